@@ -1,0 +1,23 @@
+#pragma once
+// Conversions between wide text (UTF-16 code units held in wchar_t, on every
+// platform) and the byte forms files use. The system's 8-bit code page is the
+// platform's business (see ISystem); these are the fixed encodings.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+
+bool StartsWithUtf16LeBom(std::string_view bytes);
+
+// Bytes after the byte-order mark, as UTF-16 LE. An odd last byte is dropped.
+std::wstring DecodeUtf16Le(std::string_view bytes);
+std::string EncodeUtf16Le(std::wstring_view text);
+
+// UTF-8 <-> UTF-16 code units. Invalid sequences become U+FFFD.
+std::wstring Utf8ToWide(std::string_view bytes);
+std::string WideToUtf8(std::wstring_view text);
+
+} // namespace platform

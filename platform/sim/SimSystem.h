@@ -1,0 +1,34 @@
+#pragma once
+// The simulated machine's system services: a program path, a default language,
+// named mutexes that live as long as the machine, an 8-bit code page chosen by the
+// test (1252 Western or 65001 UTF-8), and sockets and COM that count their users.
+
+#include "platform/Machine.h"
+
+#include <set>
+#include <string>
+
+namespace platform::sim {
+
+class SimSystem : public ISystem {
+public:
+    std::wstring ModulePath() override { return modulePath; }
+    std::uint16_t SystemDefaultLanguageId() override { return languageId; }
+    bool CreateSingleInstanceMutex(const std::wstring& name) override;
+    std::wstring AnsiToWide(std::string_view bytes) override;
+    std::string WideToAnsi(std::wstring_view text) override;
+    bool StartSockets() override;
+    void StopSockets() override { --socketUsers; }
+    void StartCom() override { ++comUsers; }
+    void StopCom() override { --comUsers; }
+
+    std::wstring modulePath = L"C:\\dist\\setup.exe";
+    std::uint16_t languageId = 0x0409;
+    unsigned codePage = 1252;
+    bool socketsFail = false;
+    int socketUsers = 0;
+    int comUsers = 0;
+    std::set<std::wstring> mutexNames;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,22 @@
+#pragma once
+// A whole simulated Windows machine for the native world. A test creates one,
+// shapes it, and makes it current for the code under test.
+
+#include "platform/Machine.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimSystem.h"
+
+namespace platform::sim {
+
+class SimulatedMachine : public Machine {
+public:
+    SimulatedMachine() { files.AddFolder(L"C:\\"); }
+
+    IFiles& Files() override { return files; }
+    ISystem& System() override { return system; }
+
+    SimFileSystem files;
+    SimSystem system;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,62 @@
+#include "platform/win32/Win32Machine.h"
+
+#include <winsock2.h>
+#include <windows.h>
+#include <objbase.h>
+
+namespace platform::win32 {
+
+std::wstring Win32System::ModulePath()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return std::wstring(path, length < MAX_PATH ? length : MAX_PATH - 1);
+}
+
+std::uint16_t Win32System::SystemDefaultLanguageId() { return GetSystemDefaultLangID(); }
+
+bool Win32System::CreateSingleInstanceMutex(const std::wstring& name)
+{
+    // The handle is deliberately never closed: the name stays taken until the
+    // process ends.
+    const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
+    return mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::wstring Win32System::AnsiToWide(std::string_view bytes)
+{
+    if (bytes.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), length);
+    return text;
+}
+
+std::string Win32System::WideToAnsi(std::wstring_view text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+bool Win32System::StartSockets()
+{
+    WSADATA data{};
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}
+
+void Win32System::StopSockets() { WSACleanup(); }
+
+void Win32System::StartCom() { CoInitialize(nullptr); }
+
+void Win32System::StopCom() { CoUninitialize(); }
+
+} // namespace platform::win32

@@ -1,0 +1,116 @@
+#include "setup/LanguageDlg.h"
+
+#include "platform/Machine.h"
+#include "setup/InstallState.h"
+#include "setup/Languages.h"
+#include "setup/Profile.h"
+#include "setup/SetupDlg.h"
+#include "setup/Templates.h"
+#include "setup/resource.h"
+
+namespace {
+
+constexpr std::size_t kTextCapacity = 64;
+
+} // namespace
+
+CLanguageDlg::CLanguageDlg() : ui::CDialog(kLanguageTemplate) {}
+
+void CLanguageDlg::DoDataExchange() { m_cbLanguage.Bind(*this, IDC_LANGUAGE); }
+
+bool CLanguageDlg::PreTranslateMessage(const ui::Message& msg)
+{
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+}
+
+bool CLanguageDlg::OnInitDialog()
+{
+    ui::CDialog::OnInitDialog();
+    InitLanguageList();
+    return true;
+}
+
+bool CLanguageDlg::OnCommand(int id, int code)
+{
+    if (id == IDC_NEXT && code == ui::kBnClicked) {
+        OnBnClickedNext();
+        return true;
+    }
+    if (id == IDC_LANGUAGE && code == ui::kCbnSelChange) {
+        OnSelchangeLanguage();
+        return true;
+    }
+    if (id == IDC_LANGUAGE_GROUP) {
+        return true; // accepted and ignored
+    }
+    return ui::CDialog::OnCommand(id, code);
+}
+
+void CLanguageDlg::InitLanguageList()
+{
+    const std::wstring path = platform::System().ModulePath();
+    const auto slash = path.find_last_of(L'\\');
+    if (slash == std::wstring::npos) {
+        return; // without the program's folder there is no catalog: the list stays empty
+    }
+    m_strExeDir = path.substr(0, slash + 1);
+
+    // Fixed positions, never sorted: a position is always the language index.
+    for (int index = 0; index < kLanguageCount; ++index) {
+        m_cbLanguage.InsertString(index, LanguageByIndex(index).displayName);
+    }
+    m_cbLanguage.SetCurSel(LanguageIndexForSystemLanguage(platform::System().SystemDefaultLanguageId()));
+    if (m_cbLanguage.GetCurSel() >= 0) {
+        RefreshLanguageTexts();
+    }
+}
+
+void CLanguageDlg::RefreshLanguageTexts()
+{
+    const std::wstring catalog = m_strExeDir + L"version";
+    const int selection = m_cbLanguage.GetCurSel();
+    if (selection < 0) {
+        return;
+    }
+    const std::wstring_view section = LanguageByIndex(selection).displayName;
+    const auto text = [&](std::wstring_view key, std::wstring_view english) {
+        return ReadProfileString(catalog, section, key, english, kTextCapacity);
+    };
+
+    SetWindowText(text(L"Setup", L"Setup"));
+    SetDlgItemText(IDC_LANGUAGE_GROUP, text(L"Select_language", L"Please select the language of setup wizard"));
+    SetDlgItemText(IDC_NEXT, text(L"Next", L"Next >"));
+
+    // Each language's name is also its key, and its English default.
+    m_cbLanguage.ResetContent();
+    for (int index = 0; index < kLanguageCount; ++index) {
+        const std::wstring_view name = LanguageByIndex(index).displayName;
+        m_cbLanguage.InsertString(index, text(name, name));
+    }
+    m_cbLanguage.SetCurSel(selection);
+}
+
+void CLanguageDlg::OnSelchangeLanguage()
+{
+    if (m_cbLanguage.GetCurSel() >= 0) {
+        RefreshLanguageTexts();
+    }
+}
+
+void CLanguageDlg::OnBnClickedNext()
+{
+    const int selection = m_cbLanguage.GetCurSel();
+    if (selection < 0) {
+        return;
+    }
+    g_nLanguage = selection;
+    g_szLanguageName.Clear();
+    g_szLanguageName = LanguageByIndex(selection).displayName; // the fixed English name, not the list text
+
+    ShowWindow(false);
+    {
+        CSetupDlg menu(this);
+        menu.DoModal();
+    }
+    OnOK();
+}

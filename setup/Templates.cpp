@@ -1,0 +1,68 @@
+#include "setup/Templates.h"
+
+#include "setup/resource.h"
+
+using ui::ControlKind;
+using ui::ControlTemplate;
+using ui::DialogTemplate;
+using ui::kNoId;
+
+namespace {
+
+constexpr ControlTemplate kAboutControls[] = {
+    {ControlKind::Icon, kNoId, L"", {11, 17, 20, 20}, 0, IDR_MAINFRAME},
+    {ControlKind::Text, kNoId, L"Setup Version 1.0", {40, 17, 119, 8}},
+    {ControlKind::DefPushButton, 1, L"OK", {113, 41, 50, 14}, ui::kGroup},
+};
+
+constexpr ControlTemplate kLanguageControls[] = {
+    {ControlKind::GroupBox, IDC_LANGUAGE_GROUP, L"Please select the language of setup wizard ", {81, 8, 153, 48}},
+    {ControlKind::DefPushButton, IDC_NEXT, L"Next >", {176, 150, 58, 14}},
+    {ControlKind::DropDownList, IDC_LANGUAGE, L"", {91, 26, 133, 80}},
+    {ControlKind::Bitmap, kNoId, L"", {9, 8, 64, 156}, 0, IDB_LANGUAGE},
+};
+
+// The hidden controls at the end are never shown; the user cannot reach them.
+constexpr ControlTemplate kSetupControls[] = {
+    {ControlKind::PushButton, IDC_INSTALL_DRIVER, L"Install driver", {98, 10, 136, 35}},
+    {ControlKind::DefPushButton, IDC_INSTALL_DVR, L"Install DVR", {98, 51, 136, 35}},
+    {ControlKind::PushButton, IDC_INSTALL_CLIENT, L"Install Client", {98, 92, 136, 35}},
+    {ControlKind::PushButton, IDC_INSTALL_IE_CONTROL, L"Install IE control", {98, 133, 136, 35}},
+    {ControlKind::Bitmap, kNoId, L"", {9, 8, 82, 161}, 0, IDB_MENU},
+    {ControlKind::PushButton, IDC_EXIT, L"Exit", {54, 125, 6, 35}, ui::kHidden | ui::kDisabled},
+    {ControlKind::DefPushButton, 1, L"Next >", {30, 100, 43, 14}, ui::kHidden},
+    {ControlKind::PushButton, 2, L"Cancel", {27, 117, 43, 14}, ui::kHidden},
+    {ControlKind::GroupBox, kNoId, L"choose one ", {46, 143, 20, 10}, ui::kHidden},
+    {ControlKind::AutoRadioButton, IDC_CHOICE_DVR, L" dvr", {19, 46, 63, 10}, ui::kHidden | ui::kGroup},
+    {ControlKind::AutoRadioButton, IDC_CHOICE_CLIENT, L" Lumaris client", {41, 154, 13, 10}, ui::kHidden},
+};
+
+} // namespace
+
+const DialogTemplate kAboutTemplate{
+    IDD_ABOUTBOX, L"About Setup", {0, 0, 170, 62}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kAboutControls};
+
+// The language dialog has no caption of its own: it takes one from the catalog.
+const DialogTemplate kLanguageTemplate{
+    IDD_LANGUAGE, L"", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kLanguageControls};
+
+const DialogTemplate kSetupTemplate{IDD_SETUP_DIALOG, L"Setup", {0, 0, 243, 176},
+                                    ui::kTitleBar | ui::kSystemMenu | ui::kMinimizeBox | ui::kCentered,
+                                    kSetupControls};
+
+std::wstring_view LoadStringResource(int id)
+{
+    struct StringResource {
+        int id;
+        std::wstring_view text;
+    };
+    static constexpr StringResource kStrings[] = {
+        {IDS_ABOUTBOX, L"&About setup..."},
+    };
+    for (const StringResource& entry : kStrings) {
+        if (entry.id == id) {
+            return entry.text;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Resource and control ids of the setup program.
+
+// Dialogs
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_SETUP_DIALOG = 102;
+inline constexpr int IDD_LANGUAGE = 142;
+
+// Pictures and strings
+inline constexpr int IDR_MAINFRAME = 128; // the program icon
+inline constexpr int IDB_LANGUAGE = 133;
+inline constexpr int IDB_MENU = 140;
+inline constexpr int IDS_ABOUTBOX = 101;
+
+// System-menu command of the about box
+inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+// Language dialog
+inline constexpr int IDC_LANGUAGE = 1026;
+inline constexpr int IDC_NEXT = 1055;
+inline constexpr int IDC_LANGUAGE_GROUP = 1056;
+
+// Main menu
+inline constexpr int IDC_CHOICE_DVR = 1001;
+inline constexpr int IDC_CHOICE_CLIENT = 1002;
+inline constexpr int IDC_INSTALL_CLIENT = 1011;
+inline constexpr int IDC_EXIT = 1016;
+inline constexpr int IDC_INSTALL_DVR = 1017;
+inline constexpr int IDC_INSTALL_IE_CONTROL = 1053;
+inline constexpr int IDC_INSTALL_DRIVER = 1066;

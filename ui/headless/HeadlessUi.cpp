@@ -1,0 +1,247 @@
+#include "ui/headless/HeadlessUi.h"
+
+#include "ui/headless/HeadlessWindow.h"
+
+#include <string>
+
+namespace ui::headless {
+
+namespace {
+
+// Keeps the stack of open windows and the dialog's window pointer right even
+// when a step fails and the modal loops unwind.
+class OpenWindow {
+public:
+    OpenWindow(std::vector<HeadlessWindow*>& stack, HeadlessWindow& window) : m_stack(stack)
+    {
+        m_stack.push_back(&window);
+        if (window.Dialog() != nullptr) {
+            window.Dialog()->Attach(&window);
+        }
+    }
+    ~OpenWindow()
+    {
+        HeadlessWindow* window = m_stack.back();
+        m_stack.pop_back();
+        if (window->Dialog() != nullptr) {
+            window->Dialog()->Attach(nullptr);
+        }
+    }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+
+private:
+    std::vector<HeadlessWindow*>& m_stack;
+};
+
+std::string DescribeTop(const HeadlessWindow& window)
+{
+    std::string text = window.Dialog() == nullptr ? "message box" : "dialog " + std::to_string(window.Template().resourceId);
+    return text;
+}
+
+} // namespace
+
+HeadlessUi::HeadlessUi() = default;
+HeadlessUi::~HeadlessUi() = default;
+
+void HeadlessUi::Then(int templateId, Step step) { m_steps.emplace_back(templateId, std::move(step)); }
+
+int HeadlessUi::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog*)
+{
+    HeadlessWindow window(*this, tmpl, &dialog);
+    OpenWindow open(m_stack, window);
+    dialog.HandleInitDialog();
+    if (!window.Ended()) {
+        window.Show(true);
+        m_dialogsShown.push_back(tmpl.resourceId);
+    }
+    const int result = RunLoop(window);
+    dialog.HandleDestroy();
+    return result;
+}
+
+int HeadlessUi::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type)
+{
+    m_messageBoxes.push_back({std::wstring(text), std::wstring(caption), type,
+                              owner != nullptr ? owner->Template().resourceId : -1});
+    const std::vector<ControlTemplate> controls = HeadlessWindow::MessageBoxControls(text, type);
+    const DialogTemplate tmpl{kMessageBox, caption, {}, kTitleBar | kSystemMenu, controls};
+    HeadlessWindow window(*this, tmpl, nullptr);
+    OpenWindow open(m_stack, window);
+    window.Show(true);
+    return RunLoop(window);
+}
+
+int HeadlessUi::RunLoop(HeadlessWindow& window)
+{
+    while (!window.Ended()) {
+        if (m_steps.empty()) {
+            throw ScriptError(DescribeTop(window) + " waits for the user, but the test has no step left");
+        }
+        auto [templateId, step] = std::move(m_steps.front());
+        m_steps.pop_front();
+        if (templateId != window.Template().resourceId) {
+            throw ScriptError("a step for " + (templateId == kMessageBox ? std::string("a message box")
+                                                                          : "dialog " + std::to_string(templateId)) +
+                              " met " + DescribeTop(window));
+        }
+        Screen screen(*this, window);
+        step(screen);
+    }
+    return window.Result();
+}
+
+IconHandle HeadlessUi::LoadIconResource(int resourceId, bool small)
+{
+    // Distinct, recognisable handles: the resource id, with bit 16 for the small size.
+    return IconHandle{static_cast<std::uintptr_t>(resourceId) | (small ? 0x10000u : 0u)};
+}
+
+void HeadlessUi::Advance(unsigned milliseconds)
+{
+    const unsigned long long end = m_now + milliseconds;
+    for (;;) {
+        HeadlessWindow* next = nullptr;
+        unsigned nextId = 0;
+        unsigned long long nextDue = 0;
+        for (HeadlessWindow* window : m_stack) {
+            unsigned long long due = 0;
+            const unsigned id = window->Ended() ? 0 : window->DueTimer(end, due);
+            if (id != 0 && (next == nullptr || due < nextDue)) {
+                next = window;
+                nextId = id;
+                nextDue = due;
+            }
+        }
+        if (next == nullptr) {
+            break;
+        }
+        m_now = nextDue;
+        next->Rearm(nextId);
+        next->Dialog()->HandleTimer(nextId);
+    }
+    m_now = end;
+}
+
+int Screen::TemplateId() const { return m_window.Template().resourceId; }
+std::wstring Screen::Caption() const { return m_window.Caption(); }
+bool Screen::Visible() const { return m_window.IsVisible(); }
+std::wstring Screen::Text(int id) const { return m_window.ItemText(id); }
+bool Screen::ItemVisible(int id) const { return m_window.Control(id).visible; }
+bool Screen::ItemEnabled(int id) const { return m_window.Control(id).enabled; }
+int Screen::Checked(int id) const { return m_window.Check(id); }
+int Screen::ComboSelection(int id) const { return m_window.ComboSelection(id); }
+std::vector<std::wstring> Screen::ComboItems(int id) const { return m_window.Control(id).items; }
+IconHandle Screen::Icon(bool big) const { return m_window.Icon(big); }
+std::vector<std::wstring> Screen::SystemMenuItems() const { return m_window.SystemMenuItems(); }
+
+void Screen::Click(int id)
+{
+    ControlModel& control = m_window.Control(id);
+    if (!control.visible || !control.enabled || !m_window.IsVisible()) {
+        throw ScriptError("control " + std::to_string(id) + " of dialog " + std::to_string(TemplateId()) +
+                          " cannot be clicked: it is hidden or disabled");
+    }
+    if (m_window.Dialog() == nullptr) {
+        m_window.EndModal(id); // a message box answers with the button's id
+        return;
+    }
+    if (control.tmpl.kind == ControlKind::AutoCheckBox) {
+        control.check = control.check == 0 ? 1 : 0;
+    }
+    if (control.tmpl.kind == ControlKind::AutoRadioButton) {
+        control.check = 1;
+    }
+    m_window.Dialog()->HandleCommand(id, kBnClicked);
+}
+
+void Screen::Select(int comboId, int index)
+{
+    m_window.ComboSelect(comboId, index);
+    m_window.Dialog()->HandleCommand(comboId, kCbnSelChange);
+}
+
+void Screen::PressKey(unsigned virtualKey)
+{
+    CDialog* dialog = m_window.Dialog();
+    if (dialog == nullptr) {
+        // A message box: Enter answers with its default button, Escape cancels if it can.
+        if (virtualKey == kVkReturn) {
+            m_window.EndModal(m_window.DefaultButtonId());
+        } else if (virtualKey == kVkEscape && m_window.HasControl(kIdCancel)) {
+            m_window.EndModal(kIdCancel);
+        }
+        return;
+    }
+    if (dialog->HandlePreTranslate(Message{kWmKeyDown, virtualKey, 0})) {
+        return;
+    }
+    // What the system's dialog manager does with the keys it sees.
+    if (virtualKey == kVkReturn) {
+        dialog->HandleCommand(m_window.DefaultButtonId(), kBnClicked);
+    } else if (virtualKey == kVkEscape) {
+        dialog->HandleCommand(kIdCancel, kBnClicked);
+    }
+}
+
+void Screen::CloseBox() { SysCommand(kScClose); }
+
+void Screen::SysCommand(unsigned id)
+{
+    CDialog* dialog = m_window.Dialog();
+    if (dialog == nullptr) {
+        if (id == kScClose && m_window.HasControl(kIdCancel)) {
+            m_window.EndModal(kIdCancel);
+        } else if (id == kScClose && !m_window.HasControl(kIdNo)) {
+            m_window.EndModal(kIdOk); // an OK-only box closes with OK
+        }
+        return;
+    }
+    if (dialog->HandleSysCommand(id)) {
+        return;
+    }
+    switch (id & 0xFFF0) {
+    case kScClose:
+        // The close box of a dialog is its cancel command, unless a disabled Cancel
+        // button forbids it.
+        if (!m_window.HasControl(kIdCancel) || m_window.Control(kIdCancel).enabled) {
+            dialog->HandleCommand(kIdCancel, kBnClicked);
+        }
+        break;
+    case kScMinimize:
+        m_window.SetMinimized(true);
+        break;
+    case kScRestore:
+        m_window.SetMinimized(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Screen::Advance(unsigned milliseconds) { m_ui.Advance(milliseconds); }
+
+namespace {
+
+class RecordingPaintContext : public IPaintContext {
+public:
+    explicit RecordingPaintContext(PaintRecord& record) : m_record(record) {}
+    void IconEraseBackground() override { m_record.iconBackgroundErased = true; }
+    void DrawIcon(int x, int y, IconHandle icon) override { m_record.icons.push_back({x, y, icon}); }
+
+private:
+    PaintRecord& m_record;
+};
+
+} // namespace
+
+PaintRecord Screen::Paint()
+{
+    PaintRecord record;
+    RecordingPaintContext dc(record);
+    record.systemPainted = !m_window.Dialog()->HandlePaint(dc);
+    return record;
+}
+
+} // namespace ui::headless

@@ -1,0 +1,267 @@
+#include "ui/win32/Win32Ui.h"
+
+#include "ui/Dialog.h"
+#include "ui/win32/TemplateBuilder.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+namespace ui::win32 {
+
+namespace {
+
+class Win32PaintContext : public IPaintContext {
+public:
+    Win32PaintContext(HWND window, HDC dc) : m_window(window), m_dc(dc) {}
+    void IconEraseBackground() override
+    {
+        SendMessageW(m_window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(m_dc), 0);
+    }
+    void DrawIcon(int x, int y, IconHandle icon) override
+    {
+        ::DrawIcon(m_dc, x, y, reinterpret_cast<HICON>(icon.value));
+    }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+} // namespace
+
+class Win32Window : public IDialogWindow {
+public:
+    explicit Win32Window(CDialog& dialog) : m_dialog(dialog) {}
+
+    HWND Handle() const { return m_hwnd; }
+    CDialog& Dialog() const { return m_dialog; }
+    bool Ended() const { return m_ended; }
+    int Result() const { return m_result; }
+    void Bind(HWND hwnd) { m_hwnd = hwnd; }
+
+    void SetCaption(std::wstring_view text) override { SetWindowTextW(m_hwnd, std::wstring(text).c_str()); }
+    std::wstring Caption() const override { return TextOf(m_hwnd); }
+    void Show(bool show) override { ShowWindow(m_hwnd, show ? SW_SHOW : SW_HIDE); }
+    bool IsVisible() const override { return IsWindowVisible(m_hwnd) != FALSE; }
+    bool IsMinimized() const override { return IsIconic(m_hwnd) != FALSE; }
+    Size ClientSize() const override
+    {
+        RECT rect{};
+        GetClientRect(m_hwnd, &rect);
+        return {rect.right - rect.left, rect.bottom - rect.top};
+    }
+    void SetIcon(IconHandle icon, bool big) override
+    {
+        SendMessageW(m_hwnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, static_cast<LPARAM>(icon.value));
+    }
+    bool HasSystemMenu() const override { return GetSystemMenu(m_hwnd, FALSE) != nullptr; }
+    void AppendSystemMenuItem(unsigned id, std::wstring_view text) override
+    {
+        HMENU menu = GetSystemMenu(m_hwnd, FALSE);
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, id, std::wstring(text).c_str());
+    }
+
+    void SetItemText(int id, std::wstring_view text) override
+    {
+        SetDlgItemTextW(m_hwnd, id, std::wstring(text).c_str());
+    }
+    std::wstring ItemText(int id) const override { return TextOf(GetDlgItem(m_hwnd, id)); }
+    void ShowItem(int id, bool show) override { ShowWindow(GetDlgItem(m_hwnd, id), show ? SW_SHOW : SW_HIDE); }
+    void EnableItem(int id, bool enable) override { EnableWindow(GetDlgItem(m_hwnd, id), enable); }
+    void SetCheck(int id, int state) override { CheckDlgButton(m_hwnd, id, static_cast<UINT>(state)); }
+    int Check(int id) const override { return static_cast<int>(IsDlgButtonChecked(m_hwnd, id)); }
+
+    void ComboReset(int id) override { Send(id, CB_RESETCONTENT, 0, 0); }
+    int ComboInsert(int id, int index, std::wstring_view text) override
+    {
+        const std::wstring copy(text);
+        return static_cast<int>(Send(id, CB_INSERTSTRING, static_cast<WPARAM>(index),
+                                     reinterpret_cast<LPARAM>(copy.c_str())));
+    }
+    int ComboCount(int id) const override { return static_cast<int>(Send(id, CB_GETCOUNT, 0, 0)); }
+    std::wstring ComboItem(int id, int index) const override
+    {
+        const LRESULT length = Send(id, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length == CB_ERR) {
+            return {};
+        }
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        Send(id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(length));
+        return text;
+    }
+    int ComboSelection(int id) const override { return static_cast<int>(Send(id, CB_GETCURSEL, 0, 0)); }
+    void ComboSelect(int id, int index) override { Send(id, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+    void SetTimer(unsigned id, unsigned milliseconds) override { ::SetTimer(m_hwnd, id, milliseconds, nullptr); }
+    void KillTimer(unsigned id) override { ::KillTimer(m_hwnd, id); }
+
+    void EndModal(int result) override
+    {
+        if (!m_ended) {
+            m_ended = true;
+            m_result = result;
+            PostMessageW(m_hwnd, WM_NULL, 0, 0); // wake the modal loop
+        }
+    }
+
+private:
+    LRESULT Send(int id, UINT message, WPARAM wParam, LPARAM lParam) const
+    {
+        return SendDlgItemMessageW(m_hwnd, id, message, wParam, lParam);
+    }
+    static std::wstring TextOf(HWND window)
+    {
+        const int length = GetWindowTextLengthW(window);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        const int copied = GetWindowTextW(window, text.data(), length + 1);
+        text.resize(static_cast<std::size_t>(copied));
+        return text;
+    }
+
+    CDialog& m_dialog;
+    HWND m_hwnd = nullptr;
+    bool m_ended = false;
+    int m_result = 0;
+};
+
+namespace {
+
+Win32Window* WindowOf(HWND hwnd) { return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, DWLP_USER)); }
+
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* window = reinterpret_cast<Win32Window*>(lParam);
+        SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+        window->Bind(hwnd);
+        window->Dialog().Attach(window);
+        return window->Dialog().HandleInitDialog() ? TRUE : FALSE;
+    }
+    Win32Window* window = WindowOf(hwnd);
+    if (window == nullptr) {
+        return FALSE;
+    }
+    CDialog& dialog = window->Dialog();
+    switch (message) {
+    case WM_COMMAND:
+        dialog.HandleCommand(LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_TIMER:
+        dialog.HandleTimer(static_cast<unsigned>(wParam));
+        return TRUE;
+    case WM_SYSCOMMAND:
+        return dialog.HandleSysCommand(static_cast<unsigned>(wParam)) ? TRUE : FALSE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(hwnd, &paint);
+        Win32PaintContext context(hwnd, dc);
+        dialog.HandlePaint(context); // the background was already erased by BeginPaint
+        EndPaint(hwnd, &paint);
+        return TRUE;
+    }
+    case WM_QUERYDRAGICON:
+        return static_cast<INT_PTR>(dialog.HandleQueryDragIcon().value);
+    case WM_DESTROY:
+        dialog.HandleDestroy();
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+bool FilterMessage(HWND dialogWindow, CDialog& dialog, const MSG& msg)
+{
+    if (msg.hwnd != dialogWindow && !IsChild(dialogWindow, msg.hwnd)) {
+        return false;
+    }
+    return dialog.HandlePreTranslate(Message{msg.message, msg.wParam, static_cast<long long>(msg.lParam)});
+}
+
+} // namespace
+
+void Win32Ui::InitCommonControls()
+{
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void* Win32Ui::OwnerWindow(CDialog* owner) const
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        if (owner == nullptr || &(*it)->Dialog() == owner) {
+            return (*it)->Handle();
+        }
+    }
+    return nullptr;
+}
+
+int Win32Ui::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog* owner)
+{
+    const std::vector<std::uint32_t> bytes = BuildDialogTemplate(tmpl);
+    const auto ownerWindow = static_cast<HWND>(OwnerWindow(owner));
+    const bool ownerWasEnabled = ownerWindow != nullptr && IsWindowEnabled(ownerWindow);
+    if (ownerWasEnabled) {
+        EnableWindow(ownerWindow, FALSE);
+    }
+
+    Win32Window window(dialog);
+    m_stack.push_back(&window);
+    HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                           reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), ownerWindow,
+                                           DialogProc, reinterpret_cast<LPARAM>(&window));
+    int result = -1;
+    if (hwnd != nullptr) {
+        if (!window.Ended()) {
+            ShowWindow(hwnd, SW_SHOW);
+        }
+        MSG msg{};
+        while (!window.Ended()) {
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+            if (got == 0 || got == -1) {
+                PostQuitMessage(static_cast<int>(msg.wParam)); // leave the quit for the outer loop
+                break;
+            }
+            if (!FilterMessage(hwnd, dialog, msg) && !IsDialogMessageW(hwnd, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        result = window.Result();
+    }
+    // Give activation back to the owner before this window goes, so the system
+    // does not activate some other program's window in between.
+    if (ownerWasEnabled) {
+        EnableWindow(ownerWindow, TRUE);
+    }
+    if (ownerWindow != nullptr && GetActiveWindow() == hwnd) {
+        SetActiveWindow(ownerWindow);
+    }
+    if (hwnd != nullptr) {
+        DestroyWindow(hwnd);
+    }
+    dialog.Attach(nullptr);
+    m_stack.pop_back();
+    return result;
+}
+
+int Win32Ui::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type)
+{
+    const auto ownerWindow = static_cast<HWND>(OwnerWindow(owner));
+    return MessageBoxW(ownerWindow, std::wstring(text).c_str(), std::wstring(caption).c_str(), type);
+}
+
+IconHandle Win32Ui::LoadIconResource(int resourceId, bool small)
+{
+    const int size = GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON);
+    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size,
+                             LR_DEFAULTCOLOR | LR_SHARED);
+    return IconHandle{reinterpret_cast<std::uintptr_t>(icon)};
+}
+
+Size Win32Ui::IconSize() { return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}; }
+
+} // namespace ui::win32
