@@ -127,6 +127,7 @@ void HeadlessUi::Advance(unsigned milliseconds)
 int Screen::TemplateId() const { return m_window.Template().resourceId; }
 std::wstring Screen::Caption() const { return m_window.Caption(); }
 bool Screen::Visible() const { return m_window.IsVisible(); }
+bool Screen::Ended() const { return m_window.Ended(); }
 std::wstring Screen::Text(int id) const { return m_window.ItemText(id); }
 bool Screen::ItemVisible(int id) const { return m_window.Control(id).visible; }
 bool Screen::ItemEnabled(int id) const { return m_window.Control(id).enabled; }

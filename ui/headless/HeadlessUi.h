@@ -55,6 +55,7 @@ public:
     int TemplateId() const;
     std::wstring Caption() const;
     bool Visible() const;
+    bool Ended() const; // the dialog has asked to end
     std::wstring Text(int id) const;
     bool ItemVisible(int id) const;
     bool ItemEnabled(int id) const;

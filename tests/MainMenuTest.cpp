@@ -1,0 +1,241 @@
+// The main menu: its labels from the payload catalog, the file-list gate in front
+// of the recorder and client installs, the system menu, the minimised icon.
+
+#include "setup/Catalog.h"
+#include "setup/SetupDlg.h"
+#include "setup/resource.h"
+#include "support/SetupWorld.h"
+
+namespace {
+
+using testing_support::Screen;
+using testing_support::SetupWorld;
+using ui::headless::kMessageBox;
+
+constexpr const wchar_t* kPayload = L"C:\\Users\\Ana\\AppData\\Local\\Temp\\SETUP\\data\\";
+
+class MainMenu : public SetupWorld {
+protected:
+    MainMenu()
+    {
+        machine.system.modulePath = L"C:\\Setup Disk\\setup.exe";
+        g_szPayloadDir = kPayload;
+        machine.files.AddFolder(kPayload);
+    }
+
+    void WriteInfo(std::wstring_view text) { WriteUtf16Catalog(std::wstring(kPayload) + L"info", text); }
+    void WriteList(const wchar_t* folder, std::string_view bytes)
+    {
+        machine.files.AddFile(std::wstring(kPayload) + folder + L"\\file", bytes);
+    }
+
+    // Runs the menu; `step` acts on it, then the menu is closed by its close box.
+    void RunMenu(const ui::headless::Step& step)
+    {
+        ui.Then(IDD_SETUP_DIALOG, [step](Screen& s) {
+            step(s);
+            s.CloseBox();
+        });
+        EXPECT_EQ(menu.DoModal(), ui::kIdCancel);
+        EXPECT_TRUE(ui.AllStepsTaken());
+    }
+
+    CSetupDlg menu;
+};
+
+TEST_F(MainMenu, BeforeThePayloadCatalogItShowsTheEnglishDefaults)
+{
+    RunMenu([](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Setup");
+        EXPECT_EQ(s.Text(IDC_INSTALL_DRIVER), L"Install driver");
+        EXPECT_EQ(s.Text(IDC_INSTALL_DVR), L"Install DVR V1.0");
+        EXPECT_EQ(s.Text(IDC_INSTALL_CLIENT), L"Install Client V1.0");
+        EXPECT_EQ(s.Text(IDC_INSTALL_IE_CONTROL), L"Install IE Control V1.0");
+        EXPECT_EQ(s.Text(IDC_EXIT), L"Exit");
+    });
+}
+
+TEST_F(MainMenu, LabelsComeFromThePayloadCatalogWithTheProductVersions)
+{
+    WriteInfo(LR"([version]
+language=1
+dvr version=V3.2.7
+client version=V2.0
+[portuguese]
+Setup=Instalação
+Install_dvr=Instalar DVR
+Install_client=Instalar Cliente
+DRIVER_APP=Instalar controlador
+[english]
+Install_dvr=Install DVR
+)");
+    SelectPayloadCatalog();
+    RunMenu([](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Instalação");
+        EXPECT_EQ(s.Text(IDC_INSTALL_DRIVER), L"Instalar controlador");
+        EXPECT_EQ(s.Text(IDC_INSTALL_DVR), L"Instalar DVR V3.2.7");
+        EXPECT_EQ(s.Text(IDC_INSTALL_CLIENT), L"Instalar Cliente V2.0");
+        EXPECT_EQ(s.Text(IDC_INSTALL_IE_CONTROL), L"Install IE Control V1.0") << "missing key and version";
+    });
+}
+
+TEST_F(MainMenu, ALongLabelIsCutToItsBufferAndALongVersionToSixteen)
+{
+    WriteInfo(L"[version]\ndvr version=V1234567890123456789\n[english]\nInstall_dvr=" + std::wstring(70, L'x') +
+              L"\n");
+    SelectPayloadCatalog();
+    RunMenu([](Screen& s) {
+        EXPECT_EQ(s.Text(IDC_INSTALL_DVR), std::wstring(63, L'x'));
+        EXPECT_EQ(s.Text(IDC_INSTALL_CLIENT), L"Install Client V1.0");
+    });
+}
+
+TEST_F(MainMenu, VersionsAreCutToFifteenCharacters)
+{
+    WriteInfo(L"[version]\ndvr version=V1234567890123456789\n");
+    SelectPayloadCatalog();
+    RunMenu([](Screen& s) { EXPECT_EQ(s.Text(IDC_INSTALL_DVR), L"Install DVR V12345678901234"); });
+}
+
+TEST_F(MainMenu, HiddenControlsStayOutOfReach)
+{
+    RunMenu([](Screen& s) {
+        for (const int id : {IDC_EXIT, 1, 2, IDC_CHOICE_DVR, IDC_CHOICE_CLIENT}) {
+            EXPECT_FALSE(s.ItemVisible(id)) << id;
+        }
+        EXPECT_FALSE(s.ItemEnabled(IDC_EXIT));
+        EXPECT_THROW(s.Click(IDC_EXIT), ui::headless::ScriptError);
+        EXPECT_FALSE(s.Ended());
+    });
+}
+
+TEST_F(MainMenu, EnterAndEscapeDoNothing)
+{
+    WriteList(L"dvr", "a.exe\r\n");
+    RunMenu([](Screen& s) {
+        s.PressKey(ui::kVkReturn);
+        s.PressKey(ui::kVkEscape);
+        EXPECT_FALSE(s.Ended());
+    });
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    EXPECT_EQ(g_nFileIndex, 0);
+}
+
+struct FileListCase {
+    const char* name;
+    std::string_view bytes;
+    std::vector<std::wstring> lines;
+};
+
+class FileListLoading : public MainMenu, public ::testing::WithParamInterface<FileListCase> {};
+
+TEST_P(FileListLoading, ReadsEveryLineWithItsLineEndRemoved)
+{
+    WriteList(L"dvr", GetParam().bytes);
+    g_nProductKind = kProductRecorder;
+    g_nFileIndex = 5;
+    RunMenu([this](Screen&) {
+        EXPECT_NE(menu.LoadFileList(), 0);
+        EXPECT_EQ(menu.Files(), GetParam().lines);
+        EXPECT_EQ(menu.FileCount(), static_cast<int>(GetParam().lines.size()));
+        EXPECT_EQ(g_nFileIndex, 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FileListLoading,
+    ::testing::Values(FileListCase{"crlf", "dvr.exe\r\nbmp\\logo.bmp\r\n", {L"dvr.exe", L"bmp\\logo.bmp"}},
+                      FileListCase{"lf", "dvr.exe\nhelp\\a.chm\n", {L"dvr.exe", L"help\\a.chm"}},
+                      FileListCase{"no_final_line_end", "a.exe\r\nb.dll", {L"a.exe", L"b.dll"}},
+                      FileListCase{"blank_lines", "a.exe\r\n\r\n\r\nb.dll\r\n", {L"a.exe", L"", L"", L"b.dll"}},
+                      FileListCase{"empty", "", {}},
+                      FileListCase{"ansi_name", "v\xED" "deo.txt\r\n", {L"v\u00EDdeo.txt"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenu, TheClientReadsItsOwnList)
+{
+    WriteList(L"dvr", "dvr.exe\r\n");
+    WriteList(L"lumaris", "Lumaris.exe\r\nclient.ini\r\n");
+    g_nProductKind = kProductClient;
+    RunMenu([this](Screen&) {
+        ASSERT_NE(menu.LoadFileList(), 0);
+        EXPECT_EQ(menu.Files(), (std::vector<std::wstring>{L"Lumaris.exe", L"client.ini"}));
+    });
+}
+
+TEST_F(MainMenu, AMissingListStopsTheInstallWithAMessageAndTheMenuStays)
+{
+    WriteList(L"dvr", "dvr.exe\r\n");
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_CLIENT); });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"setup files init failed!");
+        EXPECT_EQ(s.Caption(), L"setup");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
+        EXPECT_TRUE(s.Visible());
+        s.CloseBox();
+    });
+    menu.DoModal();
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_SETUP_DIALOG);
+    EXPECT_EQ(g_nProductKind, kProductClient);
+}
+
+TEST_F(MainMenu, TheMessageCaptionIsTheProgramsFileName)
+{
+    machine.system.modulePath = L"D:\\dvr.v2\\Setup_DVR.exe";
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Setup_DVR");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
+    menu.DoModal();
+    EXPECT_EQ(g_nProductKind, kProductRecorder);
+}
+
+TEST_F(MainMenu, TheBrowserControlNeedsNoFileList)
+{
+    RunMenu([](Screen& s) { s.Click(IDC_INSTALL_IE_CONTROL); });
+    EXPECT_EQ(g_nProductKind, kProductBrowserControl);
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(MainMenu, TheSystemMenuOpensTheAboutBox)
+{
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
+        EXPECT_EQ(s.SystemMenuItems(), (std::vector<std::wstring>{L"", L"16:&About setup..."}));
+        s.SysCommand(IDM_ABOUTBOX);
+    });
+    ui.Then(IDD_ABOUTBOX, [](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"About Setup");
+        s.PressKey(ui::kVkEscape);
+        EXPECT_FALSE(s.Ended());
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
+    menu.DoModal();
+    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_SETUP_DIALOG, IDD_ABOUTBOX}));
+}
+
+TEST_F(MainMenu, MinimisedItPaintsItsIconCentred)
+{
+    RunMenu([this](Screen& s) {
+        EXPECT_EQ(s.Icon(true), ui.LoadIconResource(IDR_MAINFRAME, false));
+        EXPECT_EQ(s.Icon(false), ui.LoadIconResource(IDR_MAINFRAME, false));
+        EXPECT_TRUE(s.Paint().systemPainted);
+
+        s.SysCommand(ui::kScMinimize);
+        const ui::headless::PaintRecord paint = s.Paint();
+        EXPECT_FALSE(paint.systemPainted);
+        EXPECT_TRUE(paint.iconBackgroundErased);
+        const ui::Size client = menu.GetClientSize();
+        ASSERT_EQ(paint.icons.size(), 1u);
+        EXPECT_EQ(paint.icons[0].x, (client.cx - 32 + 1) / 2);
+        EXPECT_EQ(paint.icons[0].y, (client.cy - 32 + 1) / 2);
+        EXPECT_EQ(paint.icons[0].icon, ui.LoadIconResource(IDR_MAINFRAME, false));
+    });
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// Process start: one running copy, the libraries started around the run, and the
+// language dialog as the program's main window.
+
+#include "setup/SetupApp.h"
+#include "setup/resource.h"
+#include "support/SetupWorld.h"
+
+namespace {
+
+using testing_support::Screen;
+using testing_support::SetupWorld;
+
+class SetupApp : public SetupWorld {};
+
+TEST_F(SetupApp, RunsTheLanguageDialogBetweenStartAndShutDownOfItsLibraries)
+{
+    CSetupApp app;
+    ui.Then(IDD_LANGUAGE, [&](Screen& s) {
+        EXPECT_TRUE(ui.CommonControlsInitialised());
+        EXPECT_EQ(machine.system.socketUsers, 1);
+        EXPECT_EQ(machine.system.comUsers, 1);
+        EXPECT_NE(app.m_pMainWnd, nullptr);
+        s.CloseBox();
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(machine.system.socketUsers, 0);
+    EXPECT_EQ(machine.system.comUsers, 0);
+    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_LANGUAGE});
+    EXPECT_TRUE(machine.system.mutexNames.count(L"Setup quillon"));
+}
+
+TEST_F(SetupApp, ASecondCopyEndsSilently)
+{
+    machine.system.mutexNames.insert(L"Setup quillon");
+    CSetupApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(ui.DialogsShown().empty());
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    EXPECT_EQ(machine.system.socketUsers, 0);
+}
+
+TEST_F(SetupApp, WithoutSocketsItEndsBeforeAnythingElseStarts)
+{
+    machine.system.socketsFail = true;
+    CSetupApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(ui.DialogsShown().empty());
+    EXPECT_EQ(machine.system.comUsers, 0);
+}
+
+TEST_F(SetupApp, TwoRunsOnOneMachineAdmitOnlyTheFirst)
+{
+    CSetupApp first;
+    CSetupApp second;
+    ui.Then(IDD_LANGUAGE, [&](Screen& s) {
+        EXPECT_FALSE(second.InitInstance());
+        EXPECT_EQ(ui.OpenWindows().size(), 1u);
+        s.CloseBox();
+    });
+    first.InitInstance();
+    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_LANGUAGE});
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// A simulated machine and a headless screen for the setup program's dialogs,
+// made current for one test, with the install state back at process start.
+
+#include "platform/TextEncoding.h"
+#include "platform/sim/SimulatedMachine.h"
+#include "setup/InstallState.h"
+#include "ui/headless/HeadlessUi.h"
+#include "ui/headless/HeadlessWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+using ui::headless::Screen;
+
+class SetupWorld : public ::testing::Test {
+protected:
+    SetupWorld()
+    {
+        platform::SetCurrentMachine(&machine);
+        ui::SetBackend(&ui);
+        ResetInstallState();
+    }
+    ~SetupWorld() override
+    {
+        ui::SetBackend(nullptr);
+        platform::SetCurrentMachine(nullptr);
+        ResetInstallState();
+    }
+
+    // Writes an INI file as UTF-16 LE with a byte-order mark and CRLF line ends.
+    void WriteUtf16Catalog(const std::wstring& path, std::wstring_view text)
+    {
+        std::wstring crlf;
+        for (const wchar_t c : text) {
+            if (c == L'\n') {
+                crlf += L'\r';
+            }
+            crlf += c;
+        }
+        machine.files.AddFile(path, std::string(platform::kUtf16LeBom) + platform::EncodeUtf16Le(crlf));
+    }
+
+    static std::string Narrow(std::wstring_view text) { return platform::WideToUtf8(text); }
+
+    platform::sim::SimulatedMachine machine;
+    ui::headless::HeadlessUi ui;
+};
+
+} // namespace testing_support
