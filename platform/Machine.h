@@ -6,11 +6,40 @@
 //
 // Wide strings hold UTF-16 code units in wchar_t on every platform.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
+
+// File attributes, with the Windows values.
+enum FileAttribute : unsigned {
+    kAttributeReadOnly = 0x1,
+    kAttributeHidden = 0x2,
+    kAttributeSystem = 0x4,
+    kAttributeDirectory = 0x10,
+    kAttributeArchive = 0x20,
+    kAttributeNormal = 0x80,
+    kAttributeReparsePoint = 0x400, // a junction or symbolic link
+};
+
+struct FolderEntry {
+    std::wstring name; // never "." or ".."
+    unsigned attributes = 0;
+};
+
+// A file being written from the start. Close reports whether every byte reached
+// the disk; destroying an unclosed stream closes it.
+class IWriteStream {
+public:
+    virtual ~IWriteStream() = default;
+    virtual bool Write(const void* data, std::size_t size) = 0;
+    virtual bool Close() = 0;
+};
 
 class IFiles {
 public:
@@ -21,6 +50,24 @@ public:
     virtual bool ReadFile(const std::wstring& path, std::string& bytes) = 0;
     virtual bool WriteFile(const std::wstring& path, std::string_view bytes) = 0;
     virtual bool FileExists(const std::wstring& path) = 0;
+    virtual bool FolderExists(const std::wstring& path) = 0;
+
+    // Creates or replaces a file for writing; null when it cannot be created.
+    virtual std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) = 0;
+    // Copies a file, replacing the target unless failIfExists.
+    virtual bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) = 0;
+    virtual bool Delete(const std::wstring& path) = 0;
+
+    // Creates one folder level; fails when the parent is missing or the name exists.
+    virtual bool CreateFolder(const std::wstring& path) = 0;
+    // Removes an empty folder, or a folder link itself (never its target).
+    virtual bool RemoveFolder(const std::wstring& path) = 0;
+    // The entries of a folder, in no particular order; false when it cannot be read.
+    virtual bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) = 0;
+
+    // Attributes of a file or folder (of a link itself, not its target).
+    virtual std::optional<unsigned> GetAttributes(const std::wstring& path) = 0;
+    virtual bool SetAttributes(const std::wstring& path, unsigned attributes) = 0;
 };
 
 class ISystem {
@@ -30,6 +77,9 @@ public:
     // Full path of the running program, as the loader reports it into a buffer of
     // 260 wide characters.
     virtual std::wstring ModulePath() = 0;
+    // The user's temporary folder, with its trailing backslash, as the system
+    // reports it into a buffer of 260 wide characters.
+    virtual std::wstring TempPath() = 0;
     virtual std::uint16_t SystemDefaultLanguageId() = 0;
 
     // Creates (or opens) a named mutex that stays held until the process ends.
@@ -45,6 +95,10 @@ public:
     virtual void StopSockets() = 0;
     virtual void StartCom() = 0;
     virtual void StopCom() = 0;
+
+    // Ends the process at once with `status`: no window is destroyed, no
+    // destructor of the program runs.
+    [[noreturn]] virtual void ExitProcess(int status) = 0;
 };
 
 class Machine {

@@ -2,6 +2,47 @@
 
 namespace platform::sim {
 
+class SimWriteStream : public IWriteStream {
+public:
+    SimWriteStream(SimFileSystem& files, std::wstring key) : m_files(files), m_key(std::move(key)) {}
+    ~SimWriteStream() override { Close(); }
+
+    bool Write(const void* data, std::size_t size) override
+    {
+        if (m_closed || m_failed) {
+            return false;
+        }
+        if (m_files.freeSpace && *m_files.freeSpace < size) {
+            m_failed = true; // the disk is full: what fitted stays, like a real partial write
+            m_bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(*m_files.freeSpace));
+            *m_files.freeSpace = 0;
+            m_files.Store(m_key, m_bytes);
+            return false;
+        }
+        if (m_files.freeSpace) {
+            *m_files.freeSpace -= size;
+        }
+        m_bytes.append(static_cast<const char*>(data), size);
+        return true;
+    }
+
+    bool Close() override
+    {
+        if (m_closed) {
+            return !m_failed;
+        }
+        m_closed = true;
+        return m_files.Store(m_key, m_bytes) && !m_failed;
+    }
+
+private:
+    SimFileSystem& m_files;
+    std::wstring m_key;
+    std::string m_bytes;
+    bool m_closed = false;
+    bool m_failed = false;
+};
+
 std::wstring SimFileSystem::Key(std::wstring_view path)
 {
     std::wstring key;
@@ -31,10 +72,59 @@ std::wstring SimFileSystem::ParentKey(const std::wstring& key)
     return slash == 2 ? key.substr(0, 3) : key.substr(0, slash);
 }
 
+std::wstring SimFileSystem::Resolve(const std::wstring& path) const
+{
+    const std::wstring key = Key(path);
+    const auto lastSlash = key.find_last_of(L'\\');
+    if (lastSlash == std::wstring::npos || lastSlash < 3) {
+        return key;
+    }
+    std::wstring resolved = key.substr(0, 3);
+    std::size_t start = 3;
+    while (start <= lastSlash) {
+        const std::size_t end = key.find(L'\\', start);
+        const std::wstring level = Key(resolved + (resolved.back() == L'\\' ? L"" : L"\\") +
+                                       key.substr(start, end - start));
+        const auto it = m_nodes.find(level);
+        resolved = it != m_nodes.end() && !it->second.linkTarget.empty() ? it->second.linkTarget : level;
+        start = end + 1;
+    }
+    return Key(resolved + L"\\" + key.substr(lastSlash + 1));
+}
+
+SimFileSystem::Node* SimFileSystem::Find(const std::wstring& path)
+{
+    const auto it = m_nodes.find(Resolve(path));
+    return it == m_nodes.end() ? nullptr : &it->second;
+}
+
 const SimFileSystem::Node* SimFileSystem::Find(const std::wstring& path) const
 {
-    const auto it = m_nodes.find(Key(path));
+    const auto it = m_nodes.find(Resolve(path));
     return it == m_nodes.end() ? nullptr : &it->second;
+}
+
+bool SimFileSystem::ParentIsFolder(const std::wstring& key) const
+{
+    const auto parent = m_nodes.find(ParentKey(key));
+    return parent != m_nodes.end() && parent->second.folder;
+}
+
+bool SimFileSystem::Store(const std::wstring& key, std::string bytes)
+{
+    if (!ParentIsFolder(key)) {
+        return false;
+    }
+    const auto [it, created] = m_nodes.try_emplace(key);
+    Node& node = it->second;
+    if (!created && (node.folder || node.inUse || (node.attributes & kAttributeReadOnly) != 0)) {
+        return false;
+    }
+    if (created) {
+        node.attributes = kAttributeArchive;
+    }
+    node.bytes = std::move(bytes);
+    return true;
 }
 
 bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
@@ -49,17 +139,8 @@ bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
 
 bool SimFileSystem::WriteFile(const std::wstring& path, std::string_view bytes)
 {
-    const std::wstring key = Key(path);
-    const auto parent = m_nodes.find(ParentKey(key));
-    if (parent == m_nodes.end() || !parent->second.folder) {
-        return false;
-    }
-    Node& node = m_nodes[key];
-    if (node.folder || node.unreadable) {
-        return false;
-    }
-    node.bytes.assign(bytes);
-    return true;
+    auto stream = CreateForWriting(path);
+    return stream != nullptr && stream->Write(bytes.data(), bytes.size()) && stream->Close();
 }
 
 bool SimFileSystem::FileExists(const std::wstring& path)
@@ -68,12 +149,131 @@ bool SimFileSystem::FileExists(const std::wstring& path)
     return node != nullptr && !node->folder;
 }
 
+bool SimFileSystem::FolderExists(const std::wstring& path)
+{
+    const Node* node = Find(path);
+    return node != nullptr && node->folder;
+}
+
+std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring& path)
+{
+    const std::wstring key = Resolve(path);
+    const Node* existing = Find(path);
+    if (!ParentIsFolder(key) ||
+        (existing != nullptr && (existing->folder || existing->inUse || (existing->attributes & kAttributeReadOnly)))) {
+        return nullptr;
+    }
+    Store(key, {}); // the file exists, empty, from the moment it is opened
+    return std::make_unique<SimWriteStream>(*this, key);
+}
+
+bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool failIfExists)
+{
+    const Node* source = Find(from);
+    if (source == nullptr || source->folder || source->unreadable || (failIfExists && Exists(to))) {
+        return false;
+    }
+    const std::string bytes = source->bytes;
+    const unsigned attributes = source->attributes;
+    if (!WriteFile(to, bytes)) {
+        return false;
+    }
+    Find(to)->attributes = attributes; // a copy keeps the source's attributes
+    return true;
+}
+
+bool SimFileSystem::Delete(const std::wstring& path)
+{
+    const auto it = m_nodes.find(Resolve(path));
+    if (it == m_nodes.end() || it->second.folder || it->second.inUse ||
+        (it->second.attributes & kAttributeReadOnly) != 0) {
+        return false;
+    }
+    m_nodes.erase(it);
+    return true;
+}
+
+bool SimFileSystem::CreateFolder(const std::wstring& path)
+{
+    const std::wstring key = Resolve(path);
+    if (m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
+        return false;
+    }
+    Node& node = m_nodes[key];
+    node.folder = true;
+    node.attributes = kAttributeDirectory;
+    return true;
+}
+
+bool SimFileSystem::RemoveFolder(const std::wstring& path)
+{
+    const std::wstring key = Resolve(path);
+    const auto it = m_nodes.find(key);
+    if (it == m_nodes.end() || !it->second.folder) {
+        return false;
+    }
+    if (it->second.linkTarget.empty()) {
+        const std::wstring prefix = key + L"\\";
+        const auto child = m_nodes.lower_bound(prefix);
+        if (child != m_nodes.end() && child->first.compare(0, prefix.size(), prefix) == 0) {
+            return false; // not empty
+        }
+    }
+    m_nodes.erase(it);
+    return true;
+}
+
+bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries)
+{
+    const Node* folder = Find(path);
+    if (folder == nullptr || !folder->folder) {
+        return false;
+    }
+    std::wstring key = folder->linkTarget.empty() ? Resolve(path) : folder->linkTarget;
+    const std::wstring prefix = key.back() == L'\\' ? key : key + L"\\";
+    entries.clear();
+    for (auto it = m_nodes.lower_bound(prefix); it != m_nodes.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) {
+            break;
+        }
+        const std::wstring name = it->first.substr(prefix.size());
+        if (name.find(L'\\') == std::wstring::npos) {
+            entries.push_back({name, it->second.attributes});
+        }
+    }
+    return true;
+}
+
+std::optional<unsigned> SimFileSystem::GetAttributes(const std::wstring& path)
+{
+    const Node* node = Find(path);
+    if (node == nullptr) {
+        return std::nullopt;
+    }
+    return node->attributes;
+}
+
+bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
+{
+    Node* node = Find(path);
+    if (node == nullptr) {
+        return false;
+    }
+    // The kind of an entry is not an attribute one can set.
+    const unsigned kind = node->attributes & (kAttributeDirectory | kAttributeReparsePoint);
+    const unsigned settable = attributes & ~(kAttributeDirectory | kAttributeReparsePoint);
+    node->attributes = kind | (kind != 0 && settable == kAttributeNormal ? 0 : settable);
+    return true;
+}
+
 void SimFileSystem::AddFolder(const std::wstring& path)
 {
     const std::wstring key = Key(path);
-    for (std::size_t end = key.find(L'\\'); ; end = key.find(L'\\', end + 1)) {
+    for (std::size_t end = key.find(L'\\');; end = key.find(L'\\', end + 1)) {
         const std::wstring level = end == std::wstring::npos ? key : Key(key.substr(0, end + 1));
-        m_nodes[level].folder = true;
+        Node& node = m_nodes[level];
+        node.folder = true;
+        node.attributes |= kAttributeDirectory;
         if (end == std::wstring::npos) {
             break;
         }
@@ -86,7 +286,18 @@ void SimFileSystem::AddFile(const std::wstring& path, std::string_view bytes)
     AddFolder(ParentKey(key));
     Node& node = m_nodes[key];
     node.folder = false;
+    node.attributes = kAttributeArchive;
     node.bytes.assign(bytes);
+}
+
+void SimFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target)
+{
+    const std::wstring key = Key(path);
+    AddFolder(ParentKey(key));
+    Node& node = m_nodes[key];
+    node.folder = true;
+    node.linkTarget = Key(target);
+    node.attributes = kAttributeDirectory | kAttributeReparsePoint;
 }
 
 std::optional<std::string> SimFileSystem::Contents(const std::wstring& path) const
@@ -98,12 +309,19 @@ std::optional<std::string> SimFileSystem::Contents(const std::wstring& path) con
     return node->bytes;
 }
 
-bool SimFileSystem::FolderExists(const std::wstring& path) const
-{
-    const Node* node = Find(path);
-    return node != nullptr && node->folder;
-}
+bool SimFileSystem::Exists(const std::wstring& path) const { return Find(path) != nullptr; }
 
-void SimFileSystem::MakeUnreadable(const std::wstring& path) { m_nodes[Key(path)].unreadable = true; }
+void SimFileSystem::MakeUnreadable(const std::wstring& path) { Find(path)->unreadable = true; }
+
+void SimFileSystem::MakeInUse(const std::wstring& path) { Find(path)->inUse = true; }
+
+std::vector<std::wstring> SimFileSystem::AllPaths() const
+{
+    std::vector<std::wstring> paths;
+    for (const auto& [key, node] : m_nodes) {
+        paths.push_back(key);
+    }
+    return paths;
+}
 
 } // namespace platform::sim

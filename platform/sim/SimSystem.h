@@ -10,9 +10,15 @@
 
 namespace platform::sim {
 
+// What ExitProcess does on the simulated machine: the test catches it.
+struct ProcessExit {
+    int status;
+};
+
 class SimSystem : public ISystem {
 public:
     std::wstring ModulePath() override { return modulePath; }
+    std::wstring TempPath() override { return tempPath; }
     std::uint16_t SystemDefaultLanguageId() override { return languageId; }
     bool CreateSingleInstanceMutex(const std::wstring& name) override;
     std::wstring AnsiToWide(std::string_view bytes) override;
@@ -21,8 +27,10 @@ public:
     void StopSockets() override { --socketUsers; }
     void StartCom() override { ++comUsers; }
     void StopCom() override { --comUsers; }
+    [[noreturn]] void ExitProcess(int status) override { throw ProcessExit{status}; }
 
     std::wstring modulePath = L"C:\\dist\\setup.exe";
+    std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
     std::uint16_t languageId = 0x0409;
     unsigned codePage = 1252;
     bool socketsFail = false;

@@ -10,7 +10,11 @@ namespace platform::sim {
 
 class SimulatedMachine : public Machine {
 public:
-    SimulatedMachine() { files.AddFolder(L"C:\\"); }
+    SimulatedMachine()
+    {
+        files.AddFolder(L"C:\\");
+        files.AddFolder(system.tempPath);
+    }
 
     IFiles& Files() override { return files; }
     ISystem& System() override { return system; }

@@ -19,6 +19,12 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     HANDLE Get() const { return m_handle; }
+    HANDLE Release()
+    {
+        HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
     bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
 
 private:
@@ -64,6 +70,106 @@ bool Win32Files::FileExists(const std::wstring& path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32Files::FolderExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+namespace {
+
+class Win32WriteStream : public IWriteStream {
+public:
+    explicit Win32WriteStream(HANDLE file) : m_file(file) {}
+    ~Win32WriteStream() override { Close(); }
+
+    bool Write(const void* data, std::size_t size) override
+    {
+        const auto* bytes = static_cast<const char*>(data);
+        while (size > 0 && !m_failed && m_file.Valid()) {
+            const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+            DWORD written = 0;
+            if (!::WriteFile(m_file.Get(), bytes, chunk, &written, nullptr) || written != chunk) {
+                m_failed = true;
+            }
+            bytes += written;
+            size -= written;
+        }
+        return !m_failed && m_file.Valid();
+    }
+
+    bool Close() override
+    {
+        if (m_file.Valid()) {
+            m_failed = !CloseHandle(m_file.Release()) || m_failed;
+        }
+        return !m_failed;
+    }
+
+private:
+    FileHandle m_file;
+    bool m_failed = false;
+};
+
+} // namespace
+
+std::unique_ptr<IWriteStream> Win32Files::CreateForWriting(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    return std::make_unique<Win32WriteStream>(file);
+}
+
+bool Win32Files::Copy(const std::wstring& from, const std::wstring& to, bool failIfExists)
+{
+    return ::CopyFileW(from.c_str(), to.c_str(), failIfExists) != FALSE;
+}
+
+bool Win32Files::Delete(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != FALSE; }
+
+bool Win32Files::CreateFolder(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != FALSE; }
+
+bool Win32Files::RemoveFolder(const std::wstring& path) { return RemoveDirectoryW(path.c_str()) != FALSE; }
+
+bool Win32Files::ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries)
+{
+    std::wstring pattern = path;
+    if (pattern.empty() || (pattern.back() != L'\\' && pattern.back() != L'/')) {
+        pattern += L'\\';
+    }
+    pattern += L"*.*";
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    entries.clear();
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") {
+            entries.push_back({name, found.dwFileAttributes});
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return true;
+}
+
+std::optional<unsigned> Win32Files::GetAttributes(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return std::nullopt;
+    }
+    return attributes;
+}
+
+bool Win32Files::SetAttributes(const std::wstring& path, unsigned attributes)
+{
+    return SetFileAttributesW(path.c_str(), attributes) != FALSE;
 }
 
 } // namespace platform::win32

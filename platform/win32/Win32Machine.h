@@ -10,11 +10,21 @@ public:
     bool ReadFile(const std::wstring& path, std::string& bytes) override;
     bool WriteFile(const std::wstring& path, std::string_view bytes) override;
     bool FileExists(const std::wstring& path) override;
+    bool FolderExists(const std::wstring& path) override;
+    std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override;
+    bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
+    bool Delete(const std::wstring& path) override;
+    bool CreateFolder(const std::wstring& path) override;
+    bool RemoveFolder(const std::wstring& path) override;
+    bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override;
+    std::optional<unsigned> GetAttributes(const std::wstring& path) override;
+    bool SetAttributes(const std::wstring& path, unsigned attributes) override;
 };
 
 class Win32System : public ISystem {
 public:
     std::wstring ModulePath() override;
+    std::wstring TempPath() override;
     std::uint16_t SystemDefaultLanguageId() override;
     bool CreateSingleInstanceMutex(const std::wstring& name) override;
     std::wstring AnsiToWide(std::string_view bytes) override;
@@ -23,6 +33,7 @@ public:
     void StopSockets() override;
     void StartCom() override;
     void StopCom() override;
+    [[noreturn]] void ExitProcess(int status) override;
 };
 
 class Win32Machine : public Machine {

@@ -13,6 +13,13 @@ std::wstring Win32System::ModulePath()
     return std::wstring(path, length < MAX_PATH ? length : MAX_PATH - 1);
 }
 
+std::wstring Win32System::TempPath()
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetTempPathW(MAX_PATH, path);
+    return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
+}
+
 std::uint16_t Win32System::SystemDefaultLanguageId() { return GetSystemDefaultLangID(); }
 
 bool Win32System::CreateSingleInstanceMutex(const std::wstring& name)
@@ -58,5 +65,7 @@ void Win32System::StopSockets() { WSACleanup(); }
 void Win32System::StartCom() { CoInitialize(nullptr); }
 
 void Win32System::StopCom() { CoUninitialize(); }
+
+void Win32System::ExitProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
 
 } // namespace platform::win32

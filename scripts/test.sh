@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every test of both worlds on this machine, installing first whatever a
+# fresh Debian 12 machine lacks:
+#   native world  - the behaviour against the headless UI and the simulated
+#                   machine, under AddressSanitizer and UBSan;
+#   Windows world - the real setup.exe under Wine on a private X server, driven
+#                   by the robot; screenshots land in build/windows/e2e-shots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build-libarchive.sh >/dev/null
+
+cmake --preset native
+cmake --build --preset native
+ctest --preset native
+
+cmake --preset windows
+cmake --build --preset windows
+scripts/wine/prepare-prefix.sh
+ctest --preset windows
