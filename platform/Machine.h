@@ -41,6 +41,14 @@ public:
     virtual bool Close() = 0;
 };
 
+// A file being read from the start.
+class IReadStream {
+public:
+    virtual ~IReadStream() = default;
+    // Bytes read into `buffer`: 0 at the end of the file, -1 on a read error.
+    virtual long long Read(void* buffer, std::size_t size) = 0;
+};
+
 class IFiles {
 public:
     virtual ~IFiles() = default;
@@ -52,6 +60,8 @@ public:
     virtual bool FileExists(const std::wstring& path) = 0;
     virtual bool FolderExists(const std::wstring& path) = 0;
 
+    // Opens an existing file for reading; null when it cannot be opened.
+    virtual std::unique_ptr<IReadStream> OpenForReading(const std::wstring& path) = 0;
     // Creates or replaces a file for writing; null when it cannot be created.
     virtual std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) = 0;
     // Copies a file, replacing the target unless failIfExists.
@@ -101,11 +111,14 @@ public:
     [[noreturn]] virtual void ExitProcess(int status) = 0;
 };
 
+class IArchiveFacility;
+
 class Machine {
 public:
     virtual ~Machine() = default;
     virtual IFiles& Files() = 0;
     virtual ISystem& System() = 0;
+    virtual IArchiveFacility& Archives() = 0;
 };
 
 // The machine this process runs on. Set once at start (or by a test fixture).
@@ -114,5 +127,6 @@ void SetCurrentMachine(Machine* machine);
 
 inline IFiles& Files() { return CurrentMachine().Files(); }
 inline ISystem& System() { return CurrentMachine().System(); }
+inline IArchiveFacility& Archives() { return CurrentMachine().Archives(); }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/sim/SimFileSystem.h"
 
+#include <algorithm>
+
 namespace platform::sim {
 
 class SimWriteStream : public IWriteStream {
@@ -42,6 +44,27 @@ private:
     bool m_closed = false;
     bool m_failed = false;
 };
+
+namespace {
+
+// Reads a snapshot of the file as it was when opened.
+class SimReadStream : public IReadStream {
+public:
+    explicit SimReadStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+    long long Read(void* buffer, std::size_t size) override
+    {
+        const std::size_t count = std::min(size, m_bytes.size() - m_offset);
+        m_bytes.copy(static_cast<char*>(buffer), count, m_offset);
+        m_offset += count;
+        return static_cast<long long>(count);
+    }
+
+private:
+    std::string m_bytes;
+    std::size_t m_offset = 0;
+};
+
+} // namespace
 
 std::wstring SimFileSystem::Key(std::wstring_view path)
 {
@@ -153,6 +176,15 @@ bool SimFileSystem::FolderExists(const std::wstring& path)
 {
     const Node* node = Find(path);
     return node != nullptr && node->folder;
+}
+
+std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
+{
+    std::string bytes;
+    if (!ReadFile(path, bytes)) {
+        return nullptr;
+    }
+    return std::make_unique<SimReadStream>(std::move(bytes));
 }
 
 std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring& path)

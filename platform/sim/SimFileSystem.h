@@ -21,6 +21,7 @@ public:
     bool WriteFile(const std::wstring& path, std::string_view bytes) override;
     bool FileExists(const std::wstring& path) override;
     bool FolderExists(const std::wstring& path) override;
+    std::unique_ptr<IReadStream> OpenForReading(const std::wstring& path) override;
     std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override;
     bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
     bool Delete(const std::wstring& path) override;

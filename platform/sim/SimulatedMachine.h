@@ -3,6 +3,7 @@
 // shapes it, and makes it current for the code under test.
 
 #include "platform/Machine.h"
+#include "platform/archive/LibArchiveFacility.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimSystem.h"
 
@@ -18,9 +19,12 @@ public:
 
     IFiles& Files() override { return files; }
     ISystem& System() override { return system; }
+    IArchiveFacility& Archives() override { return *archives; }
 
     SimFileSystem files;
     SimSystem system;
+    LibArchiveFacility realArchives;
+    IArchiveFacility* archives = &realArchives; // a test may put a scripted facility here
 };
 
 } // namespace platform::sim

@@ -113,7 +113,35 @@ private:
     bool m_failed = false;
 };
 
+class Win32ReadStream : public IReadStream {
+public:
+    explicit Win32ReadStream(HANDLE file) : m_file(file) {}
+
+    long long Read(void* buffer, std::size_t size) override
+    {
+        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD read = 0;
+        if (!::ReadFile(m_file.Get(), buffer, chunk, &read, nullptr)) {
+            return -1;
+        }
+        return read;
+    }
+
+private:
+    FileHandle m_file;
+};
+
 } // namespace
+
+std::unique_ptr<IReadStream> Win32Files::OpenForReading(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    return std::make_unique<Win32ReadStream>(file);
+}
 
 std::unique_ptr<IWriteStream> Win32Files::CreateForWriting(const std::wstring& path)
 {

@@ -2,6 +2,7 @@
 // The real Windows machine.
 
 #include "platform/Machine.h"
+#include "platform/archive/LibArchiveFacility.h"
 
 namespace platform::win32 {
 
@@ -11,6 +12,7 @@ public:
     bool WriteFile(const std::wstring& path, std::string_view bytes) override;
     bool FileExists(const std::wstring& path) override;
     bool FolderExists(const std::wstring& path) override;
+    std::unique_ptr<IReadStream> OpenForReading(const std::wstring& path) override;
     std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override;
     bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
     bool Delete(const std::wstring& path) override;
@@ -40,10 +42,12 @@ class Win32Machine : public Machine {
 public:
     IFiles& Files() override { return m_files; }
     ISystem& System() override { return m_system; }
+    IArchiveFacility& Archives() override { return m_archives; }
 
 private:
     Win32Files m_files;
     Win32System m_system;
+    LibArchiveFacility m_archives;
 };
 
 } // namespace platform::win32

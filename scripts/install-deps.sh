@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine needs to build and test both worlds.
+# Idempotent and quick: when every package is already installed it touches
+# neither the network nor apt's lists. Runs as root; never edits /etc/apt.
+set -euo pipefail
+
+packages=(
+  # native world
+  g++ cmake ninja-build libgtest-dev
+  # Windows world: the -posix flavour gives std::thread/std::mutex via winpthread
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  # running and watching the Windows programs
+  wine wine64 xvfb xauth imagemagick fonts-wqy-microhei fonts-wine
+  # libarchive from Debian's source package: apt-get source + dpkg-source -x
+  # (dpkg-dev brings patch for the Debian patches; xz-utils unpacks the tarballs)
+  dpkg-dev xz-utils
+)
+
+# One dpkg-query for all names (fast path). Only "install ok installed" counts;
+# half-configured, removed or never-seen packages are missing. dpkg-query exits
+# non-zero when it knows a name not at all, hence the || true.
+declare -A installed=()
+while read -r name want ok state; do
+  [[ "$want $ok $state" == "install ok installed" ]] && installed[${name%%:*}]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
+missing=()
+for p in "${packages[@]}"; do
+  [[ -n ${installed[$p]:-} ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+if ((EUID != 0)); then
+  echo "install-deps: missing packages (${missing[*]}); run as root" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
