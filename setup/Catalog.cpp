@@ -1,0 +1,30 @@
+#include "setup/Catalog.h"
+
+#include "platform/FixedString.h"
+#include "setup/InstallState.h"
+#include "setup/Languages.h"
+#include "setup/Profile.h"
+
+std::wstring GetCatalogText(std::wstring_view key, std::wstring_view defaultText, std::size_t capacity)
+{
+    if (g_strCatalogFile.empty()) {
+        // No catalog yet: the English wording, cut to the caller's buffer like any value.
+        return std::wstring(defaultText.substr(0, capacity == 0 ? 0 : capacity - 1));
+    }
+    return ReadProfileString(g_strCatalogFile, g_strCatalogSection, key, defaultText, capacity);
+}
+
+void SelectPayloadCatalog()
+{
+    platform::FixedWString<260> path;
+    if (!path.AssignWhole(g_szPayloadDir.Str() + L"info")) {
+        // Cutting the path would name some other file; without a catalog every
+        // dialog shows its English wording.
+        g_strCatalogSection = LanguageByIndex(0).infoSection;
+        g_strCatalogFile.clear();
+        return;
+    }
+    const int language = ReadProfileInt(path.Str(), L"version", L"language", 0);
+    g_strCatalogSection = LanguageByIndex(language).infoSection;
+    g_strCatalogFile = path.Str();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The text catalog of the setup program after its payload is unpacked: the payload's
+// "info" file, in the section of the user's language. Every dialog passes its English
+// wording as the default, so a missing catalog, section or key shows English.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The text of the key in section g_strCatalogSection of file g_strCatalogFile, or the
+// default, cut to capacity - 1 characters. Before the catalog switch there is no
+// catalog and every lookup gives the default.
+std::wstring GetCatalogText(std::wstring_view key, std::wstring_view defaultText, std::size_t capacity);
+
+// Switches the catalog to g_szPayloadDir + "info", in the section that its key
+// "language" of section "version" names. Called once, after a successful unpack.
+void SelectPayloadCatalog();

@@ -1,0 +1,296 @@
+// The catalog switch, catalog lookups before and after it, the language table and
+// the install state's start values.
+
+#include "setup/Catalog.h"
+#include "setup/InstallState.h"
+#include "setup/Languages.h"
+
+#include "platform/sim/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const std::wstring kPayloadDir = L"C:\\Users\\ana\\AppData\\Local\\Temp\\SETUP\\data\\";
+
+// Every language section carries its own "Next" label, so a lookup shows which
+// section the switch chose.
+std::string InfoFile(const std::string& versionSection)
+{
+    return "[version]\r\n" + versionSection +
+           "dvr version=V2.0\r\n"
+           "[english]\r\nNext=Next >\r\n"
+           "[portuguese]\r\nNext=Seguinte >\r\n"
+           "[simplified]\r\nNext=\xE4\xB8\x8B\xE4\xB8\x80\xE6\xAD\xA5\r\n"
+           "[traditional]\r\nNext=\xE4\xB8\x8B\xE4\xB8\x80\xE6\xAD\xA5 >\r\n";
+}
+
+class CatalogFixture {
+protected:
+    CatalogFixture()
+    {
+        ResetInstallState();
+        machine.system.codePage = 65001;
+        platform::SetCurrentMachine(&machine);
+    }
+    ~CatalogFixture()
+    {
+        platform::SetCurrentMachine(nullptr);
+        ResetInstallState();
+    }
+
+    platform::sim::SimulatedMachine machine;
+};
+
+// ---------------------------------------------------------------------------
+// The catalog switch
+
+struct SwitchCase {
+    const char* name;
+    std::optional<std::string> info; // nullopt: no "info" in the payload
+    std::wstring section;
+    std::wstring next;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
+const SwitchCase kSwitchCases[] = {
+    {"English", InfoFile("language=0\r\n"), L"english", L"Next >"},
+    {"Portuguese", InfoFile("language=1\r\n"), L"portuguese", L"Seguinte >"},
+    {"Simplified", InfoFile("language=2\r\n"), L"simplified", L"\u4E0B\u4E00\u6B65"},
+    {"Traditional", InfoFile("language=3\r\n"), L"traditional", L"\u4E0B\u4E00\u6B65 >"},
+    {"KeyNameInOtherCase", InfoFile("LANGUAGE=2\r\n"), L"simplified", L"\u4E0B\u4E00\u6B65"},
+    {"MissingKey", InfoFile(""), L"english", L"Next >"},
+    {"OutOfRange", InfoFile("language=7\r\n"), L"english", L"Next >"},
+    {"Negative", InfoFile("language=-1\r\n"), L"english", L"Next >"},
+    {"NotStartingWithDigit", InfoFile("language=pt\r\n"), L"english", L"Next >"},
+    {"MissingVersionSection", "[portuguese]\r\nNext=Seguinte >\r\n", L"english", L"Next >"},
+    {"MissingInfoFile", std::nullopt, L"english", L"Next >"},
+};
+
+class CatalogSwitch : public CatalogFixture, public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(CatalogSwitch, ChoosesSectionFromInfoFile)
+{
+    const SwitchCase& c = GetParam();
+    machine.files.AddFolder(kPayloadDir);
+    if (c.info) {
+        machine.files.AddFile(kPayloadDir + L"info", *c.info);
+    }
+    g_szPayloadDir = kPayloadDir;
+    // The user chose Portuguese; the value stamped into "info" still decides.
+    g_nLanguage = 1;
+
+    SelectPayloadCatalog();
+
+    EXPECT_EQ(g_strCatalogSection, c.section);
+    EXPECT_EQ(g_strCatalogFile, kPayloadDir + L"info");
+    EXPECT_EQ(GetCatalogText(L"Next", L"Next >", 64), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, CatalogSwitch, ::testing::ValuesIn(kSwitchCases),
+                         ::testing::PrintToStringParamName());
+
+// The path is formed in a buffer of 260 units: the payload folder plus "info" must
+// leave room for the terminator, or the switch finds no catalog at all.
+struct PathCase {
+    const char* name;
+    std::size_t payloadDirLength;
+    bool fits;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+const PathCase kPathCases[] = {
+    {"PathOf259Fits", 255, true},
+    {"PathOf260IsRefused", 256, false},
+    {"PathOf262IsRefused", 258, false},
+};
+
+class CatalogPath : public CatalogFixture, public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(CatalogPath, FitsOrFallsBackToEnglish)
+{
+    const PathCase& c = GetParam();
+    // "C:\" + a folder name + "\" gives the wanted length.
+    const std::wstring payloadDir = L"C:\\" + std::wstring(c.payloadDirLength - 4, L'p') + L"\\";
+    machine.files.AddFile(payloadDir + L"info", InfoFile("language=1\r\n"));
+    if (!c.fits) {
+        // The file a cut path would name ("inf", "i"): it must never stand in for "info".
+        machine.files.AddFile((payloadDir + L"info").substr(0, 259), InfoFile("language=3\r\n"));
+    }
+    ASSERT_TRUE(g_szPayloadDir.AssignWhole(payloadDir));
+
+    SelectPayloadCatalog();
+
+    if (c.fits) {
+        EXPECT_EQ(g_strCatalogSection, L"portuguese");
+        EXPECT_EQ(g_strCatalogFile, payloadDir + L"info");
+        EXPECT_EQ(GetCatalogText(L"Next", L"Next >", 64), L"Seguinte >");
+    } else {
+        EXPECT_EQ(g_strCatalogSection, L"english");
+        EXPECT_EQ(g_strCatalogFile, L"");
+        EXPECT_EQ(GetCatalogText(L"Next", L"Next >", 64), L"Next >");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, CatalogPath, ::testing::ValuesIn(kPathCases),
+                         ::testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+struct LookupCase {
+    const char* name;
+    bool switched;
+    std::wstring key;
+    std::wstring defaultText;
+    std::size_t capacity;
+    std::wstring expected;
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
+
+const std::wstring kLong = std::wstring(100, L'a') + std::wstring(100, L'b');
+
+const LookupCase kLookupCases[] = {
+    {"BeforeSwitchGivesDefault", false, L"Next", L"Next >", 64, L"Next >"},
+    {"BeforeSwitchCutsDefault", false, L"Next", L"Install DVR", 8, L"Install"},
+    {"BeforeSwitchCapacityZero", false, L"Next", L"Next >", 0, L""},
+    {"AfterSwitchGivesValue", true, L"Next", L"Next >", 64, L"Seguinte >"},
+    {"AfterSwitchMissingKeyGivesDefault", true, L"Browse", L"Browse...", 64, L"Browse..."},
+    {"AfterSwitchEmptyValueIsEmptyLabel", true, L"Title", L"Setup", 64, L""},
+    {"AfterSwitchLongValueCut", true, L"License", L"", 64, kLong.substr(0, 63)},
+    {"AfterSwitchCutsValue", true, L"Next", L"Next >", 5, L"Segu"},
+};
+
+class CatalogLookup : public CatalogFixture, public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(CatalogLookup, FollowsCatalogPhase)
+{
+    const LookupCase& c = GetParam();
+    machine.files.AddFile(kPayloadDir + L"info", "[version]\r\nlanguage=1\r\n[portuguese]\r\nNext=Seguinte >\r\n"
+                                                 "Title=\r\nLicense=" +
+                                                     std::string(100, 'a') + std::string(100, 'b') + "\r\n");
+    g_szPayloadDir = kPayloadDir;
+    if (c.switched) {
+        SelectPayloadCatalog();
+    }
+
+    EXPECT_EQ(GetCatalogText(c.key, c.defaultText, c.capacity), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, CatalogLookup, ::testing::ValuesIn(kLookupCases),
+                         ::testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------
+// The language table
+
+struct PreselectionCase {
+    const char* name;
+    std::uint16_t languageId;
+    int index;
+};
+
+void PrintTo(const PreselectionCase& c, std::ostream* os) { *os << c.name; }
+
+const PreselectionCase kPreselectionCases[] = {
+    {"ChineseTaiwan", 1028, 3},
+    {"PortugueseBrazil", 1046, 1},
+    {"PortuguesePortugal", 2070, 1},
+    {"ChinesePrc", 2052, 2},
+    {"ChineseSingapore", 4100, 2},
+    {"ChineseHongKong", 3076, 0},
+    {"EnglishUnitedStates", 1033, 0},
+    {"ChineseMacao", 5124, 0},
+    {"Neutral", 0, 0},
+};
+
+class LanguagePreselection : public ::testing::TestWithParam<PreselectionCase> {};
+
+TEST_P(LanguagePreselection, MapsSystemLanguageToIndex)
+{
+    EXPECT_EQ(LanguageIndexForSystemLanguage(GetParam().languageId), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguagePreselection, ::testing::ValuesIn(kPreselectionCases),
+                         ::testing::PrintToStringParamName());
+
+struct LanguageCase {
+    const char* name;
+    int index;
+    int expectedIndex;
+    std::wstring displayName;
+    std::wstring infoSection;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+const LanguageCase kLanguageCases[] = {
+    {"English", 0, 0, L"English", L"english"},
+    {"Portuguese", 1, 1, L"Portuguese", L"portuguese"},
+    {"Simplified", 2, 2, L"Simplified Chinese", L"simplified"},
+    {"Traditional", 3, 3, L"Traditional Chinese", L"traditional"},
+    {"FourIsEnglish", 4, 0, L"English", L"english"},
+    {"NegativeIsEnglish", -1, 0, L"English", L"english"},
+};
+
+class LanguageTable : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageTable, GivesNamesOfIndex)
+{
+    const LanguageCase& c = GetParam();
+    const LanguageInfo& language = LanguageByIndex(c.index);
+    EXPECT_EQ(language.index, c.expectedIndex);
+    EXPECT_EQ(std::wstring(language.displayName), c.displayName);
+    EXPECT_EQ(std::wstring(language.infoSection), c.infoSection);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageTable, ::testing::ValuesIn(kLanguageCases),
+                         ::testing::PrintToStringParamName());
+
+// ---------------------------------------------------------------------------
+// Install state
+
+TEST(InstallState, ResetRestoresProcessStartValues)
+{
+    g_nLanguage = 3;
+    g_szLanguageName = L"Traditional Chinese";
+    g_nProductKind = kProductBrowserControl;
+    g_bPayloadReady.store(1, std::memory_order_release);
+    g_szPayloadDir = L"C:\\Temp\\SETUP\\data\\";
+    g_szInstallDir = L"c:\\dvr";
+    g_szRecordDrives = L"CD";
+    g_nVideoFormat = 0;
+    g_nFileIndex = 12;
+    g_strExeDir = L"C:\\dist\\";
+    g_strCatalogSection = L"traditional";
+    g_strCatalogFile = L"C:\\Temp\\SETUP\\data\\info";
+    g_nCopyTicks = 200;
+    g_nExtractTicks = 200;
+    g_nDriverScanErrors = 2;
+
+    ResetInstallState();
+
+    EXPECT_EQ(g_nLanguage, 0);
+    EXPECT_TRUE(g_szLanguageName.Empty());
+    EXPECT_EQ(g_nProductKind, kProductRecorder);
+    EXPECT_EQ(g_bPayloadReady.load(std::memory_order_acquire), 0);
+    EXPECT_TRUE(g_szPayloadDir.Empty());
+    EXPECT_TRUE(g_szInstallDir.Empty());
+    EXPECT_TRUE(g_szRecordDrives.Empty());
+    EXPECT_EQ(g_nVideoFormat, 1); // PAL
+    EXPECT_EQ(g_nFileIndex, 0);
+    EXPECT_TRUE(g_strExeDir.empty());
+    EXPECT_TRUE(g_strCatalogSection.empty());
+    EXPECT_TRUE(g_strCatalogFile.empty());
+    EXPECT_EQ(g_nCopyTicks, 0);
+    EXPECT_EQ(g_nExtractTicks, 0);
+    EXPECT_EQ(g_nDriverScanErrors, 0);
+}
+
+} // namespace
