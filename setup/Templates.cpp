@@ -15,11 +15,23 @@ constexpr ControlTemplate kAboutControls[] = {
     {ControlKind::DefPushButton, 1, L"OK", {113, 41, 50, 14}, ui::kGroup},
 };
 
+// The side picture of the language dialog and of every wizard page.
+constexpr ui::Rect kSidePicture{9, 8, 64, 156};
+
+constexpr ControlTemplate kExtractControls[] = {
+    {ControlKind::ProgressBar, IDC_EXTRACT_PROGRESS, L"", {99, 70, 133, 15}},
+    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    {ControlKind::GroupBox, kNoId, L"", {81, 4, 153, 140}},
+    {ControlKind::PushButton, IDC_WIZARD_BACK, L"< Back", {70, 150, 50, 14}, ui::kDisabled},
+    {ControlKind::PushButton, IDC_WIZARD_NEXT, L"Next >", {120, 150, 50, 14}, ui::kDisabled},
+    {ControlKind::PushButton, IDC_WIZARD_CANCEL, L"Cancel", {184, 150, 50, 14}, ui::kDisabled},
+};
+
 constexpr ControlTemplate kLanguageControls[] = {
     {ControlKind::GroupBox, IDC_LANGUAGE_GROUP, L"Please select the language of setup wizard ", {81, 8, 153, 48}},
     {ControlKind::DefPushButton, IDC_NEXT, L"Next >", {176, 150, 58, 14}},
     {ControlKind::DropDownList, IDC_LANGUAGE, L"", {91, 26, 133, 80}},
-    {ControlKind::Bitmap, kNoId, L"", {9, 8, 64, 156}, 0, IDB_LANGUAGE},
+    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
 };
 
 // The hidden controls at the end are never shown; the user cannot reach them.
@@ -41,6 +53,9 @@ constexpr ControlTemplate kSetupControls[] = {
 
 const DialogTemplate kAboutTemplate{
     IDD_ABOUTBOX, L"About Setup", {0, 0, 170, 62}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kAboutControls};
+
+const DialogTemplate kExtractTemplate{
+    IDD_EXTRACT, L"Extract file", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kExtractControls};
 
 // The language dialog has no caption of its own: it takes one from the catalog.
 const DialogTemplate kLanguageTemplate{

@@ -6,6 +6,7 @@
 #include <string_view>
 
 extern const ui::DialogTemplate kAboutTemplate;
+extern const ui::DialogTemplate kExtractTemplate;
 extern const ui::DialogTemplate kLanguageTemplate;
 extern const ui::DialogTemplate kSetupTemplate;
 

@@ -8,7 +8,7 @@ inline constexpr int IDD_LANGUAGE = 142;
 
 // Pictures and strings
 inline constexpr int IDR_MAINFRAME = 128; // the program icon
-inline constexpr int IDB_LANGUAGE = 133;
+inline constexpr int IDB_SIDE_PICTURE = 133;
 inline constexpr int IDB_MENU = 140;
 inline constexpr int IDS_ABOUTBOX = 101;
 
@@ -28,3 +28,10 @@ inline constexpr int IDC_EXIT = 1016;
 inline constexpr int IDC_INSTALL_DVR = 1017;
 inline constexpr int IDC_INSTALL_IE_CONTROL = 1053;
 inline constexpr int IDC_INSTALL_DRIVER = 1066;
+
+// Extraction dialog
+inline constexpr int IDD_EXTRACT = 138;
+inline constexpr int IDC_EXTRACT_PROGRESS = 1013;
+inline constexpr int IDC_WIZARD_BACK = 1068;
+inline constexpr int IDC_WIZARD_NEXT = 1011;
+inline constexpr int IDC_WIZARD_CANCEL = 1014;

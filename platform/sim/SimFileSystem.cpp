@@ -11,6 +11,7 @@ public:
 
     bool Write(const void* data, std::size_t size) override
     {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
         if (m_closed || m_failed) {
             return false;
         }
@@ -30,6 +31,7 @@ public:
 
     bool Close() override
     {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
         if (m_closed) {
             return !m_failed;
         }
@@ -152,6 +154,7 @@ bool SimFileSystem::Store(const std::wstring& key, std::string bytes)
 
 bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const Node* node = Find(path);
     if (node == nullptr || node->folder || node->unreadable) {
         return false;
@@ -162,24 +165,28 @@ bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
 
 bool SimFileSystem::WriteFile(const std::wstring& path, std::string_view bytes)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     auto stream = CreateForWriting(path);
     return stream != nullptr && stream->Write(bytes.data(), bytes.size()) && stream->Close();
 }
 
 bool SimFileSystem::FileExists(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const Node* node = Find(path);
     return node != nullptr && !node->folder;
 }
 
 bool SimFileSystem::FolderExists(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const Node* node = Find(path);
     return node != nullptr && node->folder;
 }
 
 std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::string bytes;
     if (!ReadFile(path, bytes)) {
         return nullptr;
@@ -189,6 +196,7 @@ std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& p
 
 std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Resolve(path);
     const Node* existing = Find(path);
     if (!ParentIsFolder(key) ||
@@ -201,6 +209,7 @@ std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring
 
 bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool failIfExists)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const Node* source = Find(from);
     if (source == nullptr || source->folder || source->unreadable || (failIfExists && Exists(to))) {
         return false;
@@ -216,6 +225,7 @@ bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool 
 
 bool SimFileSystem::Delete(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const auto it = m_nodes.find(Resolve(path));
     if (it == m_nodes.end() || it->second.folder || it->second.inUse ||
         (it->second.attributes & kAttributeReadOnly) != 0) {
@@ -227,6 +237,7 @@ bool SimFileSystem::Delete(const std::wstring& path)
 
 bool SimFileSystem::CreateFolder(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Resolve(path);
     if (m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
         return false;
@@ -239,6 +250,7 @@ bool SimFileSystem::CreateFolder(const std::wstring& path)
 
 bool SimFileSystem::RemoveFolder(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Resolve(path);
     const auto it = m_nodes.find(key);
     if (it == m_nodes.end() || !it->second.folder) {
@@ -257,6 +269,7 @@ bool SimFileSystem::RemoveFolder(const std::wstring& path)
 
 bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const Node* folder = Find(path);
     if (folder == nullptr || !folder->folder) {
         return false;
@@ -278,6 +291,7 @@ bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry
 
 std::optional<unsigned> SimFileSystem::GetAttributes(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const Node* node = Find(path);
     if (node == nullptr) {
         return std::nullopt;
@@ -287,6 +301,7 @@ std::optional<unsigned> SimFileSystem::GetAttributes(const std::wstring& path)
 
 bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Node* node = Find(path);
     if (node == nullptr) {
         return false;
@@ -300,6 +315,7 @@ bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
 
 void SimFileSystem::AddFolder(const std::wstring& path)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Key(path);
     for (std::size_t end = key.find(L'\\');; end = key.find(L'\\', end + 1)) {
         const std::wstring level = end == std::wstring::npos ? key : Key(key.substr(0, end + 1));
@@ -314,6 +330,7 @@ void SimFileSystem::AddFolder(const std::wstring& path)
 
 void SimFileSystem::AddFile(const std::wstring& path, std::string_view bytes)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Key(path);
     AddFolder(ParentKey(key));
     Node& node = m_nodes[key];
@@ -324,6 +341,7 @@ void SimFileSystem::AddFile(const std::wstring& path, std::string_view bytes)
 
 void SimFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target)
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Key(path);
     AddFolder(ParentKey(key));
     Node& node = m_nodes[key];
@@ -334,6 +352,7 @@ void SimFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& 
 
 std::optional<std::string> SimFileSystem::Contents(const std::wstring& path) const
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const Node* node = Find(path);
     if (node == nullptr || node->folder) {
         return std::nullopt;
@@ -341,14 +360,27 @@ std::optional<std::string> SimFileSystem::Contents(const std::wstring& path) con
     return node->bytes;
 }
 
-bool SimFileSystem::Exists(const std::wstring& path) const { return Find(path) != nullptr; }
+bool SimFileSystem::Exists(const std::wstring& path) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return Find(path) != nullptr;
+}
 
-void SimFileSystem::MakeUnreadable(const std::wstring& path) { Find(path)->unreadable = true; }
+void SimFileSystem::MakeUnreadable(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Find(path)->unreadable = true;
+}
 
-void SimFileSystem::MakeInUse(const std::wstring& path) { Find(path)->inUse = true; }
+void SimFileSystem::MakeInUse(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Find(path)->inUse = true;
+}
 
 std::vector<std::wstring> SimFileSystem::AllPaths() const
 {
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::vector<std::wstring> paths;
     for (const auto& [key, node] : m_nodes) {
         paths.push_back(key);

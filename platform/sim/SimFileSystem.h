@@ -3,12 +3,14 @@
 // backslashes, names compared without regard to ASCII letter case, folders that
 // must exist before anything is created in them, attributes with the Windows
 // rules (a read-only file can be neither deleted nor overwritten), files held
-// open by another program, folder links, and a disk that can fill up.
+// open by another program, folder links, and a disk that can fill up. Like the
+// real one it may be used from several threads at once.
 
 #include "platform/Machine.h"
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ public:
     void MakeUnreadable(const std::wstring& path); // opening it fails
     void MakeInUse(const std::wstring& path);      // held open by another program
     // Bytes that may still be written before the disk is full; unset is unlimited.
+    // Set it before the code under test runs.
     std::optional<std::uint64_t> freeSpace;
     // Every path that exists, in sorted key order (lower case).
     std::vector<std::wstring> AllPaths() const;
@@ -66,6 +69,7 @@ private:
     bool ParentIsFolder(const std::wstring& key) const;
     bool Store(const std::wstring& key, std::string bytes);
 
+    mutable std::recursive_mutex m_mutex;
     std::map<std::wstring, Node> m_nodes;
 };
 

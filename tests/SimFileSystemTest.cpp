@@ -1,0 +1,127 @@
+// The simulated file system keeps the Windows rules the product code meets on a
+// real machine; tests elsewhere rely on them.
+
+#include "platform/sim/SimFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using platform::kAttributeDirectory;
+using platform::kAttributeNormal;
+using platform::kAttributeReadOnly;
+using platform::kAttributeReparsePoint;
+using platform::sim::SimFileSystem;
+
+class SimFiles : public ::testing::Test {
+protected:
+    SimFiles() { files.AddFolder(L"C:\\"); }
+    std::vector<std::wstring> Names(const std::wstring& folder)
+    {
+        std::vector<platform::FolderEntry> entries;
+        EXPECT_TRUE(files.ListFolder(folder, entries));
+        std::vector<std::wstring> names;
+        for (const auto& entry : entries) {
+            names.push_back(entry.name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    SimFileSystem files;
+};
+
+TEST_F(SimFiles, NamesMatchWithoutLetterCaseAndEitherSeparator)
+{
+    files.AddFile(L"C:\\Program Files\\DVR\\Config", "x");
+    EXPECT_TRUE(files.FileExists(L"c:/program files/dvr/CONFIG"));
+    EXPECT_TRUE(files.FolderExists(L"C:\\PROGRAM FILES\\dvr\\"));
+    EXPECT_FALSE(files.FileExists(L"C:\\Program Files\\DVR"));
+}
+
+TEST_F(SimFiles, CreatingNeedsTheParentFolder)
+{
+    EXPECT_FALSE(files.WriteFile(L"C:\\missing\\a.txt", "x"));
+    EXPECT_FALSE(files.CreateFolder(L"C:\\missing\\deeper"));
+    EXPECT_TRUE(files.CreateFolder(L"C:\\missing"));
+    EXPECT_FALSE(files.CreateFolder(L"C:\\missing")) << "the name exists";
+    EXPECT_TRUE(files.WriteFile(L"C:\\missing\\a.txt", "x"));
+}
+
+TEST_F(SimFiles, AReadOnlyOrBusyFileCanBeNeitherDeletedNorOverwritten)
+{
+    files.AddFile(L"C:\\d\\ro.txt", "old");
+    files.AddFile(L"C:\\d\\busy.txt", "old");
+    ASSERT_TRUE(files.SetAttributes(L"C:\\d\\ro.txt", kAttributeReadOnly));
+    files.MakeInUse(L"C:\\d\\busy.txt");
+    for (const wchar_t* path : {L"C:\\d\\ro.txt", L"C:\\d\\busy.txt"}) {
+        EXPECT_FALSE(files.Delete(path));
+        EXPECT_FALSE(files.WriteFile(path, "new"));
+        EXPECT_FALSE(files.Copy(L"C:\\d\\ro.txt", path, false));
+        EXPECT_EQ(files.Contents(path), "old");
+    }
+    ASSERT_TRUE(files.SetAttributes(L"C:\\d\\ro.txt", kAttributeNormal));
+    EXPECT_TRUE(files.Delete(L"C:\\d\\ro.txt"));
+}
+
+TEST_F(SimFiles, ACopyKeepsTheSourceAttributes)
+{
+    files.AddFile(L"C:\\a.txt", "data");
+    files.SetAttributes(L"C:\\a.txt", kAttributeReadOnly);
+    ASSERT_TRUE(files.Copy(L"C:\\a.txt", L"C:\\b.txt", false));
+    EXPECT_EQ(files.GetAttributes(L"C:\\b.txt"), kAttributeReadOnly);
+    EXPECT_FALSE(files.Copy(L"C:\\a.txt", L"C:\\b.txt", true)) << "the target exists";
+}
+
+TEST_F(SimFiles, OnlyAnEmptyFolderOrALinkCanBeRemoved)
+{
+    files.AddFile(L"C:\\outside\\keep.txt", "precious");
+    files.AddFolderLink(L"C:\\work\\link", L"C:\\outside");
+    files.AddFile(L"C:\\work\\sub\\f.txt", "x");
+
+    EXPECT_TRUE(files.FileExists(L"C:\\work\\link\\keep.txt")) << "paths lead through the link";
+    EXPECT_EQ(Names(L"C:\\work\\link"), std::vector<std::wstring>{L"keep.txt"});
+    EXPECT_EQ(files.GetAttributes(L"C:\\work\\link"), kAttributeDirectory | kAttributeReparsePoint);
+
+    EXPECT_FALSE(files.RemoveFolder(L"C:\\work\\sub"));
+    EXPECT_TRUE(files.RemoveFolder(L"C:\\work\\link"));
+    EXPECT_EQ(files.Contents(L"C:\\outside\\keep.txt"), "precious");
+}
+
+TEST_F(SimFiles, AFullDiskKeepsWhatFitted)
+{
+    files.freeSpace = 4;
+    auto stream = files.CreateForWriting(L"C:\\big.bin");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->Write("ab", 2));
+    EXPECT_FALSE(stream->Write("cdef", 4));
+    EXPECT_FALSE(stream->Close());
+    EXPECT_EQ(files.Contents(L"C:\\big.bin"), "abcd");
+}
+
+TEST_F(SimFiles, ListingShowsOnlyTheFolderOwnEntries)
+{
+    files.AddFile(L"C:\\t\\a.txt", "");
+    files.AddFile(L"C:\\t\\sub\\b.txt", "");
+    files.AddFile(L"C:\\tx\\c.txt", "");
+    EXPECT_EQ(Names(L"C:\\t"), (std::vector<std::wstring>{L"a.txt", L"sub"}));
+    std::vector<platform::FolderEntry> entries;
+    EXPECT_FALSE(files.ListFolder(L"C:\\t\\a.txt", entries));
+}
+
+TEST_F(SimFiles, AReadStreamDeliversTheBytesInPieces)
+{
+    files.AddFile(L"C:\\r.bin", "0123456789");
+    auto stream = files.OpenForReading(L"C:\\r.bin");
+    ASSERT_NE(stream, nullptr);
+    char buffer[4];
+    EXPECT_EQ(stream->Read(buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    EXPECT_EQ(stream->Read(buffer, 4), 4);
+    EXPECT_EQ(stream->Read(buffer, 4), 2);
+    EXPECT_EQ(stream->Read(buffer, 4), 0);
+    EXPECT_EQ(files.OpenForReading(L"C:\\none.bin"), nullptr);
+}
+
+} // namespace
