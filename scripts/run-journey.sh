@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Runs one robot journey against a distribution folder under Wine.
+#
+#   run-journey.sh ROBOT_EXE DIST_DIR JOURNEY LOCALE SHOTS_DIR
+#
+# Every run is sealed off: a fresh copy of the warm Wine prefix, its own
+# sandbox home, its own Xvfb (even when DISPLAY is set, so results never depend
+# on a developer's desktop), and LC_ALL=LOCALE on the `wine` command, which
+# sets the system default language of that Wine session (C.UTF-8 en-US,
+# pt_PT.UTF-8, zh_CN.UTF-8, zh_TW.UTF-8). The robot's screenshots (BMP) are
+# turned into PNG in SHOTS_DIR, which is emptied first. Everything started here
+# is stopped here, by pid or by this run's own WINEPREFIX. The exit code is the
+# robot's: 0 pass, 1 a check failed, 2 usage; 124 when it ran out of time.
+#
+# DVR_JOURNEY_TIMEOUT (seconds, default 120) bounds the robot run.
+# DVR_KEEP_RUN_DIR=1 keeps the run folder (prefix copy, logs) for a post-mortem.
+set -euo pipefail
+
+if (($# != 5)); then
+  echo "usage: run-journey.sh ROBOT_EXE DIST_DIR JOURNEY LOCALE SHOTS_DIR" >&2
+  exit 2
+fi
+robot_exe="$(realpath -e "$1")"
+dist_dir="$(realpath -e "$2")"
+journey="$3"
+locale="$4"
+shots_dir="$(realpath -m "$5")"
+timeout_s="${DVR_JOURNEY_TIMEOUT:-120}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+log() { echo "run-journey: $*" >&2; }
+
+# Windows path of a Linux path through drive Z:, which every prefix maps to /.
+# (winepath would cost a Wine start of its own.)
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+run_dir="$(mktemp -d "${TMPDIR:-/tmp}/dvr-journey.XXXXXX")"
+export DVR_RUN_DIR="$run_dir"
+# shellcheck source=SCRIPTDIR/wine/xvfb.sh
+source "$here/wine/xvfb.sh"
+
+# shellcheck disable=SC2317  # called through the EXIT trap
+cleanup() {
+  local rc=$?
+  set +e
+  if [[ -n "${WINEPREFIX:-}" && -d "$WINEPREFIX" ]]; then
+    # Ends every Wine process of this run's prefix, and only those.
+    WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
+    WINEPREFIX="$WINEPREFIX" timeout 20 wineserver -w 2>/dev/null
+  fi
+  dvr_xvfb_stop
+  if [[ "${DVR_KEEP_RUN_DIR:-0}" == 1 ]]; then
+    log "kept $run_dir"
+  else
+    rm -rf "$run_dir"
+  fi
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+t0_us=${EPOCHREALTIME/./}
+elapsed() {
+  local us=$((${EPOCHREALTIME/./} - t0_us))
+  printf '%d.%01d' $((us / 1000000)) $((us / 100000 % 10))
+}
+
+bash "$here/wine/prepare-prefix.sh" --copy "$run_dir/prefix"
+# shellcheck source=SCRIPTDIR/wine/env.sh
+source "$here/wine/env.sh"
+log "prefix copy ready after $(elapsed) s: $WINEPREFIX"
+
+dvr_xvfb_start
+
+rm -rf "$shots_dir"
+mkdir -p "$shots_dir"
+
+log "LC_ALL=$locale wine robot.exe $journey (timeout ${timeout_s} s)"
+robot_rc=0
+LC_ALL="$locale" timeout --kill-after=10 "$timeout_s" \
+  wine "$robot_exe" "$journey" "$(windows_path "$dist_dir")" "$(windows_path "$shots_dir")" \
+  2>"$run_dir/wine-stderr.log" | tee "$run_dir/robot.log" || robot_rc=${PIPESTATUS[0]}
+if ((robot_rc == 124 || robot_rc == 137)); then
+  log "the robot did not finish within ${timeout_s} s"
+  robot_rc=124
+fi
+if [[ -s "$run_dir/wine-stderr.log" ]]; then
+  log "Wine's stderr:"
+  sed 's/^/  /' "$run_dir/wine-stderr.log" >&2
+fi
+
+shopt -s nullglob
+converted=0
+for bmp in "$shots_dir"/*.bmp; do
+  if convert "$bmp" "${bmp%.bmp}.png"; then
+    rm -f "$bmp"
+    converted=$((converted + 1))
+  else
+    log "could not convert $bmp"
+    if ((robot_rc == 0)); then robot_rc=1; fi
+  fi
+done
+log "$converted screenshot(s) in $shots_dir"
+log "robot exit code $robot_rc after $(elapsed) s"
+exit "$robot_rc"

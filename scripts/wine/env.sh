@@ -1,0 +1,49 @@
+# shellcheck shell=bash
+# Environment of the Windows test world. Sourced by every script that runs Wine.
+#
+# Wine writes into $HOME while it creates a prefix (the shell folders Desktop,
+# Documents, ... become symlinks to $HOME), and it drops sockets into
+# $XDG_RUNTIME_DIR, so both point into a sandbox: a test never touches the real
+# home of whoever runs it.
+#
+# Optional inputs:
+#   DVR_CACHE    where the warm prefix is cached (default ~/.cache/dvr-suite)
+#   DVR_RUN_DIR  root of one run: its prefix copy, sandbox home and runtime dir
+#                live in prefix/, home/ and xdg/ below it
+# Safe to source more than once: the real home is remembered on the first pass.
+
+: "${DVR_REAL_HOME:=$HOME}"
+export DVR_REAL_HOME
+export DVR_CACHE="${DVR_CACHE:-$DVR_REAL_HOME/.cache/dvr-suite}"
+
+# Quiet Wine (this also hides the "wine32 is missing" nag of the 64-bit-only
+# Debian build), 64-bit prefixes, no Mono/Gecko installer prompts and no
+# .desktop files written into the host's menus.
+export WINEDEBUG=-all
+export WINEARCH=win64
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+# The warm prefix is tied to the Wine build that made it: a package upgrade
+# gets a new prefix instead of an old one that the new Wine would "update" at
+# the start of every run.
+if [[ -z "${DVR_WINE_VERSION:-}" ]]; then
+  DVR_WINE_VERSION="$(wine --version 2>/dev/null)"
+  DVR_WINE_VERSION="${DVR_WINE_VERSION#wine-}"
+  DVR_WINE_VERSION="$(printf '%s' "$DVR_WINE_VERSION" | tr -c 'A-Za-z0-9.+-' '-' | tr -s '-' | sed 's/-$//')"
+  : "${DVR_WINE_VERSION:=unknown}"
+fi
+export DVR_WINE_VERSION
+export DVR_WARM_PREFIX="$DVR_CACHE/wine-prefix-$DVR_WINE_VERSION"
+
+if [[ -n "${DVR_RUN_DIR:-}" ]]; then
+  export WINEPREFIX="$DVR_RUN_DIR/prefix"
+  export HOME="$DVR_RUN_DIR/home"
+  export XDG_RUNTIME_DIR="$DVR_RUN_DIR/xdg"
+else
+  # Building the warm prefix: its own sandbox beside it in the cache.
+  export WINEPREFIX="$DVR_WARM_PREFIX"
+  export HOME="$DVR_CACHE/home-$DVR_WINE_VERSION"
+  export XDG_RUNTIME_DIR="$DVR_CACHE/xdg"
+fi
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"

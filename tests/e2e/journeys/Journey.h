@@ -1,0 +1,45 @@
+// What every journey gets: where the distribution folder is, a series of
+// numbered screenshots, and the programs it started (so that a failure can
+// show what was on screen and nothing is left running).
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "robot/Process.h"
+#include "robot/Screenshot.h"
+
+namespace journeys {
+
+class Context {
+ public:
+  Context(std::wstring distDir, std::wstring shotsDir);
+
+  // A file in the distribution folder, e.g. DistFile(L"setup.exe").
+  std::wstring DistFile(const std::wstring& name) const;
+
+  // Starts a program; the context keeps it for the failure report and the
+  // clean-up at the end of the run.
+  robot::Process& Start(const std::wstring& exe);
+
+  robot::ScreenshotSeries& Shots() { return shots_; }
+
+  // After a failure: logs every visible window of the started programs with
+  // its controls and saves a screenshot of each.
+  void RecordScreen();
+
+  // Ends whatever is still running; returns how many processes were running.
+  int EndAll();
+
+ private:
+  std::wstring distDir_;
+  robot::ScreenshotSeries shots_;
+  std::deque<robot::Process> processes_;  // deque: references stay valid
+};
+
+using JourneyFunction = void (*)(Context&);
+
+void SetupLanguageJourney(Context& context);
+void WalkthroughJourney(Context& context);
+
+}  // namespace journeys

@@ -1,0 +1,80 @@
+#include "Process.h"
+
+#include <utility>
+#include <vector>
+
+namespace robot {
+
+Process Process::Start(const std::wstring& exe, const std::wstring& arguments) {
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
+  std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
+  mutableLine.push_back(L'\0');
+
+  std::wstring folder = exe;
+  size_t slash = folder.find_last_of(L"\\/");
+  folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(exe.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+    DWORD error = GetLastError();
+    Fail("cannot start " + Quote(exe) + ": CreateProcessW failed with error " + std::to_string(error));
+  }
+  CloseHandle(info.hThread);
+
+  Process process;
+  process.handle_ = info.hProcess;
+  process.id_ = info.dwProcessId;
+  process.name_ = exe.substr(slash == std::wstring::npos ? 0 : slash + 1);
+  log::Info("started " + Utf8(process.name_) + " as pid " + std::to_string(process.id_));
+  return process;
+}
+
+Process::Process(Process&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), id_(std::exchange(other.id_, 0)), name_(std::move(other.name_)) {}
+
+Process& Process::operator=(Process&& other) noexcept {
+  if (this != &other) {
+    if (handle_) CloseHandle(handle_);
+    handle_ = std::exchange(other.handle_, nullptr);
+    id_ = std::exchange(other.id_, 0);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+Process::~Process() {
+  if (handle_) CloseHandle(handle_);
+}
+
+bool Process::Running() const { return handle_ && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> Process::ExitCode() const {
+  if (!handle_ || Running()) return std::nullopt;
+  DWORD code = 0;
+  if (!GetExitCodeProcess(handle_, &code)) Fail("GetExitCodeProcess failed for pid " + std::to_string(id_));
+  return code;
+}
+
+DWORD Process::WaitForExit(Duration timeout) const {
+  if (!handle_) Fail("no process to wait for");
+  DWORD result = WaitForSingleObject(handle_, static_cast<DWORD>(timeout.count()));
+  if (result == WAIT_TIMEOUT)
+    Fail(Utf8(name_) + " (pid " + std::to_string(id_) + ") still running after " + std::to_string(timeout.count()) +
+         " ms");
+  if (result != WAIT_OBJECT_0) Fail("waiting for pid " + std::to_string(id_) + " failed");
+  return *ExitCode();
+}
+
+void Process::Terminate() {
+  if (Running()) {
+    log::Info("terminating " + Utf8(name_) + " (pid " + std::to_string(id_) + ")");
+    TerminateProcess(handle_, 99);
+    WaitForSingleObject(handle_, 5000);
+  }
+}
+
+}  // namespace robot
