@@ -53,6 +53,13 @@ CSetupDlg::CSetupDlg(ui::CDialog* parent)
 {
 }
 
+CSetupDlg::~CSetupDlg()
+{
+    if (m_worker.joinable()) {
+        m_worker.join();
+    }
+}
+
 bool CSetupDlg::PreTranslateMessage(const ui::Message& msg)
 {
     return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
@@ -69,7 +76,9 @@ bool CSetupDlg::OnInitDialog()
     SetIcon(m_hIcon, true);
     SetIcon(m_hIcon, false);
 
-    LoadMenuTexts();
+    if (!PrepareSetupFiles()) {
+        platform::System().ExitProcess(-1);
+    }
     return true;
 }
 

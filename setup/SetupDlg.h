@@ -4,12 +4,23 @@
 #include "platform/FixedString.h"
 #include "ui/Dialog.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CSetupDlg : public ui::CDialog {
 public:
     explicit CSetupDlg(ui::CDialog* parent = nullptr);
+    ~CSetupDlg() override;
+
+    // Unpacks the payload on a worker while the extraction dialog runs; 1 when the
+    // payload is ready and the catalog switched, 0 after the failure message.
+    int PrepareSetupFiles();
+    int UnpackWorker();  // worker thread
+    int UnpackPayload(); // worker thread: the result of the extraction
+    // Deletes a folder with everything below it; links are removed, never followed.
+    void DeleteFolderTree(std::wstring path);
 
     void LoadMenuTexts();
     // Nonzero when the current product's file list could be read.
@@ -31,10 +42,22 @@ protected:
     bool OnSysCommand(unsigned id) override;
     bool OnPaint(ui::IPaintContext& dc) override;
     ui::IconHandle OnQueryDragIcon() override { return m_hIcon; }
+    void OnDestroy() override;
 
 private:
     ui::IconHandle m_hIcon;
     platform::FixedWString<260> m_szFileListPath;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;
+
+    // Written by the unpacking worker; the release store of the result publishes
+    // the work and payload folders to the user-interface thread.
+    std::atomic<int> m_bExtractOK{0};
+    std::wstring m_strWorkDir;
+    // Kept, so the menu waits for the worker before it deletes the work folder.
+    std::thread m_worker;
 };
+
+// The folder of the running setup program with its trailing backslash (also
+// stored in g_strExeDir), or an empty text when the program path has none.
+std::wstring GetSetupFolder();

@@ -2,13 +2,12 @@
 // texts from the "version" catalog beside the program, re-labelling, and Next.
 
 #include "setup/LanguageDlg.h"
-#include "setup/resource.h"
-#include "support/SetupWorld.h"
+#include "support/PayloadWorld.h"
 
 namespace {
 
+using testing_support::PayloadWorld;
 using testing_support::Screen;
-using testing_support::SetupWorld;
 using ui::headless::kMessageBox;
 
 // Distinct texts per section, so a test sees which section was read.
@@ -60,11 +59,10 @@ const Labels kPortuguese{L"Instalação", L"Selecione o idioma", L"Seguinte >",
 const Labels kSimplified{L"安装程序", L"请选择语言", L"下一步 >", {L"英语", L"葡萄牙语", L"简体中文", L"繁体中文"}};
 const Labels kTraditional{L"安裝程式", L"請選擇語言", L"下一步 >", {L"英文", L"葡萄牙文", L"簡體中文", L"繁體中文"}};
 
-class LanguageDialog : public SetupWorld {
+class LanguageDialog : public PayloadWorld {
 protected:
     LanguageDialog()
     {
-        machine.system.modulePath = L"C:\\Setup Disk\\setup.exe";
         WriteUtf16Catalog(L"C:\\Setup Disk\\version", kVersionCatalog);
     }
 
@@ -150,10 +148,12 @@ TEST_F(LanguageDialog, AnEmptyCatalogValueGivesAnEmptyLabel)
 TEST_F(LanguageDialog, NextStoresTheIndexAndTheEnglishNameThenRunsTheMainMenu)
 {
     g_szLanguageName = L"Simplified Chinese plus leftovers";
+    ShipPayload();
     ui.Then(IDD_LANGUAGE, [](Screen& s) {
         s.Select(IDC_LANGUAGE, 3);
         s.Click(IDC_NEXT);
     });
+    ExtractionRuns();
     ui.Then(IDD_SETUP_DIALOG, [this](Screen& s) {
         EXPECT_EQ(g_nLanguage, 3);
         EXPECT_EQ(g_szLanguageName.Str(), L"Traditional Chinese");
@@ -164,7 +164,7 @@ TEST_F(LanguageDialog, NextStoresTheIndexAndTheEnglishNameThenRunsTheMainMenu)
         s.CloseBox();
     });
     EXPECT_EQ(Run(), ui::kIdOk);
-    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_LANGUAGE, IDD_SETUP_DIALOG}));
+    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_LANGUAGE, IDD_EXTRACT, IDD_SETUP_DIALOG}));
 }
 
 TEST_F(LanguageDialog, WithoutAProgramFolderTheListStaysEmptyAndNextDoesNothing)

@@ -1,37 +1,23 @@
 // The main menu: its labels from the payload catalog, the file-list gate in front
 // of the recorder and client installs, the system menu, the minimised icon.
 
-#include "setup/Catalog.h"
 #include "setup/SetupDlg.h"
-#include "setup/resource.h"
-#include "support/SetupWorld.h"
+#include "support/PayloadWorld.h"
 
 namespace {
 
+using testing_support::PayloadWorld;
 using testing_support::Screen;
-using testing_support::SetupWorld;
 using ui::headless::kMessageBox;
 
-constexpr const wchar_t* kPayload = L"C:\\Users\\Ana\\AppData\\Local\\Temp\\SETUP\\data\\";
-
-class MainMenu : public SetupWorld {
+class MainMenu : public PayloadWorld {
 protected:
-    MainMenu()
-    {
-        machine.system.modulePath = L"C:\\Setup Disk\\setup.exe";
-        g_szPayloadDir = kPayload;
-        machine.files.AddFolder(kPayload);
-    }
-
-    void WriteInfo(std::wstring_view text) { WriteUtf16Catalog(std::wstring(kPayload) + L"info", text); }
-    void WriteList(const wchar_t* folder, std::string_view bytes)
-    {
-        machine.files.AddFile(std::wstring(kPayload) + folder + L"\\file", bytes);
-    }
-
-    // Runs the menu; `step` acts on it, then the menu is closed by its close box.
+    // Unpacks the payload, then `step` acts on the menu, which then closes by
+    // its close box.
     void RunMenu(const ui::headless::Step& step)
     {
+        ShipPayload();
+        ExtractionRuns();
         ui.Then(IDD_SETUP_DIALOG, [step](Screen& s) {
             step(s);
             s.CloseBox();
@@ -43,8 +29,9 @@ protected:
     CSetupDlg menu;
 };
 
-TEST_F(MainMenu, BeforeThePayloadCatalogItShowsTheEnglishDefaults)
+TEST_F(MainMenu, WithoutCatalogTextsItShowsTheEnglishDefaults)
 {
+    AddInfo(L"[version]\n");
     RunMenu([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Setup");
         EXPECT_EQ(s.Text(IDC_INSTALL_DRIVER), L"Install driver");
@@ -55,10 +42,10 @@ TEST_F(MainMenu, BeforeThePayloadCatalogItShowsTheEnglishDefaults)
     });
 }
 
-TEST_F(MainMenu, LabelsComeFromThePayloadCatalogWithTheProductVersions)
+TEST_F(MainMenu, LabelsComeFromThePayloadCatalogInTheChosenLanguage)
 {
-    WriteInfo(LR"([version]
-language=1
+    g_nLanguage = 1;
+    AddInfo(LR"([version]
 dvr version=V3.2.7
 client version=V2.0
 [portuguese]
@@ -69,7 +56,6 @@ DRIVER_APP=Instalar controlador
 [english]
 Install_dvr=Install DVR
 )");
-    SelectPayloadCatalog();
     RunMenu([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Instalação");
         EXPECT_EQ(s.Text(IDC_INSTALL_DRIVER), L"Instalar controlador");
@@ -79,11 +65,10 @@ Install_dvr=Install DVR
     });
 }
 
-TEST_F(MainMenu, ALongLabelIsCutToItsBufferAndALongVersionToSixteen)
+TEST_F(MainMenu, ALongLabelIsCutToItsBufferAndAVersionToFifteenCharacters)
 {
-    WriteInfo(L"[version]\ndvr version=V1234567890123456789\n[english]\nInstall_dvr=" + std::wstring(70, L'x') +
-              L"\n");
-    SelectPayloadCatalog();
+    AddInfo(L"[version]\ndvr version=V1234567890123456789\n[english]\nInstall_dvr=" + std::wstring(70, L'x') +
+            L"\nInstall_client=Install Client\n");
     RunMenu([](Screen& s) {
         EXPECT_EQ(s.Text(IDC_INSTALL_DVR), std::wstring(63, L'x'));
         EXPECT_EQ(s.Text(IDC_INSTALL_CLIENT), L"Install Client V1.0");
@@ -92,13 +77,13 @@ TEST_F(MainMenu, ALongLabelIsCutToItsBufferAndALongVersionToSixteen)
 
 TEST_F(MainMenu, VersionsAreCutToFifteenCharacters)
 {
-    WriteInfo(L"[version]\ndvr version=V1234567890123456789\n");
-    SelectPayloadCatalog();
+    AddInfo(L"[version]\ndvr version=V1234567890123456789\n");
     RunMenu([](Screen& s) { EXPECT_EQ(s.Text(IDC_INSTALL_DVR), L"Install DVR V12345678901234"); });
 }
 
 TEST_F(MainMenu, HiddenControlsStayOutOfReach)
 {
+    AddInfo(L"[version]\n");
     RunMenu([](Screen& s) {
         for (const int id : {IDC_EXIT, 1, 2, IDC_CHOICE_DVR, IDC_CHOICE_CLIENT}) {
             EXPECT_FALSE(s.ItemVisible(id)) << id;
@@ -111,19 +96,18 @@ TEST_F(MainMenu, HiddenControlsStayOutOfReach)
 
 TEST_F(MainMenu, EnterAndEscapeDoNothing)
 {
-    WriteList(L"dvr", "a.exe\r\n");
+    AddPayloadFile("dvr/file", "a.exe\r\n");
     RunMenu([](Screen& s) {
         s.PressKey(ui::kVkReturn);
         s.PressKey(ui::kVkEscape);
         EXPECT_FALSE(s.Ended());
     });
     EXPECT_TRUE(ui.MessageBoxes().empty());
-    EXPECT_EQ(g_nFileIndex, 0);
 }
 
 struct FileListCase {
     const char* name;
-    std::string_view bytes;
+    std::string bytes;
     std::vector<std::wstring> lines;
 };
 
@@ -131,10 +115,10 @@ class FileListLoading : public MainMenu, public ::testing::WithParamInterface<Fi
 
 TEST_P(FileListLoading, ReadsEveryLineWithItsLineEndRemoved)
 {
-    WriteList(L"dvr", GetParam().bytes);
-    g_nProductKind = kProductRecorder;
-    g_nFileIndex = 5;
+    AddPayloadFile("dvr/file", GetParam().bytes);
     RunMenu([this](Screen&) {
+        g_nProductKind = kProductRecorder;
+        g_nFileIndex = 5;
         EXPECT_NE(menu.LoadFileList(), 0);
         EXPECT_EQ(menu.Files(), GetParam().lines);
         EXPECT_EQ(menu.FileCount(), static_cast<int>(GetParam().lines.size()));
@@ -154,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainMenu, TheClientReadsItsOwnList)
 {
-    WriteList(L"dvr", "dvr.exe\r\n");
-    WriteList(L"lumaris", "Lumaris.exe\r\nclient.ini\r\n");
-    g_nProductKind = kProductClient;
+    AddPayloadFile("dvr/file", "dvr.exe\r\n");
+    AddPayloadFile("lumaris/file", "Lumaris.exe\r\nclient.ini\r\n");
     RunMenu([this](Screen&) {
+        g_nProductKind = kProductClient;
         ASSERT_NE(menu.LoadFileList(), 0);
         EXPECT_EQ(menu.Files(), (std::vector<std::wstring>{L"Lumaris.exe", L"client.ini"}));
     });
@@ -165,7 +149,9 @@ TEST_F(MainMenu, TheClientReadsItsOwnList)
 
 TEST_F(MainMenu, AMissingListStopsTheInstallWithAMessageAndTheMenuStays)
 {
-    WriteList(L"dvr", "dvr.exe\r\n");
+    AddPayloadFile("dvr/file", "dvr.exe\r\n");
+    ShipPayload();
+    ExtractionRuns();
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_CLIENT); });
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"setup files init failed!");
@@ -184,7 +170,9 @@ TEST_F(MainMenu, AMissingListStopsTheInstallWithAMessageAndTheMenuStays)
 
 TEST_F(MainMenu, TheMessageCaptionIsTheProgramsFileName)
 {
-    machine.system.modulePath = L"D:\\dvr.v2\\Setup_DVR.exe";
+    machine.system.modulePath = std::wstring(kSetupFolder) + L"Setup_DVR.exe";
+    ShipPayload();
+    ExtractionRuns();
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Setup_DVR");
@@ -204,6 +192,8 @@ TEST_F(MainMenu, TheBrowserControlNeedsNoFileList)
 
 TEST_F(MainMenu, TheSystemMenuOpensTheAboutBox)
 {
+    ShipPayload();
+    ExtractionRuns();
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
         EXPECT_EQ(s.SystemMenuItems(), (std::vector<std::wstring>{L"", L"16:&About setup..."}));
         s.SysCommand(IDM_ABOUTBOX);
@@ -216,7 +206,7 @@ TEST_F(MainMenu, TheSystemMenuOpensTheAboutBox)
     });
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
     menu.DoModal();
-    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_SETUP_DIALOG, IDD_ABOUTBOX}));
+    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_EXTRACT, IDD_SETUP_DIALOG, IDD_ABOUTBOX}));
 }
 
 TEST_F(MainMenu, MinimisedItPaintsItsIconCentred)

@@ -3,13 +3,17 @@
 // windows; the headless backend keeps a model of the same windows for tests.
 
 #include "ui/DialogTemplate.h"
+#include "ui/Draw.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace ui {
 
+class CControl;
 class CDialog;
 
 struct IconHandle {
@@ -23,12 +27,39 @@ struct Size {
     int cy = 0;
 };
 
-// Drawing on a window while it paints.
+// What a dialog draws on its own window while it paints (its minimised icon).
+// Controls that paint themselves draw on an IDrawContext instead.
 class IPaintContext {
 public:
     virtual ~IPaintContext() = default;
     virtual void IconEraseBackground() = 0; // as the system erases behind a minimised window's icon
     virtual void DrawIcon(int x, int y, IconHandle icon) = 0;
+};
+
+// A control window of a dialog, subclassed for a control object (CControl): the
+// backend routes the window's paint, erase, size and text messages to the
+// object, and these are what the object can do with its window.
+class IControlWindow {
+public:
+    virtual ~IControlWindow() = default;
+
+    virtual PixelRect ClientRect() const = 0;
+    // Marks the whole control for painting, with the background to be erased first.
+    virtual void Invalidate(bool erase) = 0;
+    // The system's RedrawWindow on the whole control (kRdw... flags); with
+    // kRdwUpdateNow the control is painted before this returns.
+    virtual void RedrawWindow(unsigned flags) = 0;
+    // The window-text messages, sent through the object's handlers. A null text
+    // is allowed; the reply is the handler's result.
+    virtual long long SendSetText(const wchar_t* text) = 0;
+    virtual long long SendGetText(std::size_t capacity, wchar_t* buffer) = 0;
+    // Begins a paint cycle: the control is validated (its background erased
+    // first if that was asked for); the cycle ends when the context goes.
+    virtual std::unique_ptr<IDrawContext> BeginPaint() = 0;
+    // The control's own window procedure on the message being handled now.
+    virtual long long Default() = 0;
+    // Gives the messages back to the control's own window procedure for good.
+    virtual void Unsubclass() = 0;
 };
 
 // One open dialog window, as its CDialog sees it.
@@ -64,6 +95,10 @@ public:
     virtual void SetTimer(unsigned id, unsigned milliseconds) = 0;
     virtual void KillTimer(unsigned id) = 0;
 
+    // Routes control `id`'s messages to `control` until the window goes or the
+    // control unsubclasses; null when the dialog has no such control window.
+    virtual IControlWindow* SubclassItem(int id, CControl& control) = 0;
+
     // Ends the modal loop that runs this window; the loop returns `result`.
     virtual void EndModal(int result) = 0;
 };
@@ -78,9 +113,12 @@ public:
     virtual int ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type) = 0;
     virtual IconHandle LoadIconResource(int resourceId, bool small) = 0;
     virtual Size IconSize() = 0; // the system's large icon size
+    virtual ColorRef GetSysColor(int index) = 0; // kColor... indexes
 };
 
 IUiBackend& Backend();
 void SetBackend(IUiBackend* backend);
+
+inline ColorRef GetSysColor(int index) { return Backend().GetSysColor(index); }
 
 } // namespace ui

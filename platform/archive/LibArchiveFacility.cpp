@@ -1,11 +1,407 @@
 #include "platform/archive/LibArchiveFacility.h"
 
+#include "platform/Machine.h"
+#include "platform/TextEncoding.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+
+#if !defined(_WIN32)
+#include <locale.h>
+#endif
+
 namespace platform {
 
-std::unique_ptr<IArchive> LibArchiveFacility::OpenForExtraction(const std::wstring&, int& openResult)
+namespace {
+
+// Windows' path limit: 260 characters with the terminator.
+constexpr std::size_t kMaxPathLength = 259;
+
+// Reading in blocks of this size measured no slower than larger ones.
+constexpr std::size_t kReadBlockSize = 64 * 1024;
+
+#if defined(_WIN32)
+// On Windows libarchive keeps RAR 4 names wide and RAR 5 names in UTF-8, and we
+// read each in that form (see EntryName): no C library locale is involved.
+class NameLocale {};
+#else
+// Here libarchive converts RAR 4 names (UTF-16, or UTF-8 as we ask below) into the
+// C library's character set of the calling thread before we read them as UTF-8;
+// in the default "C" locale every non-ASCII name would be lost. The simulated
+// Windows machine speaks Unicode, so this thread reads archives under UTF-8 while
+// a call into libarchive runs, and the process locale stays untouched.
+class NameLocale {
+public:
+    NameLocale() : m_utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})), m_previous(Use(m_utf8)) {}
+    ~NameLocale()
+    {
+        if (m_utf8 != locale_t{}) {
+            uselocale(m_previous);
+            freelocale(m_utf8);
+        }
+    }
+    NameLocale(const NameLocale&) = delete;
+    NameLocale& operator=(const NameLocale&) = delete;
+
+private:
+    static locale_t Use(locale_t locale) { return locale != locale_t{} ? uselocale(locale) : locale_t{}; }
+
+    locale_t m_utf8;
+    locale_t m_previous;
+};
+#endif
+
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
 {
-    openResult = kRarOpen; // replaced by the libarchive reader
-    return nullptr;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Windows opens the device, not a file, for these names with any extension:
+// "nul.txt" in a folder is the null device. The superscript digits count as
+// digits for COM and LPT.
+bool IsDeviceName(std::wstring_view level)
+{
+    static constexpr std::wstring_view kDevices[] = {
+        L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$",
+        L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6", L"COM7", L"COM8", L"COM9",
+        L"COM\u00B9", L"COM\u00B2", L"COM\u00B3",
+        L"LPT1", L"LPT2", L"LPT3", L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9",
+        L"LPT\u00B9", L"LPT\u00B2", L"LPT\u00B3",
+    };
+    std::wstring_view stem = level.substr(0, level.find(L'.'));
+    // Windows ignores blanks at the end of the stem: "con .txt" is the console too.
+    while (!stem.empty() && stem.back() == L' ') {
+        stem.remove_suffix(1);
+    }
+    for (const std::wstring_view device : kDevices) {
+        if (EqualsIgnoringAsciiCase(stem, device)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsSafeLevel(std::wstring_view level)
+{
+    // ".." climbs out; Windows drops dots and blanks at the end of a name, so any
+    // level of only dots and blanks may become "..", or the folder itself.
+    if (level.find_first_not_of(L". ") == std::wstring_view::npos) {
+        return false;
+    }
+    for (const wchar_t c : level) {
+        // ':' names a drive or an alternate data stream; the others Windows refuses
+        // in names anyway, and the simulated machine must refuse them the same way.
+        if (c < 0x20 || std::wstring_view(L":<>\"|?*").find(c) != std::wstring_view::npos) {
+            return false;
+        }
+    }
+    return !IsDeviceName(level);
+}
+
+// One archive open for extraction. libarchive keeps going after a fatal error
+// and one damaged archive can return the same failure forever, so the first
+// failure is kept and every later call returns it.
+class LibArchiveReader final : public IArchive {
+public:
+    explicit LibArchiveReader(std::unique_ptr<IReadStream> source)
+        : m_archive(archive_read_new()), m_source(std::move(source))
+    {
+    }
+    ~LibArchiveReader() override { Close(); }
+    LibArchiveReader(const LibArchiveReader&) = delete;
+    LibArchiveReader& operator=(const LibArchiveReader&) = delete;
+
+    int Open()
+    {
+        if (m_archive == nullptr) {
+            return kRarNoMemory;
+        }
+        // Only the RAR readers: a payload that is some other format is not ours.
+        // RAR 4 names without the Unicode flag are read as UTF-8, as RAR for Unix
+        // writes them (ours are plain ASCII then), in both worlds alike rather
+        // than in whatever code page the machine happens to use.
+        if (archive_read_support_format_rar(m_archive) != ARCHIVE_OK ||
+            archive_read_support_format_rar5(m_archive) != ARCHIVE_OK ||
+            archive_read_set_format_option(m_archive, "rar", "hdrcharset", "UTF-8") != ARCHIVE_OK) {
+            return kRarUnknown;
+        }
+        // No open callback: the file was opened already, so that "cannot open" and
+        // "not an archive" stay apart.
+        if (archive_read_open(m_archive, this, nullptr, &ReadSource, &CloseSource) < ARCHIVE_WARN) {
+            return m_sourceFailed ? kRarRead : kRarBadArchive;
+        }
+        return kRarSuccess;
+    }
+
+    int ReadHeader() override
+    {
+        if (m_final != kRarSuccess) {
+            return m_final;
+        }
+        [[maybe_unused]] NameLocale names;
+        m_entry = nullptr;
+        archive_entry* entry = nullptr;
+        const int result = archive_read_next_header(m_archive, &entry);
+        // The RAR 5 reader takes a read error inside a header for the end of the
+        // archive; only we know the file failed.
+        if (result == ARCHIVE_EOF && !m_sourceFailed) {
+            return Remember(kRarEndArchive);
+        }
+        if (result < ARCHIVE_WARN || m_sourceFailed) {
+            // Damaged or cut-short headers, encrypted headers and read errors alike:
+            // the rest of the archive is out of reach.
+            return Remember(kRarBadData);
+        }
+        // A warning leaves a usable header; one whose name could not be converted
+        // comes without a name, which ExtractCurrent refuses.
+        m_entry = entry;
+        return kRarSuccess;
+    }
+
+    int ExtractCurrent(const std::wstring& destinationFolder) override
+    {
+        if (m_final != kRarSuccess) {
+            return m_final;
+        }
+        if (m_entry == nullptr) {
+            // Extracting the same header twice would replace a good file with an
+            // empty one: the data has been read already.
+            return Remember(kRarUnknown);
+        }
+        [[maybe_unused]] NameLocale names;
+        archive_entry* entry = m_entry;
+        m_entry = nullptr;
+        return Remember(Extract(entry, destinationFolder));
+    }
+
+    void Close() override
+    {
+        if (m_archive != nullptr) {
+            archive_read_free(m_archive);
+            m_archive = nullptr;
+        }
+    }
+
+private:
+    static la_ssize_t ReadSource(archive* a, void* clientData, const void** buffer)
+    {
+        auto* self = static_cast<LibArchiveReader*>(clientData);
+        const long long count = self->m_source->Read(self->m_block.data(), self->m_block.size());
+        if (count < 0) {
+            self->m_sourceFailed = true;
+            archive_set_error(a, EIO, "The archive could not be read");
+            return -1;
+        }
+        *buffer = self->m_block.data();
+        return static_cast<la_ssize_t>(count);
+    }
+
+    // libarchive decides when it is done with the file (also when opening failed);
+    // the file is closed then, not when the archive object goes.
+    static int CloseSource(archive*, void* clientData)
+    {
+        static_cast<LibArchiveReader*>(clientData)->m_source.reset();
+        return ARCHIVE_OK;
+    }
+
+    // Anything but success ends the archive for good.
+    int Remember(int result)
+    {
+        m_final = result;
+        return result;
+    }
+
+    std::wstring EntryName(archive_entry* entry) const
+    {
+#if defined(_WIN32)
+        // RAR 4 names are kept wide here; taking them through UTF-8 would pass them
+        // through the C library's code page and lose what it cannot hold.
+        if (archive_format(m_archive) != ARCHIVE_FORMAT_RAR_V5) {
+            const wchar_t* wide = archive_entry_pathname_w(entry);
+            return wide != nullptr ? std::wstring(wide) : std::wstring();
+        }
+#endif
+        // RAR 5 names are UTF-8 and kept as such; asking for the wide form on
+        // Windows would go through the code page and fail for Chinese names.
+        const char* utf8 = archive_entry_pathname_utf8(entry);
+        return utf8 != nullptr ? Utf8ToWide(utf8) : std::wstring();
+    }
+
+    int Extract(archive_entry* entry, const std::wstring& destinationFolder)
+    {
+        if (archive_entry_is_encrypted(entry)) {
+            return kRarMissingPassword;
+        }
+        const auto levels = SafeEntryLevels(destinationFolder, EntryName(entry));
+        const auto type = archive_entry_filetype(entry);
+        // Links and special files are never made. A file without a size is a RAR 5
+        // redirection libarchive does not describe (a junction, a file copy).
+        if (!levels || archive_entry_hardlink_utf8(entry) != nullptr ||
+            (type != AE_IFREG && type != AE_IFDIR) || (type == AE_IFREG && !archive_entry_size_is_set(entry))) {
+            return kRarCreate;
+        }
+        const bool folder = type == AE_IFDIR;
+        const std::size_t folderLevels = folder ? levels->size() : levels->size() - 1;
+        for (std::size_t i = 0; i < folderLevels; ++i) {
+            if (!EnsureFolderLevel((*levels)[i])) {
+                return kRarCreate;
+            }
+        }
+        // The read-only attribute of folders means nothing to Windows Explorer but
+        // "customised"; only files get theirs.
+        return folder ? kRarSuccess : WriteEntryFile(entry, levels->back());
+    }
+
+    // The destination folder is the caller's; every level below it is ours to make,
+    // and one that exists must be a real folder: a link left there would lead the
+    // entry out of the destination.
+    static bool EnsureFolderLevel(const std::wstring& path)
+    {
+        const auto attributes = Files().GetAttributes(path);
+        if (!attributes) {
+            return Files().CreateFolder(path);
+        }
+        return (*attributes & kAttributeDirectory) != 0 && (*attributes & kAttributeReparsePoint) == 0;
+    }
+
+    int WriteEntryFile(archive_entry* entry, const std::wstring& path)
+    {
+        IFiles& files = Files();
+        if (const auto attributes = files.GetAttributes(path)) {
+            if ((*attributes & (kAttributeDirectory | kAttributeReparsePoint)) != 0) {
+                return kRarCreate;
+            }
+            // A payload unpacked again over an old work folder meets its own
+            // read-only (or hidden, or system) leftovers, which Windows will not
+            // replace: the archive's copy wins.
+            if (!files.SetAttributes(path, kAttributeNormal)) {
+                return kRarCreate;
+            }
+        }
+        auto file = files.CreateForWriting(path);
+        if (file == nullptr) {
+            return kRarCreate;
+        }
+        int result = CopyData(entry, *file);
+        if (!file->Close() && result == kRarSuccess) {
+            result = kRarClose;
+        }
+        if (result != kRarSuccess) {
+            // The caller goes on after a failed file; a damaged or partial copy
+            // must not be there to be installed.
+            files.Delete(path);
+            return result;
+        }
+        // A read-only entry has a mode without the owner's write bit: RAR 5 with the
+        // Windows read-only attribute, RAR 4 from a Unix host (libarchive drops the
+        // attribute of RAR 4 entries from Windows hosts). The file is complete
+        // either way, so a failure here is not worth failing the payload for.
+        if ((archive_entry_perm(entry) & 0200) == 0) {
+            files.SetAttributes(path, kAttributeArchive | kAttributeReadOnly);
+        }
+        return kRarSuccess;
+    }
+
+    int CopyData(archive_entry* entry, IWriteStream& file)
+    {
+        const la_int64_t size = archive_entry_size(entry);
+        la_int64_t written = 0;
+        // Only files with data are read: an empty entry has none to read.
+        while (written < size) {
+            const void* block = nullptr;
+            std::size_t length = 0;
+            la_int64_t offset = 0;
+            const int result = archive_read_data_block(m_archive, &block, &length, &offset);
+            if (result == ARCHIVE_EOF) {
+                break; // the data ended before the size the header gives
+            }
+            if (result < ARCHIVE_WARN) {
+                return m_sourceFailed ? kRarRead : kRarBadData;
+            }
+            if (!file.Write(block, length)) {
+                return kRarWrite;
+            }
+            written += static_cast<la_int64_t>(length);
+        }
+        // An entry can end early without any error (a missing volume reads as zero
+        // bytes, a RAR 4 entry shorter than its size passes the CRC of what is
+        // there), so the count decides; more data than the size fails it too.
+        return written == size ? kRarSuccess : kRarBadData;
+    }
+
+    archive* m_archive;
+    std::unique_ptr<IReadStream> m_source;
+    std::array<unsigned char, kReadBlockSize> m_block{};
+    bool m_sourceFailed = false;
+    archive_entry* m_entry = nullptr; // the header read last, until it is extracted
+    int m_final = kRarSuccess;        // the end or the first failure; kRarSuccess while going on
+};
+
+} // namespace
+
+std::optional<std::vector<std::wstring>> SafeEntryLevels(std::wstring_view destinationFolder,
+                                                         std::wstring_view entryName)
+{
+    if (destinationFolder.empty() || entryName.empty() || entryName.front() == L'/' || entryName.front() == L'\\') {
+        return std::nullopt;
+    }
+    std::wstring base(destinationFolder);
+    if (base.back() != L'\\' && base.back() != L'/') {
+        base += L'\\';
+    }
+    std::vector<std::wstring> levels;
+    std::size_t start = 0;
+    while (start <= entryName.size()) {
+        const std::size_t end = std::min(entryName.find_first_of(L"/\\", start), entryName.size());
+        const std::wstring_view level = entryName.substr(start, end - start);
+        start = end + 1;
+        if (level.empty()) {
+            continue; // "a//b" and a folder's trailing slash name no level of their own
+        }
+        if (!IsSafeLevel(level)) {
+            return std::nullopt;
+        }
+        std::wstring path = levels.empty() ? base + std::wstring(level) : levels.back() + L'\\' + std::wstring(level);
+        if (path.size() > kMaxPathLength) {
+            return std::nullopt;
+        }
+        levels.push_back(std::move(path));
+    }
+    if (levels.empty()) {
+        return std::nullopt;
+    }
+    return levels;
+}
+
+std::unique_ptr<IArchive> LibArchiveFacility::OpenForExtraction(const std::wstring& path, int& openResult)
+{
+    auto source = Files().OpenForReading(path);
+    if (source == nullptr) {
+        openResult = kRarOpen;
+        return nullptr;
+    }
+    [[maybe_unused]] NameLocale names;
+    auto reader = std::make_unique<LibArchiveReader>(std::move(source));
+    openResult = reader->Open();
+    if (openResult != kRarSuccess) {
+        return nullptr;
+    }
+    return reader;
 }
 
 } // namespace platform

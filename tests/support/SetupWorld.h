@@ -33,8 +33,8 @@ protected:
         ResetInstallState();
     }
 
-    // Writes an INI file as UTF-16 LE with a byte-order mark and CRLF line ends.
-    void WriteUtf16Catalog(const std::wstring& path, std::wstring_view text)
+    // An INI file as UTF-16 LE with a byte-order mark and CRLF line ends.
+    static std::string Utf16Catalog(std::wstring_view text)
     {
         std::wstring crlf;
         for (const wchar_t c : text) {
@@ -43,7 +43,11 @@ protected:
             }
             crlf += c;
         }
-        machine.files.AddFile(path, std::string(platform::kUtf16LeBom) + platform::EncodeUtf16Le(crlf));
+        return std::string(platform::kUtf16LeBom) + platform::EncodeUtf16Le(crlf);
+    }
+    void WriteUtf16Catalog(const std::wstring& path, std::wstring_view text)
+    {
+        machine.files.AddFile(path, Utf16Catalog(text));
     }
 
     static std::string Narrow(std::wstring_view text) { return platform::WideToUtf8(text); }

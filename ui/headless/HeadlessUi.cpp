@@ -2,6 +2,8 @@
 
 #include "ui/headless/HeadlessWindow.h"
 
+#include <chrono>
+
 #include <string>
 
 namespace ui::headless {
@@ -63,8 +65,15 @@ int HeadlessUi::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog*)
 
 int HeadlessUi::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type)
 {
-    m_messageBoxes.push_back({std::wstring(text), std::wstring(caption), type,
-                              owner != nullptr ? owner->Template().resourceId : -1});
+    const MessageBoxRecord record{std::wstring(text), std::wstring(caption), type,
+                                  owner != nullptr ? owner->Template().resourceId : -1};
+    if (std::this_thread::get_id() != m_uiThread) {
+        return ShowWorkerMessageBox(record);
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_messageBoxes.push_back(record);
+    }
     const std::vector<ControlTemplate> controls = HeadlessWindow::MessageBoxControls(text, type);
     const DialogTemplate tmpl{kMessageBox, caption, {}, kTitleBar | kSystemMenu, controls};
     HeadlessWindow window(*this, tmpl, nullptr);
@@ -73,15 +82,68 @@ int HeadlessUi::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstr
     return RunLoop(window);
 }
 
+int HeadlessUi::ShowWorkerMessageBox(const MessageBoxRecord& record)
+{
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    m_messageBoxes.push_back(record);
+    if (m_releaseWorkers) {
+        return kIdOk;
+    }
+    WorkerBox box{record.text};
+    m_workerBoxes.push_back(&box);
+    m_workerChanged.notify_all();
+    m_workerChanged.wait(lock, [&box] { return box.answered; });
+    return box.answer;
+}
+
+std::wstring HeadlessUi::WaitForWorkerMessageBox()
+{
+    std::unique_lock<std::mutex> lock(m_workerMutex);
+    // Real time, not virtual: the worker really runs. The bound only keeps a
+    // broken test from hanging.
+    if (!m_workerChanged.wait_for(lock, std::chrono::seconds(20), [this] { return !m_workerBoxes.empty(); })) {
+        lock.unlock();
+        ReleaseWorkers();
+        throw ScriptError("no message box from another thread came up");
+    }
+    return m_workerBoxes.front()->text;
+}
+
+void HeadlessUi::AnswerWorkerMessageBox(int buttonId)
+{
+    const std::lock_guard<std::mutex> lock(m_workerMutex);
+    if (m_workerBoxes.empty()) {
+        throw ScriptError("no message box from another thread is up to be answered");
+    }
+    m_workerBoxes.front()->answer = buttonId;
+    m_workerBoxes.front()->answered = true;
+    m_workerBoxes.pop_front();
+    m_workerChanged.notify_all();
+}
+
+void HeadlessUi::ReleaseWorkers()
+{
+    const std::lock_guard<std::mutex> lock(m_workerMutex);
+    m_releaseWorkers = true;
+    for (WorkerBox* box : m_workerBoxes) {
+        box->answer = kIdOk;
+        box->answered = true;
+    }
+    m_workerBoxes.clear();
+    m_workerChanged.notify_all();
+}
+
 int HeadlessUi::RunLoop(HeadlessWindow& window)
 {
     while (!window.Ended()) {
         if (m_steps.empty()) {
+            ReleaseWorkers();
             throw ScriptError(DescribeTop(window) + " waits for the user, but the test has no step left");
         }
         auto [templateId, step] = std::move(m_steps.front());
         m_steps.pop_front();
         if (templateId != window.Template().resourceId) {
+            ReleaseWorkers();
             throw ScriptError("a step for " + (templateId == kMessageBox ? std::string("a message box")
                                                                           : "dialog " + std::to_string(templateId)) +
                               " met " + DescribeTop(window));
@@ -222,27 +284,73 @@ void Screen::SysCommand(unsigned id)
 }
 
 void Screen::Advance(unsigned milliseconds) { m_ui.Advance(milliseconds); }
-
-namespace {
-
-class RecordingPaintContext : public IPaintContext {
-public:
-    explicit RecordingPaintContext(PaintRecord& record) : m_record(record) {}
-    void IconEraseBackground() override { m_record.iconBackgroundErased = true; }
-    void DrawIcon(int x, int y, IconHandle icon) override { m_record.icons.push_back({x, y, icon}); }
-
-private:
-    PaintRecord& m_record;
-};
-
-} // namespace
+std::wstring Screen::WaitForWorkerMessageBox() { return m_ui.WaitForWorkerMessageBox(); }
+void Screen::AnswerWorkerMessageBox(int buttonId) { m_ui.AnswerWorkerMessageBox(buttonId); }
 
 PaintRecord Screen::Paint()
 {
     PaintRecord record;
-    RecordingPaintContext dc(record);
-    record.systemPainted = !m_window.Dialog()->HandlePaint(dc);
+    const Size client = m_window.ClientSize();
+    RecordingContext dc(record, {0, 0, client.cx, client.cy});
+    IPaintContext& paint = dc;
+    record.systemPainted = !m_window.Dialog()->HandlePaint(paint);
     return record;
+}
+
+PaintRecord Screen::PaintItem(int id)
+{
+    ControlModel& control = m_window.Control(id);
+    if (control.subclass == nullptr) {
+        PaintRecord record;
+        record.systemPainted = true;
+        return record;
+    }
+    control.needsPaint = true;
+    control.needsErase = true;
+    control.subclass->PaintNow();
+    return control.lastPaint;
+}
+
+PaintRecord Screen::LastItemPaint(int id) const { return m_window.Control(id).lastPaint; }
+int Screen::ItemRepaintCount(int id) const { return m_window.Control(id).repaints; }
+int Screen::ItemInvalidationCount(int id) const { return m_window.Control(id).invalidations; }
+bool Screen::ItemNeedsPaint(int id) const { return m_window.Control(id).needsPaint; }
+Size Screen::ItemSize(int id) const { return m_window.Control(id).size; }
+
+void Screen::ResizeItem(int id, int cx, int cy)
+{
+    ControlModel& control = m_window.Control(id);
+    if (control.subclass != nullptr) {
+        control.subclass->Resize(cx, cy);
+    } else {
+        control.size = Size{cx, cy};
+    }
+}
+
+long long Screen::SendSetText(int id, const wchar_t* text)
+{
+    ControlModel& control = m_window.Control(id);
+    if (control.subclass != nullptr) {
+        return control.subclass->SendSetText(text);
+    }
+    control.text = text != nullptr ? text : L"";
+    return 1;
+}
+
+Screen::GetTextReply Screen::SendGetText(int id, std::size_t capacity)
+{
+    GetTextReply reply;
+    reply.buffer.assign(capacity, L'#');
+    ControlModel& control = m_window.Control(id);
+    reply.result = control.subclass != nullptr ? control.subclass->SendGetText(capacity, reply.buffer.data())
+                                               : CopyWindowText(control.text, capacity, reply.buffer.data());
+    return reply;
+}
+
+ColorRef HeadlessUi::GetSysColor(int index)
+{
+    const auto it = m_sysColors.find(index);
+    return it != m_sysColors.end() ? it->second : Rgb(0, 0, 0);
 }
 
 } // namespace ui::headless

@@ -6,13 +6,18 @@
 
 #include "ui/Backend.h"
 #include "ui/Dialog.h"
+#include "ui/headless/Recording.h"
 
+#include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ui::headless {
@@ -32,17 +37,6 @@ struct MessageBoxRecord {
     std::wstring caption;
     unsigned type = 0;
     int ownerTemplate = -1; // template id of the owning dialog, -1 without owner
-};
-
-struct PaintRecord {
-    bool systemPainted = false; // the dialog left painting to the system
-    bool iconBackgroundErased = false;
-    struct IconDraw {
-        int x;
-        int y;
-        IconHandle icon;
-    };
-    std::vector<IconDraw> icons;
 };
 
 class HeadlessUi;
@@ -71,7 +65,39 @@ public:
     void CloseBox();
     void SysCommand(unsigned id);
     void Advance(unsigned milliseconds);
+    // The dialog paints its window now.
     PaintRecord Paint();
+
+    // Controls as the window system sees them. A control bound to a control
+    // object (subclassed) gets its messages through the object's handlers.
+    // The system paints the whole control now, its background erased first;
+    // a control nobody subclassed reports systemPainted.
+    PaintRecord PaintItem(int id);
+    // What the control's latest paint drew (a PaintItem or a repaint the
+    // program asked for).
+    PaintRecord LastItemPaint(int id) const;
+    // Paints the program forced before its RedrawWindow(kRdwUpdateNow) returned.
+    int ItemRepaintCount(int id) const;
+    // Invalidations the program asked for (Invalidate, RedrawWindow(kRdwInvalidate)).
+    int ItemInvalidationCount(int id) const;
+    // An invalidated part waits for the next paint.
+    bool ItemNeedsPaint(int id) const;
+    Size ItemSize(int id) const;
+    // The control gets a new client size in pixels (and its size message).
+    void ResizeItem(int id, int cx, int cy);
+    // The window-text messages as another program sends them; `text` may be null.
+    long long SendSetText(int id, const wchar_t* text);
+    struct GetTextReply {
+        long long result = 0;
+        std::vector<wchar_t> buffer; // `capacity` characters, L'#' where nothing was written
+    };
+    GetTextReply SendGetText(int id, std::size_t capacity);
+
+    // A message box that another thread (the unpacking worker) shows is modal on
+    // that thread: the user sees it beside the dialog on top. Waits, within a few
+    // seconds, until one is up and returns its text.
+    std::wstring WaitForWorkerMessageBox();
+    void AnswerWorkerMessageBox(int buttonId);
 
 private:
     HeadlessUi& m_ui;
@@ -89,6 +115,7 @@ public:
     void Then(int templateId, Step step);
     bool AllStepsTaken() const { return m_steps.empty(); }
 
+    // Every message box shown so far, from any thread; read it once the threads are done.
     const std::vector<MessageBoxRecord>& MessageBoxes() const { return m_messageBoxes; }
     // Every template id shown, in order of showing.
     const std::vector<int>& DialogsShown() const { return m_dialogsShown; }
@@ -101,14 +128,30 @@ public:
     int ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type) override;
     IconHandle LoadIconResource(int resourceId, bool small) override;
     Size IconSize() override { return {32, 32}; }
+    // The colours of a default Windows 10 scheme: window RGB(255, 255, 255),
+    // highlight RGB(0, 120, 215); any other index is black until a test sets it.
+    ColorRef GetSysColor(int index) override;
+    void SetSysColor(int index, ColorRef color) { m_sysColors[index] = color; }
 
     // Virtual time, shared by every window's timers.
     unsigned long long Now() const { return m_now; }
     void Advance(unsigned milliseconds);
 
+    std::wstring WaitForWorkerMessageBox();
+    void AnswerWorkerMessageBox(int buttonId);
+
 private:
     friend class HeadlessWindow;
+    struct WorkerBox {
+        std::wstring text;
+        int answer = 0;
+        bool answered = false;
+    };
+
     int RunLoop(HeadlessWindow& window);
+    int ShowWorkerMessageBox(const MessageBoxRecord& record);
+    // A failing test lets waiting workers go, so the program can unwind.
+    void ReleaseWorkers();
 
     std::deque<std::pair<int, Step>> m_steps;
     std::vector<HeadlessWindow*> m_stack;
@@ -116,6 +159,13 @@ private:
     std::vector<int> m_dialogsShown;
     unsigned long long m_now = 0;
     bool m_commonControls = false;
+
+    const std::thread::id m_uiThread = std::this_thread::get_id();
+    std::mutex m_workerMutex; // guards the worker boxes and the message-box records
+    std::condition_variable m_workerChanged;
+    std::deque<WorkerBox*> m_workerBoxes;
+    bool m_releaseWorkers = false;
+    std::map<int, ColorRef> m_sysColors{{kColorWindow, Rgb(255, 255, 255)}, {kColorHighlight, Rgb(0, 120, 215)}};
 };
 
 } // namespace ui::headless

@@ -3,30 +3,93 @@
 // its timers. Built from the same template as the real window.
 
 #include "ui/Backend.h"
+#include "ui/Control.h"
 #include "ui/Dialog.h"
+#include "ui/headless/Recording.h"
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ui::headless {
 
+class HeadlessControl;
 class HeadlessUi;
+
+// Dialog units to pixels at the base units of Tahoma 9 on a 96-dpi screen
+// (7 x 15 pixels per character cell, 4 x 8 dialog units per cell), truncated.
+Size DialogUnitsToPixels(int cx, int cy);
 
 struct ControlModel {
     ControlTemplate tmpl{ControlKind::Text, kNoId, L"", {}};
-    std::wstring text;
+    std::wstring text; // the window's own text, as the system keeps it
     bool visible = true;
     bool enabled = true;
     int check = 0;
     std::vector<std::wstring> items;
     int selection = -1;
+
+    Size size;                           // client size in pixels, from the template place
+    HeadlessControl* subclass = nullptr; // the routing to a control object, while it lasts
+    bool needsPaint = false;             // an invalidated part waits for painting
+    bool needsErase = false;             // ... with its background to be erased first
+    int invalidations = 0;               // invalidations asked for by the program
+    int repaints = 0;                    // paints done before RedrawWindow returned
+    PaintRecord lastPaint;
+};
+
+// A control window subclassed for a control object. What Default() does is the
+// model's own window procedure: keep the text, erase with the window colour,
+// paint as the standard control.
+class HeadlessControl : public IControlWindow {
+public:
+    HeadlessControl(HeadlessUi& ui, ControlModel& model, CControl& control);
+    HeadlessControl(const HeadlessControl&) = delete;
+    HeadlessControl& operator=(const HeadlessControl&) = delete;
+
+    PixelRect ClientRect() const override { return {0, 0, m_model.size.cx, m_model.size.cy}; }
+    void Invalidate(bool erase) override;
+    void RedrawWindow(unsigned flags) override;
+    long long SendSetText(const wchar_t* text) override;
+    long long SendGetText(std::size_t capacity, wchar_t* buffer) override;
+    std::unique_ptr<IDrawContext> BeginPaint() override;
+    long long Default() override;
+    void Unsubclass() override;
+
+    // The window system's side: a paint message now, a new size.
+    void PaintNow();
+    void Resize(int cx, int cy);
+
+private:
+    struct Message {
+        enum class Kind { None, Paint, Erase, Size, SetText, GetText };
+        Kind kind = Kind::None;
+        const wchar_t* text = nullptr;
+        std::size_t capacity = 0;
+        wchar_t* buffer = nullptr;
+        IDrawContext* dc = nullptr;
+    };
+    // Hands `message` to the control object (or to Default() once unsubclassed),
+    // keeping it as the current message meanwhile.
+    template <typename Handler>
+    long long Dispatch(const Message& message, Handler handler);
+
+    HeadlessUi& m_ui;
+    ControlModel& m_model;
+    CControl* m_control;
+    Message m_current;
 };
 
 class HeadlessWindow : public IDialogWindow {
 public:
     // A dialog window on `tmpl`; `dialog` is null for a message box.
     HeadlessWindow(HeadlessUi& ui, const DialogTemplate& tmpl, CDialog* dialog);
+    // The window goes: its subclassed controls let go of their objects.
+    ~HeadlessWindow() override;
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
     // A message box with its text static and the buttons of `type`.
     static std::vector<ControlTemplate> MessageBoxControls(std::wstring_view text, unsigned type);
 
@@ -40,8 +103,8 @@ public:
     bool HasSystemMenu() const override { return (m_template.flags & kSystemMenu) != 0; }
     void AppendSystemMenuItem(unsigned id, std::wstring_view text) override;
 
-    void SetItemText(int id, std::wstring_view text) override { Control(id).text = text; }
-    std::wstring ItemText(int id) const override { return Control(id).text; }
+    void SetItemText(int id, std::wstring_view text) override;
+    std::wstring ItemText(int id) const override;
     void ShowItem(int id, bool show) override { Control(id).visible = show; }
     void EnableItem(int id, bool enable) override { Control(id).enabled = enable; }
     void SetCheck(int id, int state) override { Control(id).check = state; }
@@ -57,6 +120,7 @@ public:
     void SetTimer(unsigned id, unsigned milliseconds) override;
     void KillTimer(unsigned id) override { m_timers.erase(id); }
     void EndModal(int result) override;
+    IControlWindow* SubclassItem(int id, CControl& control) override;
 
     // For the backend and the test's Screen.
     const DialogTemplate& Template() const { return m_template; }
@@ -85,7 +149,8 @@ private:
     const DialogTemplate& m_template;
     CDialog* m_dialog;
     std::wstring m_caption;
-    std::vector<ControlModel> m_controls;
+    std::vector<ControlModel> m_controls; // never resized after construction: models stay put
+    std::vector<std::unique_ptr<HeadlessControl>> m_subclasses;
     std::map<unsigned, Timer> m_timers;
     std::vector<std::wstring> m_systemMenu;
     IconHandle m_bigIcon;

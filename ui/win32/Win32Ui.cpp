@@ -2,11 +2,14 @@
 
 #include "ui/Dialog.h"
 #include "ui/win32/TemplateBuilder.h"
+#include "ui/win32/Win32Control.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ui::win32 {
 
@@ -99,6 +102,20 @@ public:
     void SetTimer(unsigned id, unsigned milliseconds) override { ::SetTimer(m_hwnd, id, milliseconds, nullptr); }
     void KillTimer(unsigned id) override { ::KillTimer(m_hwnd, id); }
 
+    IControlWindow* SubclassItem(int id, CControl& control) override
+    {
+        HWND item = GetDlgItem(m_hwnd, id);
+        if (item == nullptr) {
+            return nullptr;
+        }
+        auto window = std::make_unique<Win32ControlWindow>(item, control);
+        if (!window->Subclass()) {
+            return nullptr;
+        }
+        m_controls.push_back(std::move(window));
+        return m_controls.back().get();
+    }
+
     void EndModal(int result) override
     {
         if (!m_ended) {
@@ -126,6 +143,9 @@ private:
     HWND m_hwnd = nullptr;
     bool m_ended = false;
     int m_result = 0;
+    // Subclassed controls; each lets go of its object when its window goes,
+    // before this object does.
+    std::vector<std::unique_ptr<Win32ControlWindow>> m_controls;
 };
 
 namespace {
@@ -263,5 +283,7 @@ IconHandle Win32Ui::LoadIconResource(int resourceId, bool small)
 }
 
 Size Win32Ui::IconSize() { return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)}; }
+
+ColorRef Win32Ui::GetSysColor(int index) { return ::GetSysColor(index); }
 
 } // namespace ui::win32

@@ -18,6 +18,7 @@ public:
     int ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type) override;
     IconHandle LoadIconResource(int resourceId, bool small) override;
     Size IconSize() override;
+    ColorRef GetSysColor(int index) override;
 
 private:
     void* OwnerWindow(CDialog* owner) const;

@@ -1,0 +1,78 @@
+#include "setup/ExtractDlg.h"
+
+#include "platform/Machine.h"
+#include "setup/InstallState.h"
+#include "setup/Languages.h"
+#include "setup/Profile.h"
+#include "setup/Templates.h"
+#include "setup/resource.h"
+
+namespace {
+
+constexpr unsigned kTimerId = 10010;
+// Below the system's minimum, so the bar moves as fast as timers allow.
+constexpr unsigned kTimerInterval = 3;
+constexpr int kTicksPerCycle = 200;
+
+} // namespace
+
+CExtractDlg::CExtractDlg() : ui::CDialog(kExtractTemplate) {}
+
+void CExtractDlg::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_EXTRACT_PROGRESS, *this); }
+
+bool CExtractDlg::PreTranslateMessage(const ui::Message& msg)
+{
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+}
+
+bool CExtractDlg::OnInitDialog()
+{
+    ui::CDialog::OnInitDialog();
+
+    m_ctrlProgress.SetShowText(true);
+    m_ctrlProgress.SetPos(0);
+    m_ctrlProgress.SetRange(0, kTicksPerCycle);
+    m_ctrlProgress.SetBarColor(ui::Rgb(0, 200, 0));
+    m_ctrlProgress.SetBkColor(ui::Rgb(255, 255, 255));
+    m_ctrlProgress.SetTextColor(ui::Rgb(0, 200, 0));
+
+    if (m_nTimer != 0) {
+        KillTimer(m_nTimer);
+        m_nTimer = 0;
+    }
+    SetTimer(kTimerId, kTimerInterval);
+    m_nTimer = kTimerId;
+
+    // Shown before the payload exists, so the texts come from "version" beside
+    // the program, in the section of the language just chosen.
+    const std::wstring program = platform::System().ModulePath();
+    const auto slash = program.find_last_of(L'\\');
+    if (slash != std::wstring::npos) {
+        const std::wstring catalog = program.substr(0, slash + 1) + L"version";
+        const std::wstring_view section = LanguageByIndex(g_nLanguage).displayName;
+        m_szInfoText.Clear();
+        m_szInfoText = ReadProfileString(catalog, section, L"Extract_info", L"Extracting file,please wait...",
+                                         m_szInfoText.capacity());
+        SetWindowText(ReadProfileString(catalog, section, L"Extract_file", L"Extract file", 32));
+    }
+    return true;
+}
+
+void CExtractDlg::OnTimer(unsigned)
+{
+    if (g_nExtractTicks >= kTicksPerCycle) {
+        if (g_bPayloadReady.load(std::memory_order_acquire) != 0) {
+            if (m_nTimer != 0) {
+                KillTimer(m_nTimer);
+            }
+            m_nTimer = 0;
+            OnOK();
+            return;
+        }
+        m_ctrlProgress.SetPos(0);
+        g_nExtractTicks = 0;
+    }
+    ++g_nExtractTicks;
+    m_ctrlProgress.SetWindowText(m_szInfoText.View());
+    m_ctrlProgress.StepIt();
+}

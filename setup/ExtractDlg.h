@@ -1,0 +1,23 @@
+#pragma once
+// The dialog the user sees while the payload is unpacked. It does not measure
+// the work: its bar runs cycles of 200 timer ticks until the worker is done.
+
+#include "platform/FixedString.h"
+#include "progress/TextProgressCtrl.h"
+#include "ui/Dialog.h"
+
+class CExtractDlg : public ui::CDialog {
+public:
+    CExtractDlg();
+
+protected:
+    void DoDataExchange() override;
+    bool PreTranslateMessage(const ui::Message& msg) override;
+    bool OnInitDialog() override;
+    void OnTimer(unsigned id) override;
+
+private:
+    CTextProgressCtrl m_ctrlProgress;
+    unsigned m_nTimer = 0;
+    platform::FixedWString<64> m_szInfoText;
+};

@@ -1,0 +1,853 @@
+// The libarchive facility against real RAR 4 and RAR 5 archives made in memory by
+// our RAR writer, unpacked into the simulated machine: names, folders and
+// attributes, every kind of damage the writer can make (including what
+// libarchive cannot see), hostile names, files that cannot be written, and the
+// adapter on top of it for the journeys a user meets.
+
+#include "platform/archive/LibArchiveFacility.h"
+
+#include "setup/ExtractArchive.h"
+#include "support/SetupWorld.h"
+#include "tools/rar/RarWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using platform::kAttributeReadOnly;
+using rarpack::Damage;
+using rarpack::Entry;
+using rarpack::Format;
+using testing_support::Screen;
+using testing_support::SetupWorld;
+using Codes = std::vector<int>;
+
+const std::wstring kArchive = L"C:\\Setup Disk\\data\\data.rar";
+const std::wstring kDestination = L"C:\\Temp\\SETUP\\";
+
+Entry Folder(const std::string& path)
+{
+    Entry entry;
+    entry.path = path;
+    entry.folder = true;
+    return entry;
+}
+
+Entry File(const std::string& path, const std::string& data, bool readOnly = false)
+{
+    Entry entry;
+    entry.path = path;
+    entry.data = data;
+    entry.readOnly = readOnly;
+    return entry;
+}
+
+// Every byte value, several times over, so a dropped or shifted byte shows.
+std::string Binary(std::size_t size)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
+    }
+    return bytes;
+}
+
+// The walk of an intact archive of `entries` entries: opened, each header read
+// and extracted, then the end.
+Codes AllExtracted(std::size_t entries)
+{
+    Codes codes(1 + 2 * entries, platform::kRarSuccess);
+    codes.push_back(platform::kRarEndArchive);
+    return codes;
+}
+
+std::string FormatName(Format format) { return format == Format::Rar4 ? "Rar4" : "Rar5"; }
+
+class Facility : public SetupWorld {
+protected:
+    Facility()
+    {
+        machine.system.modulePath = L"C:\\Setup Disk\\setup.exe";
+        machine.files.AddFolder(kDestination);
+    }
+
+    void PutArchive(const std::string& bytes) { machine.files.AddFile(kArchive, bytes); }
+
+    // Opens the archive and walks it as the adapter does: the open result, then
+    // each header's result followed by its extraction's, up to the first code that
+    // is not success.
+    Codes Walk(const std::wstring& destination = kDestination)
+    {
+        int openResult = -1;
+        const auto archive = facility.OpenForExtraction(kArchive, openResult);
+        Codes codes{openResult};
+        EXPECT_EQ(archive == nullptr, openResult != platform::kRarSuccess);
+        if (archive == nullptr) {
+            return codes;
+        }
+        for (;;) {
+            codes.push_back(archive->ReadHeader());
+            if (codes.back() != platform::kRarSuccess) {
+                break;
+            }
+            codes.push_back(archive->ExtractCurrent(destination));
+            if (codes.back() != platform::kRarSuccess) {
+                break;
+            }
+        }
+        archive->Close();
+        return codes;
+    }
+
+    Codes Unpack(const std::vector<Entry>& entries, Format format, const Damage& damage = {})
+    {
+        PutArchive(rarpack::WriteArchive(entries, format, damage));
+        return Walk();
+    }
+
+    std::optional<std::string> Extracted(const std::wstring& relative) const
+    {
+        return machine.files.Contents(kDestination + relative);
+    }
+
+    bool ReadOnly(const std::wstring& relative)
+    {
+        const auto attributes = machine.files.GetAttributes(kDestination + relative);
+        return attributes && (*attributes & kAttributeReadOnly) != 0;
+    }
+
+    // Every path of the machine, to see that nothing appeared anywhere else.
+    std::vector<std::wstring> Paths() const { return machine.files.AllPaths(); }
+
+    platform::LibArchiveFacility facility;
+};
+
+class EachFormat : public Facility, public ::testing::WithParamInterface<Format> {};
+
+const auto kFormats = ::testing::Values(Format::Rar4, Format::Rar5);
+const auto kFormatName = [](const auto& info) { return FormatName(info.param); };
+
+// ---------------------------------------------------------------------------
+// Whole archives
+
+TEST_P(EachFormat, UnpacksNestedFoldersUnicodeNamesBlanksAndEveryByte)
+{
+    // The process keeps the C library's "C" locale: the facility must not need
+    // the caller's locale to read RAR 4's UTF-16 names.
+    ASSERT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+    const std::string binary = Binary(300 * 1024); // several read blocks
+    const std::vector<Entry> entries = {
+        Folder("data"),
+        Folder("data/Program Files"),
+        Folder("data/Program Files/My App"),
+        Folder("data/数据"),
+        Folder("data/empty dir"),
+        File("data/Program Files/My App/read me.txt", "blanks in every level"),
+        File("data/数据/文件 一.txt", "中文内容"),
+        File("data/Ünïcödé-é.txt", "latin"),
+        File("data/emoji-😀.txt", "beyond the BMP"),
+        File("data/empty", ""),
+        File("data/big.bin", binary),
+        // No folder entries for these levels: they are made on the way.
+        File("data/deep/a/b/c.txt", "deep"),
+    };
+    EXPECT_EQ(Unpack(entries, GetParam()), AllExtracted(entries.size()));
+    EXPECT_EQ(Extracted(L"data\\Program Files\\My App\\read me.txt"), "blanks in every level");
+    EXPECT_EQ(Extracted(L"data\\数据\\文件 一.txt"), "中文内容");
+    EXPECT_EQ(Extracted(L"data\\\u00DCn\u00EFc\u00F6d\u00E9-\u00E9.txt"), "latin");
+    EXPECT_EQ(Extracted(L"data\\emoji-\xD83D\xDE00.txt"), "beyond the BMP");
+    EXPECT_EQ(Extracted(L"data\\empty"), "");
+    EXPECT_EQ(Extracted(L"data\\big.bin"), binary);
+    EXPECT_EQ(Extracted(L"data\\deep\\a\\b\\c.txt"), "deep");
+    EXPECT_TRUE(machine.files.FolderExists(kDestination + L"data\\empty dir"));
+    EXPECT_FALSE(ReadOnly(L"data\\big.bin"));
+}
+
+TEST_P(EachFormat, AnArchiveWithoutEntriesEndsAtOnce)
+{
+    PutArchive(rarpack::WriteArchive({}, GetParam()));
+    const auto before = Paths();
+    EXPECT_EQ(Walk(), (Codes{0, 10}));
+    EXPECT_EQ(Paths(), before);
+}
+
+TEST_P(EachFormat, ReplacesAReadOnlyLeftoverOfAnEarlierRun)
+{
+    machine.files.AddFile(kDestination + L"data\\info", "old catalog");
+    machine.files.SetAttributes(kDestination + L"data\\info", kAttributeReadOnly | platform::kAttributeHidden);
+    EXPECT_EQ(Unpack({Folder("data"), File("data/info", "new catalog")}, GetParam()), AllExtracted(2));
+    EXPECT_EQ(Extracted(L"data\\info"), "new catalog");
+    EXPECT_FALSE(ReadOnly(L"data\\info"));
+    EXPECT_EQ(*machine.files.GetAttributes(kDestination + L"data\\info") & platform::kAttributeHidden, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EachFormat, kFormats, kFormatName);
+
+// RAR 5 carries the Windows read-only attribute to libarchive, which gives such a
+// file a mode without write permission. libarchive drops the attributes of RAR 4
+// entries from Windows hosts (it makes every such file writable), so a RAR 4
+// read-only entry arrives writable: there is nothing to apply.
+TEST_F(Facility, AppliesTheReadOnlyAttributeOfARar5Entry)
+{
+    const std::vector<Entry> entries = {File("locked.txt", "keep", true), File("open.txt", "free")};
+    EXPECT_EQ(Unpack(entries, Format::Rar5), AllExtracted(2));
+    EXPECT_EQ(Extracted(L"locked.txt"), "keep");
+    EXPECT_TRUE(ReadOnly(L"locked.txt"));
+    EXPECT_FALSE(ReadOnly(L"open.txt"));
+}
+
+TEST_F(Facility, ARar4ReadOnlyEntryArrivesWritableBecauseLibarchiveDropsTheAttribute)
+{
+    EXPECT_EQ(Unpack({File("locked.txt", "keep", true)}, Format::Rar4), AllExtracted(1));
+    EXPECT_EQ(Extracted(L"locked.txt"), "keep");
+    EXPECT_FALSE(ReadOnly(L"locked.txt"));
+}
+
+// Unpacking the same payload twice over one work folder: the read-only files of
+// the first run are replaced, and read-only again.
+TEST_F(Facility, UnpacksARar5PayloadTwiceOverItsOwnReadOnlyFiles)
+{
+    const std::vector<Entry> entries = {Folder("data"), File("data/info", "catalog", true)};
+    EXPECT_EQ(Unpack(entries, Format::Rar5), AllExtracted(2));
+    EXPECT_EQ(Walk(), AllExtracted(2));
+    EXPECT_EQ(Extracted(L"data\\info"), "catalog");
+    EXPECT_TRUE(ReadOnly(L"data\\info"));
+}
+
+// ---------------------------------------------------------------------------
+// Files that are no archive
+
+struct NotAnArchiveCase {
+    std::string name;
+    std::optional<std::string> bytes; // nothing: the file is missing
+    bool unreadable;
+    int openResult;
+};
+
+void PrintTo(const NotAnArchiveCase& c, std::ostream* os) { *os << c.name; }
+
+class NotAnArchive : public Facility, public ::testing::WithParamInterface<NotAnArchiveCase> {};
+
+TEST_P(NotAnArchive, FailsToOpen)
+{
+    const NotAnArchiveCase& c = GetParam();
+    if (c.bytes) {
+        PutArchive(*c.bytes);
+    }
+    if (c.unreadable) {
+        machine.files.MakeUnreadable(kArchive);
+    }
+    EXPECT_EQ(Walk(), Codes{c.openResult});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotAnArchive,
+    ::testing::Values(NotAnArchiveCase{"Missing", std::nullopt, false, platform::kRarOpen},
+                      NotAnArchiveCase{"Unreadable", std::string("Rar!"), true, platform::kRarOpen},
+                      NotAnArchiveCase{"Empty", std::string(), false, platform::kRarBadArchive},
+                      NotAnArchiveCase{"Text", std::string("[version]\r\nlanguage=0\r\n"), false,
+                                       platform::kRarBadArchive},
+                      NotAnArchiveCase{"BinaryNoise", Binary(4096), false, platform::kRarBadArchive},
+                      NotAnArchiveCase{"CutInsideTheSignature", std::string("Rar!\x1A", 5), false,
+                                       platform::kRarBadArchive}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Damage
+
+struct DamageCase {
+    std::string name;
+    Format format;
+    Damage::Kind kind;
+    Codes codes;
+    // What the second file ("data/b.txt", damaged) is afterwards; nothing: absent.
+    std::optional<std::string> second;
+    bool thirdExtracted;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class Damaged : public Facility, public ::testing::WithParamInterface<DamageCase> {};
+
+const std::string kFirst = "first file";
+const std::string kSecond = Binary(1000);
+const std::string kThird = "third file";
+
+std::string Scrambled(const std::string& data)
+{
+    std::string bytes = data;
+    for (char& byte : bytes) {
+        byte = static_cast<char>(byte ^ 0xA5); // the writer's stand-in for ciphertext
+    }
+    return bytes;
+}
+
+TEST_P(Damaged, StopsAtTheFirstErrorOrShowsWhatLibarchiveCannotSee)
+{
+    const DamageCase& c = GetParam();
+    const std::vector<Entry> entries = {Folder("data"), File("data/a.txt", kFirst), File("data/b.txt", kSecond),
+                                        File("data/c.txt", kThird)};
+    EXPECT_EQ(Unpack(entries, c.format, Damage{c.kind, 2}), c.codes);
+    EXPECT_EQ(Extracted(L"data\\a.txt"), kFirst);
+    EXPECT_EQ(Extracted(L"data\\b.txt"), c.second);
+    EXPECT_EQ(Extracted(L"data\\c.txt"), c.thirdExtracted ? std::optional<std::string>(kThird) : std::nullopt);
+}
+
+using Kind = Damage::Kind;
+const Codes kAllFour = AllExtracted(4);
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, Damaged,
+    ::testing::Values(
+        // A damaged header: the walk cannot go on.
+        DamageCase{"Rar4BadHeaderCrc", Format::Rar4, Kind::BadHeaderCrc, {0, 0, 0, 0, 0, 12}, std::nullopt, false},
+        DamageCase{"Rar5BadHeaderCrc", Format::Rar5, Kind::BadHeaderCrc, {0, 0, 0, 0, 0, 12}, std::nullopt, false},
+        DamageCase{"Rar4CutInAHeader", Format::Rar4, Kind::TruncateInHeader, {0, 0, 0, 0, 0, 12}, std::nullopt,
+                   false},
+        // libarchive reads a RAR 5 header cut short as the end of the archive.
+        DamageCase{"Rar5CutInAHeaderLooksLikeTheEnd", Format::Rar5, Kind::TruncateInHeader, {0, 0, 0, 0, 0, 10},
+                   std::nullopt, false},
+        // Data cut short: the file fails and its partial copy is removed.
+        DamageCase{"Rar4CutInData", Format::Rar4, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt,
+                   false},
+        DamageCase{"Rar5CutInData", Format::Rar5, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt,
+                   false},
+        // libarchive never checks the CRC of stored data: the file comes out as
+        // stored, and the walk goes on.
+        DamageCase{"Rar4BadStoredCrcGoesUnseen", Format::Rar4, Kind::BadDataCrc, kAllFour, kSecond, true},
+        DamageCase{"Rar5BadStoredCrcGoesUnseen", Format::Rar5, Kind::BadDataCrc, kAllFour, kSecond, true},
+        // RAR 4's encryption flag is seen; nothing of the entry is written.
+        DamageCase{"Rar4Encrypted", Format::Rar4, Kind::EncryptedFlag, {0, 0, 0, 0, 0, 0, 22}, std::nullopt, false},
+        // libarchive skips RAR 5's encryption record: the ciphertext comes out as
+        // the file's data.
+        DamageCase{"Rar5EncryptedGoesUnseen", Format::Rar5, Kind::EncryptedFlag, kAllFour, Scrambled(kSecond),
+                   true},
+        // An archive cut at an entry boundary, or without its end block, reads as
+        // complete up to where it ends.
+        DamageCase{"Rar4CutAfterAnEntryLooksLikeTheEnd", Format::Rar4, Kind::TruncateAfterEntry,
+                   {0, 0, 0, 0, 0, 0, 0, 10}, kSecond, false},
+        DamageCase{"Rar5CutAfterAnEntryLooksLikeTheEnd", Format::Rar5, Kind::TruncateAfterEntry,
+                   {0, 0, 0, 0, 0, 0, 0, 10}, kSecond, false},
+        DamageCase{"Rar4WithoutEndBlock", Format::Rar4, Kind::MissingEndBlock, kAllFour, kSecond, true},
+        DamageCase{"Rar5WithoutEndBlock", Format::Rar5, Kind::MissingEndBlock, kAllFour, kSecond, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_P(EachFormat, AfterTheFirstFailureEveryCallReturnsIt)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kSecond), File("b.txt", kThird)}, GetParam(),
+                                      Damage{Kind::TruncateInData, 0}));
+    int openResult = -1;
+    const auto archive = facility.OpenForExtraction(kArchive, openResult);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->ReadHeader(), 0);
+    EXPECT_EQ(archive->ExtractCurrent(kDestination), 12);
+    EXPECT_EQ(archive->ReadHeader(), 12);
+    EXPECT_EQ(archive->ExtractCurrent(kDestination), 12);
+    archive->Close();
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"a.txt"));
+}
+
+TEST_P(EachFormat, ExtractingBeforeAnyHeaderFails)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, GetParam()));
+    int openResult = -1;
+    const auto archive = facility.OpenForExtraction(kArchive, openResult);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->ExtractCurrent(kDestination), platform::kRarUnknown); // before any header
+    EXPECT_EQ(archive->ReadHeader(), platform::kRarUnknown);
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"a.txt"));
+}
+
+TEST_P(EachFormat, ExtractingOneHeaderTwiceFailsAndKeepsTheFile)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, GetParam()));
+    int openResult = -1;
+    const auto archive = facility.OpenForExtraction(kArchive, openResult);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->ReadHeader(), 0);
+    EXPECT_EQ(archive->ExtractCurrent(kDestination), 0);
+    EXPECT_EQ(archive->ExtractCurrent(kDestination), platform::kRarUnknown);
+    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
+}
+
+// The size a header declares is checked against the data that comes: a RAR 4
+// stored entry whose data ends early passes libarchive's own CRC check (the CRC
+// is that of the data present) and reads as a short file; more data than
+// declared would run past the size. The writer makes honest headers, so the
+// declared size of the first entry is changed here, its header CRC made good.
+
+std::uint32_t Crc32(std::string_view bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+// RAR 4: marker (7 bytes) and main header (13) first; the file header has its
+// 16-bit CRC, type 0x74, flags, size, PACK_SIZE and then UNP_SIZE.
+std::string Rar4WithDeclaredSize(std::string archive, std::uint32_t size)
+{
+    constexpr std::size_t kHeader = 20;
+    EXPECT_EQ(archive[kHeader + 2], '\x74');
+    const std::size_t headerSize = static_cast<unsigned char>(archive[kHeader + 5]) |
+                                   static_cast<unsigned char>(archive[kHeader + 6]) << 8;
+    for (int i = 0; i < 4; ++i) {
+        archive[kHeader + 11 + i] = static_cast<char>(size >> (8 * i));
+    }
+    const std::uint32_t crc = Crc32(std::string_view(archive).substr(kHeader + 2, headerSize - 2));
+    archive[kHeader] = static_cast<char>(crc);
+    archive[kHeader + 1] = static_cast<char>(crc >> 8);
+    return archive;
+}
+
+// RAR 5: signature (8 bytes) and main header (8) first; the file header has its
+// CRC-32, a one-byte size, type 2, flags, data size, file flags, then the
+// unpacked size (one byte for the small sizes used here).
+std::string Rar5WithDeclaredSize(std::string archive, std::uint8_t size)
+{
+    constexpr std::size_t kHeader = 16;
+    EXPECT_EQ(archive[kHeader + 5], '\x02');
+    const std::size_t bodySize = static_cast<unsigned char>(archive[kHeader + 4]);
+    archive[kHeader + 9] = static_cast<char>(size);
+    const std::uint32_t crc = Crc32(std::string_view(archive).substr(kHeader + 4, 1 + bodySize));
+    for (int i = 0; i < 4; ++i) {
+        archive[kHeader + i] = static_cast<char>(crc >> (8 * i));
+    }
+    return archive;
+}
+
+struct DeclaredSizeCase {
+    std::string name;
+    Format format;
+    std::uint8_t declared;
+};
+
+void PrintTo(const DeclaredSizeCase& c, std::ostream* os) { *os << c.name; }
+
+class DeclaredSize : public Facility, public ::testing::WithParamInterface<DeclaredSizeCase> {};
+
+TEST_P(DeclaredSize, ThatDiffersFromTheDataIsBadData)
+{
+    const DeclaredSizeCase& c = GetParam();
+    const std::string archive = rarpack::WriteArchive({File("a.txt", "hello"), File("b.txt", "later")}, c.format);
+    PutArchive(c.format == Format::Rar4 ? Rar4WithDeclaredSize(archive, c.declared)
+                                        : Rar5WithDeclaredSize(archive, c.declared));
+    EXPECT_EQ(Walk(), (Codes{0, 0, platform::kRarBadData}));
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"a.txt"));
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, DeclaredSize,
+                         ::testing::Values(DeclaredSizeCase{"Rar4DataEndsEarly", Format::Rar4, 9},
+                                           DeclaredSizeCase{"Rar4MoreDataThanDeclared", Format::Rar4, 3},
+                                           DeclaredSizeCase{"Rar5DataEndsEarly", Format::Rar5, 9},
+                                           DeclaredSizeCase{"Rar5MoreDataThanDeclared", Format::Rar5, 3}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Reading the archive fails part way, as a damaged disc or a lost share does.
+
+class FailingStream : public platform::IReadStream {
+public:
+    FailingStream(std::unique_ptr<platform::IReadStream> inner, std::size_t readable)
+        : m_inner(std::move(inner)), m_left(readable)
+    {
+    }
+    long long Read(void* buffer, std::size_t size) override
+    {
+        if (m_left == 0) {
+            return -1;
+        }
+        const long long count = m_inner->Read(buffer, std::min(size, m_left));
+        m_left -= static_cast<std::size_t>(count);
+        return count;
+    }
+
+private:
+    std::unique_ptr<platform::IReadStream> m_inner;
+    std::size_t m_left;
+};
+
+// Every file reads its first `readable` bytes, then fails.
+class FailingFiles : public platform::sim::SimFileSystem {
+public:
+    std::unique_ptr<platform::IReadStream> OpenForReading(const std::wstring& path) override
+    {
+        auto inner = SimFileSystem::OpenForReading(path);
+        return inner != nullptr ? std::make_unique<FailingStream>(std::move(inner), readable) : nullptr;
+    }
+    std::size_t readable = 0;
+};
+
+class FailingMachine : public platform::sim::SimulatedMachine {
+public:
+    platform::IFiles& Files() override { return failing; }
+    FailingFiles failing;
+};
+
+struct ReadErrorCase {
+    std::string name;
+    Format format;
+    std::string marker;     // reading fails `shift` bytes after the start of these bytes
+    std::ptrdiff_t shift;
+    Codes codes;
+    bool firstExtracted;
+};
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadError : public ::testing::TestWithParam<ReadErrorCase> {
+protected:
+    ReadError()
+    {
+        machine.failing.AddFolder(kDestination);
+        platform::SetCurrentMachine(&machine);
+    }
+    ~ReadError() override { platform::SetCurrentMachine(nullptr); }
+
+    FailingMachine machine;
+    platform::LibArchiveFacility facility;
+};
+
+TEST_P(ReadError, IsReportedWhereItHappens)
+{
+    const ReadErrorCase& c = GetParam();
+    const std::string archive =
+        rarpack::WriteArchive({File("a.txt", Binary(200 * 1024)), File("b.txt", "second")}, c.format);
+    machine.failing.AddFile(kArchive, archive);
+    const std::size_t at = archive.find(c.marker);
+    ASSERT_NE(at, std::string::npos);
+    machine.failing.readable = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(at) + c.shift);
+    int openResult = -1;
+    const auto opened = facility.OpenForExtraction(kArchive, openResult);
+    Codes codes{openResult};
+    for (int step = 0; opened != nullptr && codes.back() == platform::kRarSuccess; ++step) {
+        codes.push_back(step % 2 == 0 ? opened->ReadHeader() : opened->ExtractCurrent(kDestination));
+    }
+    EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(machine.failing.Exists(kDestination + L"a.txt"), c.firstExtracted);
+    EXPECT_FALSE(machine.failing.Exists(kDestination + L"b.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, ReadError,
+    ::testing::Values(
+        // Nothing can be read: opening fails as a read error, not as "no RAR archive".
+        ReadErrorCase{"Rar4AtOnce", Format::Rar4, "Rar!", 0, {platform::kRarRead}, false},
+        ReadErrorCase{"Rar5AtOnce", Format::Rar5, "Rar!", 0, {platform::kRarRead}, false},
+        // In the first file's data: a read error for that file, which is removed.
+        ReadErrorCase{"Rar4InData", Format::Rar4, "a.txt", 1000, {0, 0, platform::kRarRead}, false},
+        ReadErrorCase{"Rar5InData", Format::Rar5, "a.txt", 1000, {0, 0, platform::kRarRead}, false},
+        // In the second file's header: the rest is out of reach, which the walk
+        // must not take for the end of the archive.
+        ReadErrorCase{"Rar4InAHeader", Format::Rar4, "b.txt", 2, {0, 0, 0, platform::kRarBadData}, true},
+        ReadErrorCase{"Rar5InAHeader", Format::Rar5, "b.txt", 2, {0, 0, 0, platform::kRarBadData}, true}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Hostile names: nothing is written for them, inside the destination or out.
+
+struct NameCase {
+    std::string name;
+    std::string path;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileName : public Facility, public ::testing::WithParamInterface<std::tuple<NameCase, Format>> {};
+
+TEST_P(HostileName, IsRefusedAsAFileCreateErrorAndWritesNothing)
+{
+    const auto& [c, format] = GetParam();
+    PutArchive(rarpack::WriteArchive({File("ok.txt", "fine"), File(c.path, "evil"), File("after.txt", "late")},
+                                     format));
+    const auto before = Paths();
+    EXPECT_EQ(Walk(), (Codes{0, 0, 0, 0, platform::kRarCreate}));
+    auto expected = before;
+    expected.push_back(L"c:\\temp\\setup\\ok.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Paths(), expected);
+}
+
+const NameCase kHostileNames[] = {
+    {"ParentFirst", "../evil.txt"},
+    {"ParentInside", "data/../../evil.txt"},
+    {"ParentLast", "data/.."},
+    {"ParentWithBlank", "data/.. /evil.txt"},
+    {"ThreeDots", "data/.../evil.txt"},
+    {"Dot", "./evil.txt"},
+    {"SlashRoot", "/evil.txt"},
+    {"BackslashRoot", "\\evil.txt"},
+    {"Unc", "\\\\server\\share\\evil.txt"},
+    {"DriveAbsolute", "C:/evil.txt"},
+    {"DriveRelative", "C:evil.txt"},
+    {"Stream", "data/file.txt:hidden"},
+    {"Con", "CON"},
+    {"ConWithExtension", "con.txt"},
+    {"ConBlankBeforeExtension", "Con .txt"},
+    {"NulAsFolder", "nul/evil.txt"},
+    {"Prn", "data/prn.log"},
+    {"Aux", "AUX.tar.gz"},
+    {"Com1", "com1"},
+    {"Com9", "data/COM9.txt"},
+    {"Lpt1", "lpt1.dat"},
+    {"Lpt9", "LPT9"},
+    {"ComSuperscript", "COM\u00B9.txt"},
+    {"Wildcard", "data/what?.txt"},
+    {"Pipe", "a|b.txt"},
+    {"ControlCharacter", "tab\there.txt"},
+    {"OnlySlashes", "//"},
+};
+
+const auto kHostileName = [](const auto& info) {
+    return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileName, ::testing::Combine(::testing::ValuesIn(kHostileNames), kFormats),
+                         kHostileName);
+
+// Names that only look like the hostile ones are ordinary files.
+class HarmlessName : public Facility, public ::testing::WithParamInterface<std::tuple<NameCase, Format>> {};
+
+TEST_P(HarmlessName, IsExtracted)
+{
+    const auto& [c, format] = GetParam();
+    EXPECT_EQ(Unpack({File(c.path, "plain")}, format), AllExtracted(1));
+    std::wstring relative = platform::Utf8ToWide(c.path);
+    std::replace(relative.begin(), relative.end(), L'/', L'\\');
+    EXPECT_EQ(Extracted(relative), "plain");
+}
+
+const NameCase kHarmlessNames[] = {
+    {"Com10", "COM10.txt"},
+    {"Console", "console.log"},
+    {"NulPrefix", "nullable.txt"},
+    {"LptWithoutDigit", "LPT.txt"},
+    {"DotsInside", "a..b.txt"},
+    {"LeadingDots", "..hidden"},
+    {"DeviceWordInside", "my con.txt"},
+    {"Lpt0", "lpt0.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, HarmlessName, ::testing::Combine(::testing::ValuesIn(kHarmlessNames), kFormats),
+                         kHostileName);
+
+// ---------------------------------------------------------------------------
+// Path lengths: 259 characters fit, 260 are refused, never cut.
+
+class PathLength : public Facility, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(PathLength, FitsUpTo259CharactersAndRefusesLonger)
+{
+    const std::size_t room = 259 - kDestination.size();
+    const std::string fits = "data/" + std::string(room - 5, 'f');
+    const std::string tooLong = "data/" + std::string(room - 4, 'g');
+    EXPECT_EQ(Unpack({File(fits, "fits"), File(tooLong, "too long")}, GetParam()), (Codes{0, 0, 0, 0, 16}));
+    EXPECT_EQ(Extracted(L"data\\" + std::wstring(room - 5, L'f')), "fits");
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"data\\" + std::wstring(room - 5, L'g')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PathLength, kFormats, kFormatName);
+
+// ---------------------------------------------------------------------------
+// Files and folders that cannot be written
+
+TEST_P(EachFormat, AFullDiskIsAWriteErrorAndLeavesNoPartialFile)
+{
+    machine.files.freeSpace = 600;
+    const std::vector<Entry> entries = {File("small.txt", "fits"), File("big.bin", kSecond), File("late.txt", "x")};
+    EXPECT_EQ(Unpack(entries, GetParam()), (Codes{0, 0, 0, 0, platform::kRarWrite}));
+    EXPECT_EQ(Extracted(L"small.txt"), "fits");
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"big.bin"));
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"late.txt"));
+}
+
+struct BlockedCase {
+    std::string name;
+    void (*block)(platform::sim::SimFileSystem& files);
+    std::wstring destination;
+};
+
+void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
+
+class Blocked : public Facility, public ::testing::WithParamInterface<std::tuple<BlockedCase, Format>> {};
+
+TEST_P(Blocked, IsAFileCreateError)
+{
+    const auto& [c, format] = GetParam();
+    c.block(machine.files);
+    PutArchive(rarpack::WriteArchive({Folder("data"), File("data/x.txt", "payload")}, format));
+    const auto before = Paths();
+    const Codes codes = Walk(c.destination);
+    EXPECT_EQ(codes.back(), platform::kRarCreate);
+    // Nothing new anywhere, apart from the folder "data" when its creation was
+    // not what failed.
+    for (const auto& path : Paths()) {
+        if (std::find(before.begin(), before.end(), path) == before.end()) {
+            EXPECT_EQ(path, L"c:\\temp\\setup\\data");
+        }
+    }
+    EXPECT_EQ(machine.files.Contents(L"C:\\Elsewhere\\x.txt"), std::nullopt);
+}
+
+const BlockedCase kBlockedCases[] = {
+    {"FolderWhereTheFileGoes", [](auto& files) { files.AddFolder(kDestination + L"data\\x.txt"); }, kDestination},
+    {"FileWhereAFolderGoes", [](auto& files) { files.AddFile(kDestination + L"data", "a file"); }, kDestination},
+    {"FileInUse",
+     [](auto& files) {
+         files.AddFile(kDestination + L"data\\x.txt", "old");
+         files.MakeInUse(kDestination + L"data\\x.txt");
+     },
+     kDestination},
+    {"LinkWhereAFolderGoes",
+     [](auto& files) {
+         files.AddFolder(L"C:\\Elsewhere");
+         files.AddFolderLink(kDestination + L"data", L"C:\\Elsewhere");
+     },
+     kDestination},
+    {"DestinationMissing", [](auto&) {}, L"C:\\Missing\\SETUP\\"},
+    {"DestinationEmpty", [](auto&) {}, L""},
+};
+
+const auto kBlockedName = [](const auto& info) {
+    return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, Blocked, ::testing::Combine(::testing::ValuesIn(kBlockedCases), kFormats),
+                         kBlockedName);
+
+// ---------------------------------------------------------------------------
+// The safe path of an entry, level by level
+
+struct LevelsCase {
+    std::string name;
+    std::wstring destination;
+    std::wstring entry;
+    std::optional<std::vector<std::wstring>> levels;
+};
+
+void PrintTo(const LevelsCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryLevels : public ::testing::TestWithParam<LevelsCase> {};
+
+TEST_P(EntryLevels, AreEveryLevelBelowTheDestination)
+{
+    const LevelsCase& c = GetParam();
+    EXPECT_EQ(platform::SafeEntryLevels(c.destination, c.entry), c.levels);
+}
+
+using Levels = std::vector<std::wstring>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, EntryLevels,
+    ::testing::Values(
+        LevelsCase{"OneLevel", L"C:\\W\\", L"a.txt", Levels{L"C:\\W\\a.txt"}},
+        LevelsCase{"DestinationWithoutBackslash", L"C:\\W", L"a.txt", Levels{L"C:\\W\\a.txt"}},
+        LevelsCase{"SlashesBecomeBackslashes", L"C:\\W\\", L"a/b/c.txt",
+                   Levels{L"C:\\W\\a", L"C:\\W\\a\\b", L"C:\\W\\a\\b\\c.txt"}},
+        LevelsCase{"BackslashesStay", L"C:\\W\\", L"a\\b", Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
+        LevelsCase{"DoubledAndTrailingSeparatorsNameNoLevel", L"C:\\W\\", L"a//b/",
+                   Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
+        LevelsCase{"Empty", L"C:\\W\\", L"", std::nullopt},
+        LevelsCase{"NoDestination", L"", L"a.txt", std::nullopt},
+        LevelsCase{"Parent", L"C:\\W\\", L"a/../b", std::nullopt},
+        LevelsCase{"Absolute", L"C:\\W\\", L"/a", std::nullopt},
+        LevelsCase{"Drive", L"C:\\W\\", L"D:a", std::nullopt},
+        LevelsCase{"Device", L"C:\\W\\", L"a/Nul.txt/b", std::nullopt},
+        LevelsCase{"Exactly259", L"C:\\W\\", std::wstring(254, L'x'), Levels{L"C:\\W\\" + std::wstring(254, L'x')}},
+        LevelsCase{"Over259", L"C:\\W\\", std::wstring(255, L'x'), std::nullopt},
+        LevelsCase{"Over259OnlyAtTheLastLevel", L"C:\\W\\", L"a/" + std::wstring(253, L'x'), std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// The adapter on the real facility: what the user sees
+
+class Unpacking : public Facility {
+protected:
+    int Run(const std::vector<std::wstring>& messages)
+    {
+        for (const auto& text : messages) {
+            ui.Then(ui::headless::kMessageBox, [text](Screen& s) {
+                EXPECT_EQ(s.Text(ui::kMessageBoxTextId), text);
+                s.Click(ui::kIdOk);
+            });
+        }
+        const int result = ExtractArchive(kArchive.c_str(), kDestination.c_str());
+        EXPECT_TRUE(ui.AllStepsTaken());
+        return result;
+    }
+};
+
+TEST_F(Unpacking, APayloadUnpacksWithoutAWord)
+{
+    PutArchive(rarpack::WriteArchive({Folder("data"), File("data/info", "[version]")}, Format::Rar5));
+    EXPECT_EQ(Run({}), 1);
+    EXPECT_EQ(Extracted(L"data\\info"), "[version]");
+}
+
+TEST_F(Unpacking, AMissingPayloadCannotBeOpened)
+{
+    EXPECT_EQ(Run({L"Cannot open " + kArchive + L"."}), 0);
+}
+
+TEST_F(Unpacking, ATextFileIsNoRarArchive)
+{
+    PutArchive("just text");
+    EXPECT_EQ(Run({kArchive + L" is not RAR archive."}), 0);
+}
+
+TEST_F(Unpacking, ABrokenHeaderFailsTheUnpacking)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, Format::Rar4,
+                                     Damage{Kind::BadHeaderCrc, 1}));
+    EXPECT_EQ(Run({L"File header broken"}), 0);
+    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
+}
+
+TEST_F(Unpacking, DataCutShortIsACrcErrorAndTheRunGoesOn)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kSecond), File("c.txt", kThird)},
+                                     Format::Rar5, Damage{Kind::TruncateInData, 1}));
+    EXPECT_EQ(Run({L"CRC error"}), 1);
+    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
+}
+
+TEST_F(Unpacking, AnEncryptedRar4EntryAsksForAPassword)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst)}, Format::Rar4, Damage{Kind::EncryptedFlag, 0}));
+    EXPECT_EQ(Run({L"Password for encrypted file is not specified"}), 1);
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"a.txt"));
+}
+
+TEST_F(Unpacking, AnEntryClimbingOutIsAFileCreateError)
+{
+    PutArchive(rarpack::WriteArchive({File("../../evil.txt", "evil")}, Format::Rar5));
+    EXPECT_EQ(Run({L"File create error"}), 1);
+    EXPECT_FALSE(machine.files.Exists(L"C:\\evil.txt"));
+}
+
+TEST_F(Unpacking, AFullDiskIsAWriteError)
+{
+    machine.files.freeSpace = 10;
+    PutArchive(rarpack::WriteArchive({File("big.bin", kSecond)}, Format::Rar4));
+    EXPECT_EQ(Run({L"Write error"}), 1);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// A setup program on a simulated machine with its payload archive beside it, as
+// a vendor ships it: "C:\Setup Disk\setup.exe", "version", "data\data.rar".
+// The archive is a real RAR archive and the worker really unpacks it.
+
+#include "setup/InstallState.h"
+#include "setup/resource.h"
+#include "support/SetupWorld.h"
+#include "tools/rar/RarWriter.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testing_support {
+
+class PayloadWorld : public SetupWorld {
+protected:
+    static constexpr const wchar_t* kSetupFolder = L"C:\\Setup Disk\\";
+    // Ticks of the extraction dialog's 3-millisecond timer.
+    static constexpr unsigned Ticks(unsigned count) { return count * 3; }
+
+    PayloadWorld() { machine.system.modulePath = std::wstring(kSetupFolder) + L"setup.exe"; }
+
+    std::wstring WorkFolder() const { return machine.system.tempPath + L"SETUP\\"; }
+    std::wstring PayloadFolder() const { return WorkFolder() + L"data\\"; }
+
+    // Adds a file below the archive's top folder "data" (path with '/').
+    void AddPayloadFile(const std::string& path, std::string bytes, bool readOnly = false)
+    {
+        AddEntry("data/" + path, std::move(bytes), readOnly);
+    }
+    // Adds an entry outside "data", as an archive may carry.
+    void AddEntry(const std::string& path, std::string bytes, bool readOnly = false)
+    {
+        rarpack::Entry entry;
+        entry.path = path;
+        entry.data = std::move(bytes);
+        entry.readOnly = readOnly;
+        m_entries.push_back(std::move(entry));
+    }
+    void AddFolderEntry(const std::string& path)
+    {
+        rarpack::Entry entry;
+        entry.path = path;
+        entry.folder = true;
+        m_entries.push_back(std::move(entry));
+    }
+    void AddInfo(std::wstring_view text) { AddPayloadFile("info", Utf16Catalog(text)); }
+
+    // Writes "data\data.rar" beside the program.
+    void ShipPayload()
+    {
+        machine.files.AddFile(std::wstring(kSetupFolder) + L"data\\data.rar",
+                              rarpack::WriteArchive(m_entries, rarpack::Format::Rar5));
+    }
+
+    // Real time: the worker is a real thread. The bound keeps a broken test from
+    // hanging; it measures nothing.
+    static void WaitForPayloadReady()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (g_bPayloadReady.load(std::memory_order_acquire) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                FAIL() << "the unpacking worker did not finish";
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // The user waits while the payload is unpacked: the dialog closes on the
+    // first cycle end after the worker is done.
+    void ExtractionRuns()
+    {
+        ui.Then(IDD_EXTRACT, [](Screen& s) {
+            WaitForPayloadReady();
+            s.Advance(Ticks(201));
+            EXPECT_TRUE(s.Ended());
+        });
+    }
+
+private:
+    std::vector<rarpack::Entry> m_entries;
+};
+
+} // namespace testing_support
