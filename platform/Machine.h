@@ -112,6 +112,7 @@ public:
 };
 
 class IArchiveFacility;
+class IShell;
 
 class Machine {
 public:
@@ -119,6 +120,7 @@ public:
     virtual IFiles& Files() = 0;
     virtual ISystem& System() = 0;
     virtual IArchiveFacility& Archives() = 0;
+    virtual IShell& Shell() = 0;
 };
 
 // The machine this process runs on. Set once at start (or by a test fixture).
@@ -128,5 +130,6 @@ void SetCurrentMachine(Machine* machine);
 inline IFiles& Files() { return CurrentMachine().Files(); }
 inline ISystem& System() { return CurrentMachine().System(); }
 inline IArchiveFacility& Archives() { return CurrentMachine().Archives(); }
+inline IShell& Shell() { return CurrentMachine().Shell(); }
 
 } // namespace platform

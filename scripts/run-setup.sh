@@ -9,6 +9,9 @@ root=$PWD
 
 scripts/install-deps.sh
 scripts/build-libarchive.sh >/dev/null
+# The payload packer is a host tool of the native build.
+cmake --preset native >/dev/null
+cmake --build --preset native --target rarpack
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 scripts/wine/prepare-prefix.sh

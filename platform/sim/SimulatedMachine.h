@@ -5,6 +5,7 @@
 #include "platform/Machine.h"
 #include "platform/archive/LibArchiveFacility.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimShell.h"
 #include "platform/sim/SimSystem.h"
 
 namespace platform::sim {
@@ -15,14 +16,19 @@ public:
     {
         files.AddFolder(L"C:\\");
         files.AddFolder(system.tempPath);
+        for (const auto& [id, path] : shell.specialFolders) {
+            files.AddFolder(path);
+        }
     }
 
     IFiles& Files() override { return files; }
     ISystem& System() override { return system; }
     IArchiveFacility& Archives() override { return *archives; }
+    IShell& Shell() override { return shell; }
 
     SimFileSystem files;
     SimSystem system;
+    SimShell shell;
     LibArchiveFacility realArchives;
     IArchiveFacility* archives = &realArchives; // a test may put a scripted facility here
 };

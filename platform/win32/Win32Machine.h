@@ -2,6 +2,7 @@
 // The real Windows machine.
 
 #include "platform/Machine.h"
+#include "platform/Shell.h"
 #include "platform/archive/LibArchiveFacility.h"
 
 namespace platform::win32 {
@@ -38,16 +39,23 @@ public:
     [[noreturn]] void ExitProcess(int status) override;
 };
 
+class Win32Shell : public IShell {
+public:
+    std::optional<std::wstring> SpecialFolderPath(SpecialFolder folder) override;
+};
+
 class Win32Machine : public Machine {
 public:
     IFiles& Files() override { return m_files; }
     ISystem& System() override { return m_system; }
     IArchiveFacility& Archives() override { return m_archives; }
+    IShell& Shell() override { return m_shell; }
 
 private:
     Win32Files m_files;
     Win32System m_system;
     LibArchiveFacility m_archives;
+    Win32Shell m_shell;
 };
 
 } // namespace platform::win32
