@@ -1,0 +1,217 @@
+// Payload preparation: the worker unpacks "data\data.rar" into the work folder
+// and stamps the language into "info" while the extraction dialog runs; the
+// work folder goes again when the main menu closes.
+
+#include "platform/sim/SimSystem.h"
+#include "setup/Catalog.h"
+#include "setup/Profile.h"
+#include "setup/SetupDlg.h"
+#include "support/PayloadWorld.h"
+
+namespace {
+
+using testing_support::PayloadWorld;
+using testing_support::Screen;
+using ui::headless::kMessageBox;
+
+class PayloadPreparation : public PayloadWorld {
+protected:
+    // Runs the menu over the shipped payload; `step` acts on the unpacked state
+    // while the menu is up, then the menu closes.
+    void RunMenu(const ui::headless::Step& step)
+    {
+        ShipPayload();
+        ExtractionRuns();
+        ui.Then(IDD_SETUP_DIALOG, [step](Screen& s) {
+            step(s);
+            s.CloseBox();
+        });
+        menu.DoModal();
+        EXPECT_TRUE(ui.AllStepsTaken());
+    }
+
+    // The program ends at once; on the simulated machine that is an exception.
+    int RunMenuUntilExit()
+    {
+        try {
+            menu.DoModal();
+        } catch (const platform::sim::ProcessExit& exit) {
+            return exit.status;
+        }
+        ADD_FAILURE() << "the program did not end";
+        return 0;
+    }
+
+    std::wstring ArchivePath() const { return std::wstring(kSetupFolder) + L"data\\data.rar"; }
+
+    CSetupDlg menu;
+};
+
+TEST_F(PayloadPreparation, TheChosenLanguageIsStampedIntoInfoAndPicksItsSection)
+{
+    g_nLanguage = 2;
+    AddInfo(L"[version]\nlanguage=0\n[simplified]\nSetup=安装程序\n[english]\nSetup=Setup\n");
+    RunMenu([this](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"安装程序");
+        EXPECT_EQ(g_szPayloadDir.Str(), PayloadFolder());
+        EXPECT_EQ(g_strExeDir, kSetupFolder);
+        EXPECT_EQ(g_strCatalogSection, L"simplified");
+        EXPECT_EQ(g_strCatalogFile, PayloadFolder() + L"info");
+        EXPECT_EQ(ReadProfileInt(PayloadFolder() + L"info", L"version", L"language", -1), 2);
+        const auto info = machine.files.Contents(PayloadFolder() + L"info");
+        ASSERT_TRUE(info.has_value());
+        EXPECT_TRUE(platform::StartsWithUtf16LeBom(*info)) << "the catalog stays UTF-16";
+    });
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(PayloadPreparation, AReadOnlyInfoStillTakesTheLanguage)
+{
+    g_nLanguage = 3;
+    AddPayloadFile("info", Utf16Catalog(L"[version]\n[traditional]\nSetup=安裝程式\n"), true);
+    RunMenu([](Screen& s) { EXPECT_EQ(s.Caption(), L"安裝程式"); });
+}
+
+TEST_F(PayloadPreparation, ClosingTheMenuRemovesTheWholeWorkFolder)
+{
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/file", "dvr.exe\r\n");
+    AddPayloadFile("dvr/bmp/logo.bmp", "BM", true);
+    AddPayloadFile("orvanta/Traditional Chinese/index.htm", "<html></html>");
+    RunMenu([this](Screen&) {
+        const auto attributes = machine.files.GetAttributes(PayloadFolder() + L"dvr\\bmp\\logo.bmp");
+        ASSERT_TRUE(attributes.has_value());
+        EXPECT_NE(*attributes & platform::kAttributeReadOnly, 0u) << "the archive's read-only entry";
+    });
+    EXPECT_FALSE(machine.files.Exists(WorkFolder()));
+    EXPECT_TRUE(machine.files.FolderExists(machine.system.tempPath));
+}
+
+struct LogoCase {
+    const char* name;
+    bool archiveHasFolders;
+};
+
+class LogoCopies : public PayloadPreparation, public ::testing::WithParamInterface<LogoCase> {};
+
+TEST_P(LogoCopies, LandOnlyWhereTheArchiveMadeTheFolders)
+{
+    machine.files.AddFile(std::wstring(kSetupFolder) + L"logo\\logo.bmp", "BM-logo");
+    machine.files.SetAttributes(std::wstring(kSetupFolder) + L"logo\\logo.bmp", platform::kAttributeReadOnly);
+    if (GetParam().archiveHasFolders) {
+        AddFolderEntry("Setup");
+        AddFolderEntry("Setup/dvr");
+        AddFolderEntry("Setup/dvr/bmp");
+        AddFolderEntry("Setup/lumaris");
+    }
+    const bool expected = GetParam().archiveHasFolders;
+    RunMenu([this, expected](Screen&) {
+        for (const wchar_t* copy : {L"Setup\\dvr\\bmp\\logo.bmp", L"Setup\\lumaris\\logo.bmp"}) {
+            const std::wstring path = WorkFolder() + copy;
+            EXPECT_EQ(machine.files.Contents(path).has_value(), expected) << Narrow(path);
+            if (expected) {
+                EXPECT_EQ(machine.files.GetAttributes(path), platform::kAttributeNormal);
+            }
+        }
+    });
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << "a missing folder is not reported";
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, LogoCopies,
+                         ::testing::Values(LogoCase{"with_folders", true}, LogoCase{"without_folders", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayloadPreparation, AMissingArchiveEndsTheProgramWithStatusMinusOne)
+{
+    ui.Then(IDD_EXTRACT, [this](Screen& s) {
+        EXPECT_EQ(s.WaitForWorkerMessageBox(), L"Cannot open " + ArchivePath() + L".");
+        s.Advance(Ticks(600));
+        EXPECT_FALSE(s.Ended()) << "the bar keeps cycling while the worker's message is up";
+        s.AnswerWorkerMessageBox(ui::kIdOk);
+        WaitForPayloadReady();
+        s.Advance(Ticks(200));
+        EXPECT_TRUE(s.Ended());
+    });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+        EXPECT_EQ(s.Caption(), L"setup");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(RunMenuUntilExit(), -1);
+    EXPECT_TRUE(machine.files.FolderExists(WorkFolder())) << "nothing cleans up on this path";
+    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
+}
+
+TEST_F(PayloadPreparation, ClosingTheExtractionDialogBeforeTheWorkerHasAResultFails)
+{
+    ui.Then(IDD_EXTRACT, [](Screen& s) {
+        s.WaitForWorkerMessageBox(); // the worker is held by its own message
+        s.CloseBox();
+    });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+        s.AnswerWorkerMessageBox(ui::kIdOk);
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(RunMenuUntilExit(), -1);
+}
+
+TEST_F(PayloadPreparation, AWorkFolderThatIsALinkIsReplacedByARealFolder)
+{
+    machine.files.AddFile(L"C:\\Elsewhere\\keep.txt", "precious");
+    machine.files.AddFolderLink(WorkFolder(), L"C:\\Elsewhere");
+    AddInfo(L"[version]\n");
+    RunMenu([this](Screen&) {
+        const auto attributes = machine.files.GetAttributes(WorkFolder());
+        ASSERT_TRUE(attributes.has_value());
+        EXPECT_EQ(*attributes & platform::kAttributeReparsePoint, 0u);
+        EXPECT_TRUE(machine.files.FileExists(PayloadFolder() + L"info"));
+        EXPECT_FALSE(machine.files.Exists(L"C:\\Elsewhere\\data"));
+    });
+    EXPECT_EQ(machine.files.Contents(L"C:\\Elsewhere\\keep.txt"), "precious");
+    EXPECT_FALSE(machine.files.Exists(WorkFolder()));
+}
+
+class FolderTreeDeletion : public PayloadWorld {
+protected:
+    CSetupDlg menu;
+};
+
+TEST_F(FolderTreeDeletion, RemovesNestedAndReadOnlyFilesButNeverFollowsALink)
+{
+    machine.files.AddFile(L"C:\\Outside\\keep.txt", "precious");
+    machine.files.AddFile(L"C:\\Work\\a.txt", "a");
+    machine.files.AddFile(L"C:\\Work\\sub\\deeper\\b.txt", "b");
+    machine.files.SetAttributes(L"C:\\Work\\sub\\deeper\\b.txt",
+                                platform::kAttributeReadOnly | platform::kAttributeHidden);
+    machine.files.SetAttributes(L"C:\\Work\\sub", platform::kAttributeDirectory | platform::kAttributeReadOnly);
+    machine.files.AddFolderLink(L"C:\\Work\\link", L"C:\\Outside");
+
+    menu.DeleteFolderTree(L"C:\\Work\\");
+
+    EXPECT_FALSE(machine.files.Exists(L"C:\\Work"));
+    EXPECT_EQ(machine.files.Contents(L"C:\\Outside\\keep.txt"), "precious");
+}
+
+TEST_F(FolderTreeDeletion, AFileInUseStaysWithTheFoldersAboveIt)
+{
+    machine.files.AddFile(L"C:\\Work\\busy\\held.dat", "x");
+    machine.files.AddFile(L"C:\\Work\\busy\\free.dat", "y");
+    machine.files.AddFile(L"C:\\Work\\other\\c.txt", "z");
+    machine.files.MakeInUse(L"C:\\Work\\busy\\held.dat");
+
+    menu.DeleteFolderTree(L"C:\\Work");
+
+    EXPECT_TRUE(machine.files.FileExists(L"C:\\Work\\busy\\held.dat"));
+    EXPECT_FALSE(machine.files.Exists(L"C:\\Work\\busy\\free.dat"));
+    EXPECT_FALSE(machine.files.Exists(L"C:\\Work\\other"));
+}
+
+TEST_F(FolderTreeDeletion, AnEmptyPathTouchesNothing)
+{
+    const auto before = machine.files.AllPaths();
+    menu.DeleteFolderTree(L"");
+    EXPECT_EQ(machine.files.AllPaths(), before);
+}
+
+} // namespace
