@@ -109,10 +109,20 @@ public:
     // Ends the process at once with `status`: no window is destroyed, no
     // destructor of the program runs.
     [[noreturn]] virtual void ExitProcess(int status) = 0;
+
+    // The major version number of the running Windows (6 for Vista to 8.1).
+    virtual unsigned OsMajorVersion() = 0;
+    // 8-bit text in the OEM code page (what the command interpreter reads).
+    virtual std::string WideToOem(std::wstring_view text) = 0;
+    // Waits on the calling thread.
+    virtual void Pause(unsigned milliseconds) = 0;
 };
 
 class IArchiveFacility;
 class IShell;
+class IDeviceInstaller;
+class IDeviceIo;
+class IDrives;
 
 class Machine {
 public:
@@ -121,6 +131,9 @@ public:
     virtual ISystem& System() = 0;
     virtual IArchiveFacility& Archives() = 0;
     virtual IShell& Shell() = 0;
+    virtual IDeviceInstaller& DeviceInstaller() = 0;
+    virtual IDeviceIo& DeviceIo() = 0;
+    virtual IDrives& Drives() = 0;
 };
 
 // The machine this process runs on. Set once at start (or by a test fixture).
@@ -131,5 +144,8 @@ inline IFiles& Files() { return CurrentMachine().Files(); }
 inline ISystem& System() { return CurrentMachine().System(); }
 inline IArchiveFacility& Archives() { return CurrentMachine().Archives(); }
 inline IShell& Shell() { return CurrentMachine().Shell(); }
+inline IDeviceInstaller& DeviceInstaller() { return CurrentMachine().DeviceInstaller(); }
+inline IDeviceIo& DeviceIo() { return CurrentMachine().DeviceIo(); }
+inline IDrives& Drives() { return CurrentMachine().Drives(); }
 
 } // namespace platform

@@ -1,6 +1,10 @@
 #pragma once
-// The Windows shell as the programs use it.
+// The Windows shell as the programs use it: special folders, shortcut files,
+// the folder browser, starting files with a verb, short path names and the
+// self-registration exports of a control.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,12 +16,88 @@ enum class SpecialFolder : int {
     DesktopDirectory = 0x0010, // the current user's desktop folder in the file system
 };
 
+// A COM result code with the Windows values: negative is a failure.
+using HResult = std::int32_t;
+inline constexpr HResult kSOk = 0;
+inline constexpr HResult kSFalse = 1;
+inline constexpr HResult kEFail = static_cast<HResult>(0x80004005);
+inline constexpr HResult kENoInterface = static_cast<HResult>(0x80004002);
+inline constexpr HResult kClassNotRegistered = static_cast<HResult>(0x80040154);
+inline constexpr HResult kPathNotFound = static_cast<HResult>(0x80070003); // from ERROR_PATH_NOT_FOUND
+inline constexpr HResult kAccessDenied = static_cast<HResult>(0x80070005); // from ERROR_ACCESS_DENIED
+inline constexpr bool Succeeded(HResult result) { return result >= 0; }
+
+// A top-level window of the system as an opaque value; 0 is none.
+using WindowHandle = std::uintptr_t;
+
+// How a started program shows its first window (SW_ values).
+enum class ShowCommand : int {
+    Hide = 0,
+    ShowNormal = 1,
+};
+
+// What ShellExecute is asked to do. Empty texts are passed as "none".
+struct ExecuteRequest {
+    WindowHandle owner = 0;
+    std::wstring verb; // "open", "runas"
+    std::wstring file;
+    std::wstring parameters;
+    std::wstring directory; // the working folder of the started program
+    ShowCommand show = ShowCommand::ShowNormal;
+
+    bool operator==(const ExecuteRequest&) const = default;
+};
+
+// A shell link object (the link with its persist-file interface). Each step
+// returns its own result code, as the link object does.
+class IShellLinkObject {
+public:
+    virtual ~IShellLinkObject() = default;
+    virtual HResult SetPath(const std::wstring& target) = 0;
+    virtual HResult SetDescription(const std::wstring& text) = 0;
+    virtual HResult SetWorkingDirectory(const std::wstring& folder) = 0;
+    // Writes the link to `path` (replacing a file there) and makes that file
+    // the link's current file.
+    virtual HResult Save(const std::wstring& path) = 0;
+};
+
 class IShell {
 public:
     virtual ~IShell() = default;
     // The folder's file-system path without trailing backslash, or nothing when
     // the shell cannot name one.
     virtual std::optional<std::wstring> SpecialFolderPath(SpecialFolder folder) = 0;
+
+    // Creates a shell link object. The result is that of the creation or, when
+    // the object came but has no persist-file interface, of asking for that;
+    // `link` is set only when both succeeded.
+    virtual HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) = 0;
+
+    // The shell's folder browser over the whole namespace, owned by the active
+    // window, with `title` above the tree and no new-folder button. Nothing when
+    // the user cancels; otherwise the chosen item's file-system path, which is
+    // empty when the item has none (a printer, the control panel). The path
+    // comes whole, even when it is longer than 259 characters: the caller
+    // decides what fits.
+    virtual std::optional<std::wstring> BrowseForFolder(const std::wstring& title) = 0;
+
+    // Asks the shell to open `request.file` with the verb. True when the shell
+    // reports that it started it; the started program is not waited for.
+    virtual bool Execute(const ExecuteRequest& request) = 0;
+
+    // The first top-level console window ("ConsoleWindowClass"), or 0.
+    virtual WindowHandle FindConsoleWindow() = 0;
+
+    // The short (8.3) form of an existing path, as the system gives it into a
+    // buffer of 260 characters. Nothing when the path does not exist or its
+    // short form would not fit.
+    virtual std::optional<std::wstring> ShortPathName(const std::wstring& path) = 0;
+
+    // Loads the library `path`, calls its export `name` (a self-registration
+    // entry without arguments, such as "DllUnregisterServer") and frees it
+    // again. Nothing when the library cannot be loaded or lacks the export;
+    // otherwise the export's own result.
+    virtual std::optional<HResult> CallDllExport(const std::wstring& path, const std::string& name) = 0;
 };
 
 } // namespace platform

@@ -4,16 +4,21 @@
 #                 record dot; 16, 20, 24, 32, 40, 48, 64 and 256 pixels
 #   menu.bmp      bitmap 140, the main menu's side banner, 144 x 282
 #   language.bmp  bitmap 133, the language dialog's side banner, 112 x 273
+# and the uninstaller's into uninstall/res/ (or the second folder given), with
+# a red "remove" mark where the setup pictures have the record dot:
+#   uninstall.ico icon 128, the same sizes as setup.ico
+#   side.bmp      bitmap 129, the main and finish dialogs' side banner, 140 x 271
 # The generated files are committed; this script is how they were made. It
 # uses only ImageMagick's own drawing (no fonts: the "DVR" lettering is drawn
 # as strokes), so the same ImageMagick gives the same bytes on every run.
 #
-# Usage: scripts/make-artwork.sh [output folder]
+# Usage: scripts/make-artwork.sh [setup output folder [uninstaller output folder]]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/setup/res}
-mkdir -p "$out"
+uninstall_out=${2:-$root/uninstall/res}
+mkdir -p "$out" "$uninstall_out"
 
 # A convert on PATH may be a stand-in; take the first that says it is
 # ImageMagick.
@@ -76,9 +81,19 @@ record_dot() {
     "$REC_RED" "$4" "$1" "$2" "$1" "$(awk -v y="$2" -v r="$3" 'BEGIN { print y - r }')"
 }
 
-# icon_master DETAIL FILE: the icon drawn on a 256-unit square.
+# remove_mark CX CY R RING: the uninstaller's mark in place of the record
+# dot: the same red dot and ring, crossed by a white bar.
+remove_mark() {
+  record_dot "$@"
+  awk -v cx="$1" -v cy="$2" -v r="$3" 'BEGIN {
+    printf "stroke none fill white rectangle %g,%g %g,%g\n", cx - r * 0.58, cy - r * 0.15, cx + r * 0.58, cy + r * 0.15
+  }'
+}
+
+# icon_master DETAIL FILE [MARK]: the icon drawn on a 256-unit square, with
+# the record dot (MARK record_dot, the default) or remove_mark.
 icon_master() {
-  local detail=$1 file=$2 s=$((256 * X))
+  local detail=$1 file=$2 mark=${3:-record_dot} s=$((256 * X))
   if [[ $detail == full ]]; then
     local box="12,12 244,244 48,48" lensv="124 138 80 full" dot="200 56 22 7"
   else
@@ -89,7 +104,7 @@ icon_master() {
     # shellcheck disable=SC2086  # the values are lists of numbers on purpose
     lens $lensv
     # shellcheck disable=SC2086
-    record_dot $dot
+    $mark $dot
   } >"$tmp/icon-$detail.mvg"
   "$im" -size ${s}x${s} xc:none -fill white -draw "scale $X,$X roundrectangle $box" "$tmp/mask.png"
   "$im" -size ${s}x${s} "gradient:$BLUE_TOP-$BLUE_BOTTOM" -alpha set \
@@ -112,11 +127,11 @@ polygon 15.6,0 18.6,0 22.6,9.82 26.6,0 29.6,0 23.9,14 21.3,14
 MVG
 }
 
-# banner WIDTH HEIGHT FILE: the side picture. It is drawn 124 units wide and
-# scaled evenly to its pixel size, which is its place in dialog units at 96 DPI
-# with Tahoma 9 (about 1.75 pixels per unit).
+# banner WIDTH HEIGHT FILE [MARK]: the side picture. It is drawn 124 units
+# wide and scaled evenly to its pixel size, which is its place in dialog units
+# at 96 DPI with Tahoma 9 (about 1.75 pixels per unit). MARK as for the icon.
 banner() {
-  local out_w=$1 out_h=$2 file=$3
+  local out_w=$1 out_h=$2 file=$3 mark=${4:-record_dot}
   local w=124 h=$((out_h * 124 / out_w))
   local w4=$((w * X)) h4=$((h * X))
   # Watermark rings, centred near the lower right corner; the lens and the
@@ -131,7 +146,7 @@ banner() {
   {
     echo "scale $X,$X"
     lens 60 80 34 full
-    record_dot 89 51 7 2.5
+    $mark 89 51 7 2.5
   } >"$tmp/emblem.mvg"
   # 45.6 units of lettering centred on 60.
   lettering 37.2 127 >"$tmp/lettering.mvg"
@@ -144,18 +159,25 @@ banner() {
     -alpha off -type TrueColor -strip "BMP3:$file"
 }
 
-# Icon: the simpler drawing up to 32 pixels, the detailed one above.
-icon_master small "$tmp/small.png"
-icon_master full "$tmp/full.png"
-sizes=()
-for s in 16 20 24 32 40 48 64 256; do
-  src=$tmp/full.png
-  ((s <= 32)) && src=$tmp/small.png
-  "$im" "$src" -filter Lanczos -resize ${s}x${s} "${STRIP[@]}" "PNG32:$tmp/icon-$s.png"
-  sizes+=("$tmp/icon-$s.png")
-done
-"$im" "${sizes[@]}" "${STRIP[@]}" "$out/setup.ico"
+# icon FILE [MARK]: the simpler drawing up to 32 pixels, the detailed one above.
+icon() {
+  local file=$1 mark=${2:-record_dot} sizes=() s src
+  icon_master small "$tmp/small.png" "$mark"
+  icon_master full "$tmp/full.png" "$mark"
+  for s in 16 20 24 32 40 48 64 256; do
+    src=$tmp/full.png
+    ((s <= 32)) && src=$tmp/small.png
+    "$im" "$src" -filter Lanczos -resize ${s}x${s} "${STRIP[@]}" "PNG32:$tmp/icon-$s.png"
+    sizes+=("$tmp/icon-$s.png")
+  done
+  "$im" "${sizes[@]}" "${STRIP[@]}" "$file"
+}
 
+icon "$out/setup.ico"
 banner 144 282 "$out/menu.bmp"
 banner 112 273 "$out/language.bmp"
 echo "make-artwork: wrote setup.ico, menu.bmp, language.bmp to $out"
+
+icon "$uninstall_out/uninstall.ico" remove_mark
+banner 140 271 "$uninstall_out/side.bmp" remove_mark
+echo "make-artwork: wrote uninstall.ico, side.bmp to $uninstall_out"

@@ -13,6 +13,7 @@
 # robot's: 0 pass, 1 a check failed, 2 usage; 124 when it ran out of time.
 #
 # DVR_JOURNEY_TIMEOUT (seconds, default 120) bounds the robot run.
+# scripts/wine/journeys/JOURNEY.sh, when present, shapes the prefix copy first.
 # DVR_KEEP_RUN_DIR=1 keeps the run folder (prefix copy, logs) for a post-mortem.
 set -euo pipefail
 
@@ -69,6 +70,14 @@ bash "$here/wine/prepare-prefix.sh" --copy "$run_dir/prefix"
 # shellcheck source=SCRIPTDIR/wine/env.sh
 source "$here/wine/env.sh"
 log "prefix copy ready after $(elapsed) s: $WINEPREFIX"
+
+# A journey that needs a machine of a certain shape (drives, devices) has it
+# made in this run's prefix copy by scripts/wine/journeys/JOURNEY.sh.
+prepare="$here/wine/journeys/$journey.sh"
+if [[ -f "$prepare" ]]; then
+  log "shaping the machine with $prepare"
+  bash "$prepare"
+fi
 
 dvr_xvfb_start
 

@@ -2,12 +2,15 @@
 
 #include "platform/Machine.h"
 #include "setup/AboutDlg.h"
+#include "setup/CardDriver.h"
 #include "setup/Catalog.h"
+#include "setup/DeviceControl.h"
 #include "setup/InstallState.h"
 #include "setup/Profile.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -100,6 +103,9 @@ bool CSetupDlg::OnCommand(int id, int code)
     case IDC_INSTALL_IE_CONTROL:
         OnBnClickedInstallIeControl();
         return true;
+    case IDC_INSTALL_DRIVER:
+        OnBnClickedInstallDriver();
+        return true;
     default:
         return ui::CDialog::OnCommand(id, code);
     }
@@ -169,10 +175,20 @@ int CSetupDlg::LoadFileList()
 
 void CSetupDlg::OnBnClickedInstallDvr()
 {
+    // The recorder needs a capture card with its driver loaded; without one the
+    // menu stays as it is.
+    if (!DetectCaptureCard()) {
+        MessageBox(GetCatalogText(L"INSTALL_DRIVER_PROMPT",
+                                  L"No hardware!Please plug in DVR card, then install the device driver!", 128));
+        return;
+    }
     g_nProductKind = kProductRecorder;
     if (LoadFileList() == 0) {
         MessageBox(L"setup files init failed!");
+        return;
     }
+    ShowWindow(false);
+    InstallRecorder();
 }
 
 void CSetupDlg::OnBnClickedInstallClient()
@@ -180,9 +196,32 @@ void CSetupDlg::OnBnClickedInstallClient()
     g_nProductKind = kProductClient;
     if (LoadFileList() == 0) {
         MessageBox(L"setup files init failed!");
+        return;
     }
+    ShowWindow(false);
+    InstallClient();
 }
 
-void CSetupDlg::OnBnClickedInstallIeControl() { g_nProductKind = kProductBrowserControl; }
+void CSetupDlg::OnBnClickedInstallIeControl()
+{
+    g_nProductKind = kProductBrowserControl;
+    ShowWindow(false);
+    InstallBrowserControl();
+}
 
 void CSetupDlg::OnBnClickedExit() { EndDialog(ui::kIdOk); }
+
+void CSetupDlg::OnBnClickedInstallDriver()
+{
+    // No card check and no file list: the driver is what makes the card appear.
+    std::unique_ptr<CCardDriverProc> proc(g_pfnNewCardDriverProc());
+    if (!proc) {
+        ui::AppMessageBox(L"New driver proc failed!");
+        return;
+    }
+    const bool installed = proc->InstallCardDriver();
+    proc.reset();
+    if (installed) {
+        MessageBox(GetCatalogText(L"DRIVER_INSTALL_SUCCESS", L"Install driver success!", 48));
+    }
+}

@@ -2,6 +2,10 @@
 // The main menu: four install actions over the unpacked payload.
 
 #include "platform/FixedString.h"
+#include "setup/CopyDialog.h"
+#include "setup/DirDialog.h"
+#include "setup/FinishDialog.h"
+#include "setup/RecordDlg.h"
 #include "ui/Dialog.h"
 
 #include <atomic>
@@ -31,8 +35,22 @@ public:
     void OnBnClickedInstallIeControl();
     void OnBnClickedExit();
 
+    // The install sequences: pages, then the work. Each shows the menu again at
+    // its end, or ends the menu when the user leaves setup on a page.
+    void InstallRecorder();
+    void InstallClient();
+    void InstallBrowserControl();
+    void OnBnClickedInstallDriver();
+
     const std::vector<std::wstring>& Files() const { return m_arrFiles; }
     int FileCount() const { return m_nFileCount; }
+
+    // The wizard pages the install sequences run; each showing builds the page
+    // anew, the objects (and their page results) live as long as the menu.
+    CDirDialog m_dlgDir{this};
+    CCopyDialog m_dlgCopy{this};
+    CFinishDialog m_dlgFinish{this};
+    CRecordDlg m_dlgRecord{this};
 
 protected:
     void DoDataExchange() override {}

@@ -49,6 +49,58 @@ constexpr ControlTemplate kSetupControls[] = {
     {ControlKind::AutoRadioButton, IDC_CHOICE_CLIENT, L" Lumaris client", {41, 154, 13, 10}, ui::kHidden},
 };
 
+// The wizard pages are wider than the dialogs above (267 x 169) and keep the
+// same side picture. Their content sits in the frame right of the picture;
+// their buttons line up along its bottom edge, right of the picture too.
+constexpr ui::Rect kPageFrame{81, 4, 177, 140};
+constexpr ui::Rect kPageBack{94, 150, 50, 14};
+constexpr ui::Rect kPageNext{144, 150, 50, 14};
+constexpr ui::Rect kPageCancel{208, 150, 50, 14};
+
+constexpr ControlTemplate kDirControls[] = {
+    {ControlKind::GroupBox, IDC_VIDEO_FORMAT_GROUP, L"Please select video format", {81, 4, 177, 44}},
+    {ControlKind::AutoRadioButton, IDC_PAL, L" PAL", {97, 24, 60, 10}, ui::kGroup},
+    {ControlKind::AutoRadioButton, IDC_NTSC, L" NTSC", {167, 24, 60, 10}},
+    {ControlKind::GroupBox, IDC_DESTINATION_GROUP, L"Destination folder", {81, 56, 177, 60}, ui::kGroup},
+    {ControlKind::Edit, IDC_DESTINATION, L"", {91, 72, 157, 13}, ui::kReadOnly},
+    {ControlKind::PushButton, IDC_BROWSE, L"Browse", {198, 93, 50, 14}},
+    {ControlKind::PushButton, IDC_DIR_BACK, L"< Back", kPageBack},
+    {ControlKind::DefPushButton, 1, L"Next >", kPageNext},
+    {ControlKind::PushButton, 2, L"Cancel", kPageCancel},
+    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+};
+
+constexpr ControlTemplate kRecordControls[] = {
+    {ControlKind::GroupBox, IDC_RECORD_GROUP, L"Please select the record driver", kPageFrame},
+    // As wide as the frame allows: the three columns need 296 pixels.
+    {ControlKind::ListView, IDC_DRIVE_LIST, L"", {84, 18, 172, 96}},
+    {ControlKind::Text, IDC_RECORD_NOTE, L"Note: Must select one driver!", {86, 120, 168, 20}},
+    {ControlKind::PushButton, IDC_PAGE_BACK, L"< Back", kPageBack},
+    {ControlKind::DefPushButton, 1, L"Next >", kPageNext},
+    {ControlKind::PushButton, 2, L"Cancel", kPageCancel},
+    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+};
+
+// No button carries IDCANCEL: the close box is the only way to ask to leave.
+constexpr ControlTemplate kCopyControls[] = {
+    {ControlKind::ProgressBar, IDC_COPY_PROGRESS, L"", {100, 67, 155, 14}},
+    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    {ControlKind::GroupBox, kNoId, L"", kPageFrame},
+    {ControlKind::PushButton, IDC_WIZARD_BACK, L"< Back", kPageBack, ui::kDisabled},
+    {ControlKind::PushButton, IDC_WIZARD_NEXT, L"Next >", kPageNext, ui::kDisabled},
+    {ControlKind::PushButton, IDC_WIZARD_CANCEL, L"Cancel", kPageCancel, ui::kDisabled},
+};
+
+constexpr ControlTemplate kFinishControls[] = {
+    {ControlKind::GroupBox, IDC_FINISH_TITLE, L"Install DVR success", kPageFrame},
+    {ControlKind::AutoCheckBox, IDC_RUN, L" Run DVR", {97, 40, 150, 10}},
+    {ControlKind::AutoCheckBox, IDC_REGISTER, L" Register IE control", {97, 60, 150, 10}},
+    {ControlKind::PushButton, IDC_PAGE_BACK, L"< Back", kPageBack, ui::kDisabled},
+    {ControlKind::PushButton, 1, L"Next >", kPageNext, ui::kDisabled},
+    {ControlKind::DefPushButton, 2, L"Finish", kPageCancel},
+    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+};
+
 } // namespace
 
 const DialogTemplate kAboutTemplate{
@@ -64,6 +116,21 @@ const DialogTemplate kLanguageTemplate{
 const DialogTemplate kSetupTemplate{IDD_SETUP_DIALOG, L"Setup", {0, 0, 243, 176},
                                     ui::kTitleBar | ui::kSystemMenu | ui::kMinimizeBox | ui::kCentered,
                                     kSetupControls};
+
+// The destination page takes its caption from the catalog.
+const DialogTemplate kDirTemplate{
+    IDD_DIR, L"", {0, 0, 267, 169}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kDirControls};
+
+// The record page is the one page not centred: it opens at the top left of
+// the (hidden) main menu.
+const DialogTemplate kRecordTemplate{
+    IDD_RECORD, L"Record driver", {0, 0, 267, 169}, ui::kTitleBar | ui::kSystemMenu, kRecordControls};
+
+const DialogTemplate kCopyTemplate{
+    IDD_COPY, L"Copy file", {0, 0, 267, 169}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kCopyControls};
+
+const DialogTemplate kFinishTemplate{
+    IDD_FINISH, L"Finish", {0, 0, 267, 169}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kFinishControls};
 
 std::wstring_view LoadStringResource(int id)
 {

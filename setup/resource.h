@@ -35,3 +35,34 @@ inline constexpr int IDC_EXTRACT_PROGRESS = 1013;
 inline constexpr int IDC_WIZARD_BACK = 1068;
 inline constexpr int IDC_WIZARD_NEXT = 1011;
 inline constexpr int IDC_WIZARD_CANCEL = 1014;
+
+// Wizard pages. The buttons along the bottom reuse the ids above where the
+// pages share them: 1014 is "< Back" on the record and finish pages, 1068,
+// 1011 and 1014 are the three disabled buttons of the copy page.
+inline constexpr int IDD_DIR = 129;
+inline constexpr int IDD_COPY = 130;
+inline constexpr int IDD_FINISH = 131;
+inline constexpr int IDD_RECORD = 137;
+
+// Destination and video format page
+inline constexpr int IDC_NTSC = 1023;
+inline constexpr int IDC_PAL = 1024;
+inline constexpr int IDC_VIDEO_FORMAT_GROUP = 1025;
+inline constexpr int IDC_DIR_BACK = 1008;
+inline constexpr int IDC_DESTINATION = 1010;
+inline constexpr int IDC_BROWSE = 1012;
+inline constexpr int IDC_DESTINATION_GROUP = 1049;
+
+// Record drive page
+inline constexpr int IDC_RECORD_GROUP = 1019;
+inline constexpr int IDC_DRIVE_LIST = 1038;
+inline constexpr int IDC_RECORD_NOTE = 1046;
+inline constexpr int IDC_PAGE_BACK = 1014;
+
+// Copy progress page
+inline constexpr int IDC_COPY_PROGRESS = 1013;
+
+// Finish page
+inline constexpr int IDC_FINISH_TITLE = 1019;
+inline constexpr int IDC_RUN = 1051;
+inline constexpr int IDC_REGISTER = 1052;

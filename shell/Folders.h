@@ -7,3 +7,8 @@
 // must exist already. Failures are not reported: the caller finds out when it
 // uses the folder.
 void EnsureFolder(const std::wstring& path);
+
+// Creates every missing level of `path`, outermost first, and gives each new
+// folder normal attributes; levels that exist keep theirs. Failures are not
+// reported.
+void CreateFolderPath(const std::wstring& path);

@@ -185,7 +185,14 @@ TEST_F(MainMenu, TheMessageCaptionIsTheProgramsFileName)
 
 TEST_F(MainMenu, TheBrowserControlNeedsNoFileList)
 {
-    RunMenu([](Screen& s) { s.Click(IDC_INSTALL_IE_CONTROL); });
+    ShipPayload();
+    ExtractionRuns();
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_IE_CONTROL); });
+    // Its sequence starts; the user goes back to the menu.
+    ui.Then(IDD_DIR, [](Screen& s) { s.Click(IDC_DIR_BACK); });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
+    menu.DoModal();
+    EXPECT_TRUE(ui.AllStepsTaken());
     EXPECT_EQ(g_nProductKind, kProductBrowserControl);
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }

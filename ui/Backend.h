@@ -92,6 +92,19 @@ public:
     virtual int ComboSelection(int id) const = 0;
     virtual void ComboSelect(int id, int index) = 0;
 
+    // Report-view list views. Rows and columns are positions; a row's text of
+    // column 0 is its item text, the others its sub-item texts.
+    virtual void ListSetExtendedStyle(int id, unsigned styles) = 0; // kLvsEx... flags
+    virtual int ListInsertColumn(int id, int index, std::wstring_view heading, int format, int width) = 0;
+    virtual void ListDeleteAllItems(int id) = 0;
+    // The row's position, or -1 when it cannot be inserted; past the end appends.
+    virtual int ListInsertItem(int id, int index, std::wstring_view text) = 0;
+    virtual bool ListSetItemText(int id, int item, int subItem, std::wstring_view text) = 0;
+    virtual int ListItemCount(int id) const = 0;
+    virtual std::wstring ListItemText(int id, int item, int subItem) const = 0;
+    virtual bool ListSetCheck(int id, int item, bool check) = 0;
+    virtual bool ListCheck(int id, int item) const = 0;
+
     virtual void SetTimer(unsigned id, unsigned milliseconds) = 0;
     virtual void KillTimer(unsigned id) = 0;
 

@@ -23,6 +23,7 @@ enum class ControlKind {
     DefPushButton,
     GroupBox,
     Text,
+    CenteredText, // static text centred in its place
     Bitmap, // static showing a bitmap resource
     Icon,   // static showing an icon resource
     DropDownList,
@@ -38,6 +39,7 @@ enum ControlFlag : unsigned {
     kHidden = 1u << 0,
     kDisabled = 1u << 1,
     kGroup = 1u << 2,
+    kReadOnly = 1u << 3, // an edit box that shows a text the user cannot change
 };
 
 struct ControlTemplate {

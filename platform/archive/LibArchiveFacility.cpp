@@ -35,24 +35,31 @@ class NameLocale {};
 // in the default "C" locale every non-ASCII name would be lost. The simulated
 // Windows machine speaks Unicode, so this thread reads archives under UTF-8 while
 // a call into libarchive runs, and the process locale stays untouched.
+//
+// The UTF-8 locale is made once and kept for the life of the process. Making one
+// opens, maps and parses the locale's file, and freeing it unmaps it again (which
+// stops the other cores for a TLB flush); done twice for every entry, that made
+// unpacking a payload of 2,000 files up to two and a half times slower than bsdtar.
+locale_t Utf8Locale()
+{
+    static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    return utf8;
+}
+
 class NameLocale {
 public:
-    NameLocale() : m_utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})), m_previous(Use(m_utf8)) {}
+    NameLocale() : m_previous(Utf8Locale() != locale_t{} ? uselocale(Utf8Locale()) : locale_t{}) {}
     ~NameLocale()
     {
-        if (m_utf8 != locale_t{}) {
+        if (m_previous != locale_t{}) {
             uselocale(m_previous);
-            freelocale(m_utf8);
         }
     }
     NameLocale(const NameLocale&) = delete;
     NameLocale& operator=(const NameLocale&) = delete;
 
 private:
-    static locale_t Use(locale_t locale) { return locale != locale_t{} ? uselocale(locale) : locale_t{}; }
-
-    locale_t m_utf8;
-    locale_t m_previous;
+    locale_t m_previous; // none when the UTF-8 locale could not be made (or set)
 };
 #endif
 

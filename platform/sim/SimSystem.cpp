@@ -74,4 +74,16 @@ std::string SimSystem::WideToAnsi(std::wstring_view text)
     return bytes;
 }
 
+std::string SimSystem::WideToOem(std::wstring_view text)
+{
+    if (oemCodePage == 65001) {
+        return WideToUtf8(text);
+    }
+    std::string bytes;
+    for (const wchar_t unit : text) {
+        bytes.push_back(static_cast<unsigned>(unit) < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    return bytes;
+}
+
 } // namespace platform::sim

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform::sim {
 
@@ -28,6 +29,10 @@ public:
     void StartCom() override { ++comUsers; }
     void StopCom() override { --comUsers; }
     [[noreturn]] void ExitProcess(int status) override { throw ProcessExit{status}; }
+    unsigned OsMajorVersion() override { return osMajorVersion; }
+    std::string WideToOem(std::wstring_view text) override;
+    // Nobody waits: the pause is only written down.
+    void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
 
     std::wstring modulePath = L"C:\\dist\\setup.exe";
     std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
@@ -37,6 +42,11 @@ public:
     int socketUsers = 0;
     int comUsers = 0;
     std::set<std::wstring> mutexNames;
+    unsigned osMajorVersion = 10;
+    // The OEM code page: 437 keeps ASCII and turns every other character into
+    // '?', 65001 is UTF-8.
+    unsigned oemCodePage = 437;
+    std::vector<unsigned> pauses; // every Pause, in order
 };
 
 } // namespace platform::sim

@@ -4,6 +4,8 @@
 
 #include "platform/Machine.h"
 #include "platform/archive/LibArchiveFacility.h"
+#include "platform/sim/SimDevices.h"
+#include "platform/sim/SimDrives.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimShell.h"
 #include "platform/sim/SimSystem.h"
@@ -25,10 +27,16 @@ public:
     ISystem& System() override { return system; }
     IArchiveFacility& Archives() override { return *archives; }
     IShell& Shell() override { return shell; }
+    IDeviceInstaller& DeviceInstaller() override { return deviceInstaller; }
+    IDeviceIo& DeviceIo() override { return deviceIo; }
+    IDrives& Drives() override { return drives; }
 
     SimFileSystem files;
     SimSystem system;
-    SimShell shell;
+    SimShell shell{files};
+    SimDeviceInstaller deviceInstaller{files};
+    SimDeviceIo deviceIo;
+    SimDrives drives;
     LibArchiveFacility realArchives;
     IArchiveFacility* archives = &realArchives; // a test may put a scripted facility here
 };

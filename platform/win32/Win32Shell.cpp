@@ -1,7 +1,11 @@
 #include "platform/win32/Win32Machine.h"
 
 #include <windows.h>
+#include <objbase.h>
 #include <shlobj.h>
+#include <shellapi.h>
+
+#include <vector>
 
 namespace platform::win32 {
 
@@ -10,18 +14,50 @@ namespace {
 // Frees an item identifier list with the shell's allocator.
 class ItemList {
 public:
+    ItemList() = default;
+    explicit ItemList(PIDLIST_ABSOLUTE list) : m_list(list) {}
     ~ItemList()
     {
         if (m_list != nullptr) {
             CoTaskMemFree(m_list);
         }
     }
+    ItemList(const ItemList&) = delete;
+    ItemList& operator=(const ItemList&) = delete;
     PIDLIST_ABSOLUTE* Out() { return &m_list; }
     PIDLIST_ABSOLUTE Get() const { return m_list; }
 
 private:
     PIDLIST_ABSOLUTE m_list = nullptr;
 };
+
+// The shell link object with its persist-file interface, both released when
+// the object goes.
+class Win32ShellLink : public IShellLinkObject {
+public:
+    Win32ShellLink(IShellLinkW* link, IPersistFile* file) : m_link(link), m_file(file) {}
+    ~Win32ShellLink() override
+    {
+        m_file->Release();
+        m_link->Release();
+    }
+    Win32ShellLink(const Win32ShellLink&) = delete;
+    Win32ShellLink& operator=(const Win32ShellLink&) = delete;
+
+    HResult SetPath(const std::wstring& target) override { return m_link->SetPath(target.c_str()); }
+    HResult SetDescription(const std::wstring& text) override { return m_link->SetDescription(text.c_str()); }
+    HResult SetWorkingDirectory(const std::wstring& folder) override
+    {
+        return m_link->SetWorkingDirectory(folder.c_str());
+    }
+    HResult Save(const std::wstring& path) override { return m_file->Save(path.c_str(), TRUE); }
+
+private:
+    IShellLinkW* m_link;
+    IPersistFile* m_file;
+};
+
+const wchar_t* OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
 } // namespace
 
@@ -36,6 +72,86 @@ std::optional<std::wstring> Win32Shell::SpecialFolderPath(SpecialFolder folder)
         return std::nullopt;
     }
     return std::wstring(path);
+}
+
+HResult Win32Shell::CreateShellLink(std::unique_ptr<IShellLinkObject>& link)
+{
+    IShellLinkW* shellLink = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                      reinterpret_cast<void**>(&shellLink));
+    if (FAILED(result)) {
+        return result;
+    }
+    IPersistFile* file = nullptr;
+    result = shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (FAILED(result)) {
+        shellLink->Release();
+        return result;
+    }
+    link = std::make_unique<Win32ShellLink>(shellLink, file);
+    return S_OK;
+}
+
+std::optional<std::wstring> Win32Shell::BrowseForFolder(const std::wstring& title)
+{
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW info{};
+    // The page that asks is the active window of this thread.
+    info.hwndOwner = GetActiveWindow();
+    info.pidlRoot = nullptr;
+    info.pszDisplayName = displayName;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_NONEWFOLDERBUTTON;
+    const ItemList chosen(SHBrowseForFolderW(&info));
+    if (chosen.Get() == nullptr) {
+        return std::nullopt;
+    }
+    // A buffer far beyond 260 characters, so that a long path arrives whole and
+    // the caller can refuse it instead of getting nothing or a cut one.
+    std::vector<wchar_t> path(32768, L'\0');
+    if (!SHGetPathFromIDListEx(chosen.Get(), path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT)) {
+        return std::wstring();
+    }
+    return std::wstring(path.data());
+}
+
+bool Win32Shell::Execute(const ExecuteRequest& request)
+{
+    const HINSTANCE result =
+        ShellExecuteW(reinterpret_cast<HWND>(request.owner), OrNull(request.verb), request.file.c_str(),
+                      OrNull(request.parameters), OrNull(request.directory), static_cast<int>(request.show));
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+
+WindowHandle Win32Shell::FindConsoleWindow()
+{
+    return reinterpret_cast<WindowHandle>(FindWindowW(L"ConsoleWindowClass", nullptr));
+}
+
+std::optional<std::wstring> Win32Shell::ShortPathName(const std::wstring& path)
+{
+    wchar_t shortPath[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return std::nullopt;
+    }
+    return std::wstring(shortPath, length);
+}
+
+std::optional<HResult> Win32Shell::CallDllExport(const std::wstring& path, const std::string& name)
+{
+    const HMODULE library = LoadLibraryW(path.c_str());
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    using Entry = HRESULT(STDAPICALLTYPE*)();
+    const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, name.c_str())));
+    std::optional<HResult> result;
+    if (entry != nullptr) {
+        result = entry();
+    }
+    FreeLibrary(library);
+    return result;
 }
 
 } // namespace platform::win32

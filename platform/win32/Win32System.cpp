@@ -68,4 +68,27 @@ void Win32System::StopCom() { CoUninitialize(); }
 
 void Win32System::ExitProcess(int status) { ::ExitProcess(static_cast<UINT>(status)); }
 
+unsigned Win32System::OsMajorVersion()
+{
+    // What the program is told: with the manifest's supported-OS list that is
+    // the real version, not the compatibility one.
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    return GetVersionExW(&info) ? info.dwMajorVersion : 0;
+}
+
+std::string Win32System::WideToOem(std::wstring_view text)
+{
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = WideCharToMultiByte(CP_OEMCP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_OEMCP, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+void Win32System::Pause(unsigned milliseconds) { Sleep(milliseconds); }
+
 } // namespace platform::win32

@@ -15,8 +15,8 @@ DVR_XVFB_GEOMETRY="${DVR_XVFB_GEOMETRY:-1280x800x24}"
 dvr_xvfb_start() {
   local dir display="" deadline
   dir="$(mktemp -d "${TMPDIR:-/tmp}/dvr-xvfb.XXXXXX")"
-  # Displays from :90 upward keep clear of the usual :0/:1 of a desktop.
-  Xvfb :90 -displayfd 3 -screen 0 "$DVR_XVFB_GEOMETRY" -nolisten tcp -noreset \
+  # No display number: with -displayfd alone the server takes the first free one.
+  Xvfb -displayfd 3 -screen 0 "$DVR_XVFB_GEOMETRY" -nolisten tcp -noreset \
     3>"$dir/display" >"$dir/log" 2>&1 </dev/null &
   DVR_XVFB_PID=$!
   DVR_XVFB_DIR="$dir"

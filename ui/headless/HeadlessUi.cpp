@@ -196,6 +196,34 @@ bool Screen::ItemEnabled(int id) const { return m_window.Control(id).enabled; }
 int Screen::Checked(int id) const { return m_window.Check(id); }
 int Screen::ComboSelection(int id) const { return m_window.ComboSelection(id); }
 std::vector<std::wstring> Screen::ComboItems(int id) const { return m_window.Control(id).items; }
+std::vector<ListColumnModel> Screen::ListColumns(int id) const { return m_window.Control(id).columns; }
+unsigned Screen::ListExtendedStyle(int id) const { return m_window.Control(id).listExStyle; }
+bool Screen::ListRowChecked(int id, int row) const { return m_window.ListCheck(id, row); }
+
+std::vector<std::vector<std::wstring>> Screen::ListRows(int id) const
+{
+    const ControlModel& list = m_window.Control(id);
+    std::vector<std::vector<std::wstring>> rows;
+    for (int row = 0; row < static_cast<int>(list.rows.size()); ++row) {
+        std::vector<std::wstring> texts;
+        for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+            texts.push_back(m_window.ListItemText(id, row, column));
+        }
+        rows.push_back(std::move(texts));
+    }
+    return rows;
+}
+
+void Screen::TickListRow(int listId, int row)
+{
+    const ControlModel& list = m_window.Control(listId);
+    if (!list.visible || !list.enabled || !m_window.IsVisible()) {
+        throw ScriptError("list " + std::to_string(listId) + " cannot be clicked: it is hidden or disabled");
+    }
+    if (!m_window.ListSetCheck(listId, row, !m_window.ListCheck(listId, row))) {
+        throw ScriptError("list " + std::to_string(listId) + " has no check box in row " + std::to_string(row));
+    }
+}
 IconHandle Screen::Icon(bool big) const { return m_window.Icon(big); }
 std::vector<std::wstring> Screen::SystemMenuItems() const { return m_window.SystemMenuItems(); }
 
@@ -214,7 +242,7 @@ void Screen::Click(int id)
         control.check = control.check == 0 ? 1 : 0;
     }
     if (control.tmpl.kind == ControlKind::AutoRadioButton) {
-        control.check = 1;
+        m_window.CheckRadioInGroup(id);
     }
     m_window.Dialog()->HandleCommand(id, kBnClicked);
 }

@@ -40,6 +40,7 @@ struct MessageBoxRecord {
 };
 
 class HeadlessUi;
+struct ListColumnModel;
 
 // The top dialog as the user sees it, and what the user can do to it.
 class Screen {
@@ -56,11 +57,18 @@ public:
     int Checked(int id) const;
     int ComboSelection(int id) const;
     std::vector<std::wstring> ComboItems(int id) const;
+    // A list view's columns, and its rows as texts (column 0 first).
+    std::vector<ListColumnModel> ListColumns(int id) const;
+    std::vector<std::vector<std::wstring>> ListRows(int id) const;
+    unsigned ListExtendedStyle(int id) const;
+    bool ListRowChecked(int id, int row) const;
     IconHandle Icon(bool big) const;
     std::vector<std::wstring> SystemMenuItems() const;
 
     void Click(int id);              // a visible, enabled button
     void Select(int comboId, int index);
+    // Clicks the check box of a list view's row, which flips its tick.
+    void TickListRow(int listId, int row);
     void PressKey(unsigned virtualKey);
     void CloseBox();
     void SysCommand(unsigned id);

@@ -1,8 +1,10 @@
 #include "ui/headless/HeadlessWindow.h"
 
+#include "ui/ListCtrl.h"
 #include "ui/headless/HeadlessUi.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace ui::headless {
@@ -247,6 +249,28 @@ bool HeadlessWindow::HasControl(int id) const
                        [id](const ControlModel& c) { return c.tmpl.id == id && id != kNoId; });
 }
 
+void HeadlessWindow::CheckRadioInGroup(int id)
+{
+    const auto clicked = std::find_if(m_controls.begin(), m_controls.end(),
+                                      [id](const ControlModel& c) { return c.tmpl.id == id && id != kNoId; });
+    if (clicked == m_controls.end()) {
+        return;
+    }
+    auto first = clicked;
+    while (first != m_controls.begin() && (first->tmpl.flags & kGroup) == 0) {
+        --first;
+    }
+    auto last = std::next(clicked);
+    while (last != m_controls.end() && (last->tmpl.flags & kGroup) == 0) {
+        ++last;
+    }
+    for (auto it = first; it != last; ++it) {
+        if (it->tmpl.kind == ControlKind::AutoRadioButton) {
+            it->check = it == clicked ? 1 : 0;
+        }
+    }
+}
+
 int HeadlessWindow::DefaultButtonId() const
 {
     for (const ControlModel& control : m_controls) {
@@ -296,6 +320,71 @@ void HeadlessWindow::ComboSelect(int id, int index)
 {
     ControlModel& combo = Control(id);
     combo.selection = index >= 0 && index < static_cast<int>(combo.items.size()) ? index : -1;
+}
+
+int HeadlessWindow::ListInsertColumn(int id, int index, std::wstring_view heading, int format, int width)
+{
+    ControlModel& list = Control(id);
+    const int count = static_cast<int>(list.columns.size());
+    if (index < 0) {
+        return -1;
+    }
+    index = std::min(index, count);
+    list.columns.insert(list.columns.begin() + index, ListColumnModel{std::wstring(heading), format, width});
+    return index;
+}
+
+int HeadlessWindow::ListInsertItem(int id, int index, std::wstring_view text)
+{
+    ControlModel& list = Control(id);
+    const int count = static_cast<int>(list.rows.size());
+    if (index < 0) {
+        return -1;
+    }
+    index = std::min(index, count); // past the end appends, as the real control does
+    list.rows.insert(list.rows.begin() + index, ListRowModel{{std::wstring(text)}, false});
+    return index;
+}
+
+bool HeadlessWindow::ListSetItemText(int id, int item, int subItem, std::wstring_view text)
+{
+    ControlModel& list = Control(id);
+    if (item < 0 || item >= static_cast<int>(list.rows.size()) || subItem < 0) {
+        return false;
+    }
+    std::vector<std::wstring>& texts = list.rows[static_cast<std::size_t>(item)].texts;
+    if (subItem >= static_cast<int>(texts.size())) {
+        texts.resize(static_cast<std::size_t>(subItem) + 1);
+    }
+    texts[static_cast<std::size_t>(subItem)] = text;
+    return true;
+}
+
+std::wstring HeadlessWindow::ListItemText(int id, int item, int subItem) const
+{
+    const ControlModel& list = Control(id);
+    if (item < 0 || item >= static_cast<int>(list.rows.size()) || subItem < 0) {
+        return {};
+    }
+    const std::vector<std::wstring>& texts = list.rows[static_cast<std::size_t>(item)].texts;
+    return subItem < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(subItem)] : std::wstring();
+}
+
+bool HeadlessWindow::ListSetCheck(int id, int item, bool check)
+{
+    ControlModel& list = Control(id);
+    // Without the check-box style a row has no box to tick.
+    if ((list.listExStyle & kLvsExCheckBoxes) == 0 || item < 0 || item >= static_cast<int>(list.rows.size())) {
+        return false;
+    }
+    list.rows[static_cast<std::size_t>(item)].checked = check;
+    return true;
+}
+
+bool HeadlessWindow::ListCheck(int id, int item) const
+{
+    const ControlModel& list = Control(id);
+    return item >= 0 && item < static_cast<int>(list.rows.size()) && list.rows[static_cast<std::size_t>(item)].checked;
 }
 
 void HeadlessWindow::SetTimer(unsigned id, unsigned milliseconds)

@@ -22,6 +22,18 @@ class HeadlessUi;
 // (7 x 15 pixels per character cell, 4 x 8 dialog units per cell), truncated.
 Size DialogUnitsToPixels(int cx, int cy);
 
+// A column and a row of a list view.
+struct ListColumnModel {
+    std::wstring heading;
+    int format = 0;
+    int width = 0;
+    bool operator==(const ListColumnModel&) const = default;
+};
+struct ListRowModel {
+    std::vector<std::wstring> texts; // column 0 first; missing sub-items are empty
+    bool checked = false;
+};
+
 struct ControlModel {
     ControlTemplate tmpl{ControlKind::Text, kNoId, L"", {}};
     std::wstring text; // the window's own text, as the system keeps it
@@ -30,6 +42,9 @@ struct ControlModel {
     int check = 0;
     std::vector<std::wstring> items;
     int selection = -1;
+    unsigned listExStyle = 0;
+    std::vector<ListColumnModel> columns;
+    std::vector<ListRowModel> rows;
 
     Size size;                           // client size in pixels, from the template place
     HeadlessControl* subclass = nullptr; // the routing to a control object, while it lasts
@@ -117,6 +132,16 @@ public:
     int ComboSelection(int id) const override { return Control(id).selection; }
     void ComboSelect(int id, int index) override;
 
+    void ListSetExtendedStyle(int id, unsigned styles) override { Control(id).listExStyle = styles; }
+    int ListInsertColumn(int id, int index, std::wstring_view heading, int format, int width) override;
+    void ListDeleteAllItems(int id) override { Control(id).rows.clear(); }
+    int ListInsertItem(int id, int index, std::wstring_view text) override;
+    bool ListSetItemText(int id, int item, int subItem, std::wstring_view text) override;
+    int ListItemCount(int id) const override { return static_cast<int>(Control(id).rows.size()); }
+    std::wstring ListItemText(int id, int item, int subItem) const override;
+    bool ListSetCheck(int id, int item, bool check) override;
+    bool ListCheck(int id, int item) const override;
+
     void SetTimer(unsigned id, unsigned milliseconds) override;
     void KillTimer(unsigned id) override { m_timers.erase(id); }
     void EndModal(int result) override;
@@ -134,6 +159,10 @@ public:
     const ControlModel& Control(int id) const;
     bool HasControl(int id) const;
     int DefaultButtonId() const;
+    // What clicking an automatic radio button does: it is checked and the
+    // other automatic radio buttons of its group (from the control that starts
+    // the group up to the next one that does) are cleared.
+    void CheckRadioInGroup(int id);
 
     // Timers due at or before `time`: the earliest one, or 0.
     unsigned DueTimer(unsigned long long time, unsigned long long& due) const;

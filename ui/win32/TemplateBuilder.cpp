@@ -73,6 +73,8 @@ ClassAndStyle ControlClass(const ControlTemplate& control)
         return {0x0081, nullptr, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP};
     case ControlKind::Text:
         return {0x0082, nullptr, SS_LEFT};
+    case ControlKind::CenteredText:
+        return {0x0082, nullptr, SS_CENTER};
     case ControlKind::Bitmap:
         // Stretched to its place, so the picture keeps its place at any DPI.
         return {0x0082, nullptr, SS_BITMAP | SS_REALSIZECONTROL};
@@ -141,6 +143,9 @@ std::vector<std::uint32_t> BuildDialogTemplate(const DialogTemplate& tmpl)
         }
         if (control.flags & kGroup) {
             style |= WS_GROUP;
+        }
+        if ((control.flags & kReadOnly) && control.kind == ControlKind::Edit) {
+            style |= ES_READONLY;
         }
         out.Dword(0); // helpID
         out.Dword(control.kind == ControlKind::ListView ? WS_EX_CLIENTEDGE : 0);

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,71 @@ public:
     }
     int ComboSelection(int id) const override { return static_cast<int>(Send(id, CB_GETCURSEL, 0, 0)); }
     void ComboSelect(int id, int index) override { Send(id, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+    void ListSetExtendedStyle(int id, unsigned styles) override
+    {
+        Send(id, LVM_SETEXTENDEDLISTVIEWSTYLE, styles, styles);
+    }
+    int ListInsertColumn(int id, int index, std::wstring_view heading, int format, int width) override
+    {
+        std::wstring text(heading);
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        column.fmt = format;
+        column.cx = width;
+        column.pszText = text.data();
+        column.iSubItem = index;
+        return static_cast<int>(Send(id, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+                                     reinterpret_cast<LPARAM>(&column)));
+    }
+    void ListDeleteAllItems(int id) override { Send(id, LVM_DELETEALLITEMS, 0, 0); }
+    int ListInsertItem(int id, int index, std::wstring_view text) override
+    {
+        std::wstring copy(text);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = index;
+        item.pszText = copy.data();
+        return static_cast<int>(Send(id, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    }
+    bool ListSetItemText(int id, int item, int subItem, std::wstring_view text) override
+    {
+        std::wstring copy(text);
+        LVITEMW data{};
+        data.iSubItem = subItem;
+        data.pszText = copy.data();
+        return Send(id, LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&data)) != 0;
+    }
+    int ListItemCount(int id) const override { return static_cast<int>(Send(id, LVM_GETITEMCOUNT, 0, 0)); }
+    std::wstring ListItemText(int id, int item, int subItem) const override
+    {
+        // The control copies at most the buffer; grow it until the text fits.
+        for (std::size_t capacity = 64;; capacity *= 4) {
+            std::wstring text(capacity, L'\0');
+            LVITEMW data{};
+            data.iSubItem = subItem;
+            data.pszText = text.data();
+            data.cchTextMax = static_cast<int>(capacity);
+            const auto length = static_cast<std::size_t>(
+                Send(id, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&data)));
+            if (length + 1 < capacity || capacity >= 65536) {
+                text.resize(std::min(length, capacity - 1));
+                return text;
+            }
+        }
+    }
+    bool ListSetCheck(int id, int item, bool check) override
+    {
+        LVITEMW data{};
+        data.stateMask = LVIS_STATEIMAGEMASK;
+        data.state = INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
+        return Send(id, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&data)) != 0;
+    }
+    bool ListCheck(int id, int item) const override
+    {
+        const auto state = static_cast<UINT>(Send(id, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK));
+        return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
+    }
 
     void SetTimer(unsigned id, unsigned milliseconds) override { ::SetTimer(m_hwnd, id, milliseconds, nullptr); }
     void KillTimer(unsigned id) override { ::KillTimer(m_hwnd, id); }

@@ -41,5 +41,16 @@ using JourneyFunction = void (*)(Context&);
 
 void SetupLanguageJourney(Context& context);
 void WalkthroughJourney(Context& context);
+void CardDriverJourney(Context& context);
+void CardDriverWithoutInfJourney(Context& context);
+void InstallRecorderJourney(Context& context);
+void RecorderBackAndLeaveJourney(Context& context);
+void InstallClientJourney(Context& context);
+void InstallBrowserControlJourney(Context& context);
+void WizardPagesJourney(Context& context);
+void PayloadUnpackAndRemoveJourney(Context& context);
+void PayloadMissingArchiveJourney(Context& context);
+void PayloadNotRarJourney(Context& context);
+void UninstallJourney(Context& context);
 
 }  // namespace journeys

@@ -1,6 +1,10 @@
 // A tour of setup.exe in whatever language the session's locale preselects,
-// with a screenshot of every dialog on the way. Used to look at the program
-// where there is no display.
+// with a screenshot of every dialog on the way, ending with a recorder
+// installation (on the machine scripts/wine/journeys/walkthrough.sh shapes: a
+// capture card and the disks C and D). Used to look at the program where
+// there is no display.
+#include "journeys/InstallChecks.h"
+#include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
 
@@ -34,6 +38,15 @@ void WalkthroughJourney(Context& context) {
   CheckMainMenu(menu, ExpectedMainMenu(context, preselected));
   context.Shots().Take(menu, "main-menu");
 
+  if (DistHasPayload(context)) {
+    constexpr LANGID kTaiwan = 1028;
+    const bool pal = SystemLanguage() != kTaiwan;
+    const install::PageTexts texts(preselected);
+    menu = install::RunInstall(context, {&setup, dialog, menu}, texts, install::Product::Recorder,
+                               {.pal = pal, .listedDrives = L"CD", .untickedDrives = L""});
+    install::CheckRecorderInstall(install::DefaultFolder(install::Product::Recorder), preselected, L"CD", pal);
+    context.Shots().Take(menu, "main-menu-again");
+  }
   CloseMainMenu(setup, menu);
 }
 

@@ -22,6 +22,17 @@ struct NamedJourney {
 const NamedJourney kJourneys[] = {
     {L"setup-language", journeys::SetupLanguageJourney},
     {L"walkthrough", journeys::WalkthroughJourney},
+    {L"card-driver", journeys::CardDriverJourney},
+    {L"card-driver-without-inf", journeys::CardDriverWithoutInfJourney},
+    {L"install-recorder", journeys::InstallRecorderJourney},
+    {L"recorder-back-and-leave", journeys::RecorderBackAndLeaveJourney},
+    {L"install-client", journeys::InstallClientJourney},
+    {L"install-browser-control", journeys::InstallBrowserControlJourney},
+    {L"wizard-pages", journeys::WizardPagesJourney},
+    {L"payload-unpack-and-remove", journeys::PayloadUnpackAndRemoveJourney},
+    {L"payload-missing-archive", journeys::PayloadMissingArchiveJourney},
+    {L"payload-not-rar", journeys::PayloadNotRarJourney},
+    {L"uninstall", journeys::UninstallJourney},
 };
 
 int Usage() {

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# The extraction benchmark: the setup program's extraction path (ExtractArchive
+# over the libarchive facility, bench/extract_bench) against bsdtar built from the
+# same libarchive source with the same options, on stored RAR 4 and RAR 5
+# archives of the same payload folder made by rarpack, natively and under Wine.
+# Prints wall time (median of the runs), the ratio ours / bsdtar and the peak
+# memory of each, at two payload sizes, so that a peak that grows with the
+# payload shows. See bench/README.md.
+#
+# Usage: bench/run.sh [native] [wine]          (default: both worlds)
+# Environment:
+#   BENCH_RUNS   runs per case (default 5)
+#   BENCH_SIZES  payload sizes in MiB (default "50 200")
+#   BENCH_DIR    scratch folder (default <repo>/build/bench)
+#   BENCH_KEEP   1 keeps the payload trees and archives for the next run
+#                (default: deleted at the end, about 1 GB)
+#
+# Needs what scripts/install-deps.sh installs and the libarchive of
+# scripts/build-libarchive.sh (its source tree too: when the scratch folder of
+# that script was cleaned, the script is run again against a private cache to
+# fetch the source, leaving the shared cache alone).
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=${BENCH_DIR:-$repo/build/bench}
+runs=${BENCH_RUNS:-5}
+read -r -a sizes <<<"${BENCH_SIZES:-50 200}"
+worlds=("$@")
+((${#worlds[@]})) || worlds=(native wine)
+for w in "${worlds[@]}"; do
+  [[ $w == native || $w == wine ]] || { echo "run.sh: unknown world '$w' (native or wine)" >&2; exit 2; }
+done
+
+log() { echo "bench: $*" >&2; }
+die() { echo "bench: $*" >&2; exit 1; }
+
+mkdir -p "$work"
+results=$work/results.txt
+
+# ---------------------------------------------------------------------------
+# libarchive: the source of the cached library, checked to be the same Debian
+# revision, and bsdtar built from it with the library's own options.
+# ---------------------------------------------------------------------------
+cache=${DVR_CACHE:-$HOME/.cache/dvr-suite}
+deps=${DVR_DEPS_BUILD_DIR:-$repo/build/deps}
+"$repo/scripts/build-libarchive.sh" >/dev/null
+stamp=$(ls -d "$cache"/libarchive-3.7.4-*/native/.complete | sort -V | tail -n1)
+revision=$(awk '{ print $2 }' "$stamp")
+src=$deps/src/libarchive-3.7.4
+if [[ ! -f $deps/src/libarchive_$revision.dsc || ! -d $src ]]; then
+  log "fetching the libarchive $revision source (private cache, the shared one stays as it is)"
+  DVR_CACHE=$work/libarchive-cache "$repo/scripts/build-libarchive.sh" native >/dev/null
+  rm -rf "$work/libarchive-cache"
+fi
+[[ -f $deps/src/libarchive_$revision.dsc ]] ||
+  die "the source in $deps/src is not libarchive $revision, the revision of the cached library"
+
+# The options come from the library's build script itself, so bsdtar cannot
+# drift from the library the product links; only the command-line tool is added.
+eval "$(sed -n '/^common_opts=(/,/^)/p' "$repo/scripts/build-libarchive.sh")"
+[[ " ${common_opts[*]} " == *" -DENABLE_TAR=OFF "* ]] ||
+  die "scripts/build-libarchive.sh no longer has the options this script expects"
+bsdtar_opts=("${common_opts[@]/-DENABLE_TAR=OFF/-DENABLE_TAR=ON}")
+
+build_bsdtar() {
+  local t=$1 bdir=$work/bsdtar-$1 opts=("${bsdtar_opts[@]}")
+  case $t in
+    # As scripts/build-libarchive.sh builds each world.
+    native) opts+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_C_FLAGS=-fPIC -DENABLE_ICONV=ON) ;;
+    mingw) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DWINDOWS_VERSION=WIN7
+                  -DENABLE_ICONV=OFF) ;;
+  esac
+  if [[ ! -f $bdir/.built-$revision ]]; then
+    log "building bsdtar ($t) from libarchive $revision"
+    rm -rf "$bdir"
+    cmake -S "$src" -B "$bdir" "${opts[@]}" >"$work/bsdtar-$t.log" 2>&1 ||
+      { tail -n 30 "$work/bsdtar-$t.log" >&2; die "configuring bsdtar ($t) failed"; }
+    cmake --build "$bdir" --target bsdtar >>"$work/bsdtar-$t.log" 2>&1 ||
+      { tail -n 30 "$work/bsdtar-$t.log" >&2; die "building bsdtar ($t) failed"; }
+    touch "$bdir/.built-$revision"
+  fi
+}
+
+# Our programs in Release builds of their own: the native preset is a Debug
+# build under the sanitizers, no basis for a timing.
+build_ours() {
+  local t=$1 bdir=$work/$1 opts=(-G Ninja -DCMAKE_BUILD_TYPE=Release) targets=(extract_bench bench_measure)
+  case $t in
+    native) targets+=(bench_tree rarpack) ;;
+    windows) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") ;;
+  esac
+  log "building our programs ($t)"
+  cmake -S "$repo" -B "$bdir" "${opts[@]}" >"$work/$t.log" 2>&1 ||
+    { tail -n 30 "$work/$t.log" >&2; die "configuring $t failed"; }
+  cmake --build "$bdir" --target "${targets[@]}" >>"$work/$t.log" 2>&1 ||
+    { tail -n 30 "$work/$t.log" >&2; die "building $t failed"; }
+}
+
+build_ours native
+build_bsdtar native
+for w in "${worlds[@]}"; do
+  if [[ $w == wine ]]; then
+    build_ours windows
+    build_bsdtar mingw
+  fi
+done
+
+# ---------------------------------------------------------------------------
+# Payloads: one folder per size, packed as RAR 4 and as RAR 5.
+# ---------------------------------------------------------------------------
+data=$work/data
+mkdir -p "$data"
+for size in "${sizes[@]}"; do
+  tree=$data/tree-$size
+  if [[ ! -d $tree ]]; then
+    log "making the $size MiB payload folder"
+    "$work/native/bench/bench_tree" "$tree.partial" "$size"
+    mv "$tree.partial" "$tree"
+  fi
+  for format in rar4 rar5; do
+    archive=$data/$format-$size.rar
+    flag=()
+    [[ $format == rar5 ]] && flag=(-5)
+    [[ -f $archive ]] || "$work/native/tools/rarpack" "${flag[@]}" "$archive" "$tree" >/dev/null
+  done
+done
+
+bench_prefix=""
+cleanup() {
+  local status=$?
+  # Only the server of our own prefix copy.
+  if [[ -n $bench_prefix ]]; then
+    WINEPREFIX=$bench_prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$bench_prefix wineserver -w 2>/dev/null || true
+  fi
+  rm -rf "$work/out" "$work/wine"
+  if [[ ${BENCH_KEEP:-0} != 1 ]]; then
+    rm -rf "$data"
+  fi
+  exit "$status"
+}
+trap cleanup EXIT
+
+# ---------------------------------------------------------------------------
+# Measuring. Every run starts with an empty output folder and no dirty pages
+# left by the run before; the two tools take turns, so that a change of load
+# on the machine falls on both. Every run's output is compared with the payload.
+# ---------------------------------------------------------------------------
+out=$work/out
+: >"$results"
+
+# A Windows path of a host path, through Wine's Z: drive.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+# measure WORLD FORMAT SIZE TOOL RUN: one extraction, one line in the results.
+measure() {
+  local world=$1 format=$2 size=$3 tool=$4 run=$5
+  local archive=$data/$format-$size.rar cmd=() report line extract=-
+  rm -rf "$out"
+  mkdir -p "$out"
+  sync
+  if [[ $world == native ]]; then
+    if [[ $tool == ours ]]; then
+      cmd=("$work/native/bench/extract_bench" "$archive" "$out")
+    else
+      cmd=("$work/bsdtar-native/bin/bsdtar" -x --no-same-owner --no-same-permissions -f "$archive" -C "$out")
+    fi
+    report=$("$work/native/bench/bench_measure" "${cmd[@]}" 2>&1) || { echo "$report" >&2; die "$world $tool failed"; }
+  else
+    if [[ $tool == ours ]]; then
+      cmd=("$(winpath "$work/windows/bench/extract_bench.exe")" "$(winpath "$archive")" "$(winpath "$out")")
+    else
+      cmd=("$(winpath "$work/bsdtar-mingw/bin/bsdtar.exe")" -x --no-same-owner --no-same-permissions
+           -f "$(winpath "$archive")" -C "$(winpath "$out")")
+    fi
+    report=$(timeout 900 wine "$work/windows/bench/bench_measure.exe" "${cmd[@]}" 2>&1) ||
+      { echo "$report" >&2; die "$world $tool failed"; }
+  fi
+  diff -r "$data/tree-$size" "$out/data" >/dev/null || die "$world $tool: $format-$size extracted differently"
+  line=$(grep '^measure:' <<<"$report") || { echo "$report" >&2; die "no measurement from $world $tool"; }
+  if [[ $tool == ours ]]; then
+    extract=$(sed -n 's/^ours: extract_ms=\([0-9.]*\).*/\1/p' <<<"$report")
+  fi
+  # world format size tool run wall_ms cpu_ms peak_kib extract_ms
+  echo "$world $format $size $tool $run $(sed -E 's/.*wall_ms=([0-9.]+) cpu_ms=(-?[0-9.]+) peak_kib=([0-9]+).*/\1 \2 \3/' <<<"$line") $extract" >>"$results"
+}
+
+loads=()
+for world in "${worlds[@]}"; do
+  if [[ $world == wine ]]; then
+    export DVR_RUN_DIR=$work/wine
+    rm -rf "$DVR_RUN_DIR"
+    # shellcheck source=../scripts/wine/env.sh
+    source "$repo/scripts/wine/env.sh"
+    "$repo/scripts/wine/prepare-prefix.sh" --copy "$WINEPREFIX" >/dev/null
+    bench_prefix=$WINEPREFIX
+    # A server that stays up between runs: every run starts as warm as the first.
+    wineserver -p
+    wine cmd /c exit >/dev/null 2>&1 || true
+  fi
+  loads+=("$world start: $(uptime)")
+  log "$world: ${#sizes[@]} sizes x 2 formats x 2 tools x $runs runs"
+  for size in "${sizes[@]}"; do
+    for format in rar4 rar5; do
+      for ((run = 1; run <= runs; run++)); do
+        measure "$world" "$format" "$size" ours "$run"
+        measure "$world" "$format" "$size" bsdtar "$run"
+      done
+    done
+  done
+  loads+=("$world end:   $(uptime)")
+done
+
+# ---------------------------------------------------------------------------
+# The table: medians over the runs.
+# ---------------------------------------------------------------------------
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+column_of() { # WORLD FORMAT SIZE TOOL FIELD -> median of that field
+  awk -v w="$1" -v f="$2" -v s="$3" -v t="$4" -v c="$5" '$1 == w && $2 == f && $3 == s && $4 == t { print $c }' \
+    "$results" | median
+}
+
+echo
+echo "Extraction benchmark, medians of $runs runs (wall time of the whole process, peak memory in MiB)"
+printf '%-6s %-5s %5s | %9s %9s %6s %4s | %9s %9s | %10s | %9s %9s\n' \
+  world format MiB "ours s" "bsdtar s" ratio goal "ours MiB" "bsdtar MiB" "ours x s" "ours cpu" "bsd cpu"
+for world in "${worlds[@]}"; do
+  for format in rar4 rar5; do
+    for size in "${sizes[@]}"; do
+      ours=$(column_of "$world" "$format" "$size" ours 6)
+      theirs=$(column_of "$world" "$format" "$size" bsdtar 6)
+      awk -v w="$world" -v f="$format" -v s="$size" -v o="$ours" -v b="$theirs" \
+        -v op="$(column_of "$world" "$format" "$size" ours 8)" \
+        -v bp="$(column_of "$world" "$format" "$size" bsdtar 8)" \
+        -v ox="$(column_of "$world" "$format" "$size" ours 9)" \
+        -v oc="$(column_of "$world" "$format" "$size" ours 7)" \
+        -v bc="$(column_of "$world" "$format" "$size" bsdtar 7)" \
+        'BEGIN {
+           r = o / b
+           printf "%-6s %-5s %5s | %9.3f %9.3f %6.3f %4s | %9.1f %9.1f | %10.3f | %9s %9s\n",
+             w, f, s, o / 1000, b / 1000, r, (r <= 1.10 ? "ok" : "MISS"), op / 1024, bp / 1024, ox / 1000,
+             (oc < 0 ? "-" : sprintf("%.3f", oc / 1000)), (bc < 0 ? "-" : sprintf("%.3f", bc / 1000))
+         }'
+    done
+  done
+done
+echo
+echo "ours x s: the ExtractArchive call alone, inside the process. cpu: user + system of the process"
+echo "(Wine does not report it for another process). Load while measuring:"
+printf '  %s\n' "${loads[@]}"
+echo "Every run: $results"

@@ -1,0 +1,256 @@
+#pragma once
+// The simulated machine's devices, for the capture-card Parts.
+//
+// SimDeviceInstaller is a device tree behind the SetupAPI/newdev calls: devices
+// with a class, a hardware-id property of any bytes (a multi-string, none at
+// all, anything a test writes), present or not; device information sets that
+// snapshot the tree; created elements that become nodes when registered; driver
+// updates that find their devices by hardware id and record what was
+// installed. INF classes come from a table the test fills or, when the INF is
+// not in the table, from the INF file on the simulated disk. Every call is
+// recorded, and the test can make any single call fail with an error of its
+// choice. Like SetupAPI, every successful call sets the last-error code to 0,
+// so code that must keep an error across its clean-up is caught when it does not.
+//
+// SimDeviceIo holds the device objects "\\.\VID1204n" of the card driver: they
+// open, answer the card's control codes or reject them, and record what they
+// were sent. Every handle (device or event) is tracked until it is closed.
+
+#include "platform/Devices.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform::sim {
+
+class SimFileSystem;
+
+// A UTF-16 LE multi-string: every text with its NUL, then one more NUL.
+std::string MultiString(const std::vector<std::wstring>& texts);
+// UTF-16 LE bytes of a text without terminator.
+std::string Utf16Bytes(std::wstring_view text);
+
+struct SimDevice {
+    std::wstring instanceId;
+    Guid classGuid;
+    std::wstring className;
+    bool present = true;
+    // The hardware-id property as stored; nothing when the device has none.
+    std::optional<std::string> hardwareIds;
+    // Filled by a driver update that matched the device.
+    std::wstring infPath;
+    std::wstring service;
+    int driverUpdates = 0;
+    // Node number (DEVINST); set by the tree.
+    std::uint32_t devInst = 0;
+};
+
+enum class DeviceCall {
+    FindFile,
+    GetClassDevs,
+    EnumDeviceInfo,
+    GetDeviceRegistryProperty,
+    DestroyDeviceInfoList,
+    GetInfClass,
+    CreateDeviceInfoList,
+    CreateDeviceInfo,
+    SetDeviceRegistryProperty,
+    CallClassInstaller,
+    UpdateDriverForPlugAndPlayDevices,
+};
+
+// One call as the code under test made it, with what it got.
+struct DeviceCallRecord {
+    DeviceCall call{};
+    DeviceInfoSet set = 0;
+    // Enumeration index; class installer function; flags of GetClassDevs,
+    // CreateDeviceInfo and the driver update; property of the property calls.
+    unsigned long value = 0;
+    unsigned long size = 0;  // buffer size in bytes (property calls), capacity (GetInfClass)
+    std::wstring text;       // path, device name, hardware id
+    std::wstring infPath;    // driver update
+    std::string bytes;       // data written by SetDeviceRegistryProperty
+    std::uint32_t devInst = 0;
+    bool descriptionGiven = false;
+    bool requiredSizeGiven = false;
+    bool rebootFlagGiven = false;
+    bool result = false;
+    unsigned long error = 0; // the last-error code the call left
+};
+
+// Makes calls fail: the `occurrence`-th call of that kind (1-based; 0 = every
+// one) whose `value` matches (when given) fails with `error`.
+struct DeviceFailure {
+    DeviceFailure(DeviceCall failingCall, unsigned long failError, int failOccurrence = 0,
+                  std::optional<unsigned long> failValue = std::nullopt)
+        : call(failingCall), error(failError), occurrence(failOccurrence), value(failValue)
+    {
+    }
+    DeviceCall call{};
+    unsigned long error = 0;
+    int occurrence = 0;
+    std::optional<unsigned long> value;
+};
+
+class SimDeviceInstaller : public IDeviceInstaller {
+public:
+    explicit SimDeviceInstaller(SimFileSystem& files) : m_files(files) {}
+
+    bool FindFile(const std::wstring& path) override;
+    DeviceInfoSet GetClassDevs(unsigned flags) override;
+    bool EnumDeviceInfo(DeviceInfoSet set, unsigned long index, DeviceInfoData& data) override;
+    bool GetDeviceRegistryProperty(DeviceInfoSet set, const DeviceInfoData& data, unsigned property,
+                                   std::uint8_t* buffer, unsigned long bufferSize,
+                                   unsigned long* requiredSize) override;
+    bool DestroyDeviceInfoList(DeviceInfoSet set) override;
+    bool GetInfClass(const std::wstring& infPath, Guid& classGuid, wchar_t* className,
+                     unsigned long classNameCapacity) override;
+    DeviceInfoSet CreateDeviceInfoList(const Guid& classGuid) override;
+    bool CreateDeviceInfo(DeviceInfoSet set, const std::wstring& deviceName, const Guid& classGuid,
+                          const wchar_t* description, unsigned flags, DeviceInfoData& data) override;
+    bool SetDeviceRegistryProperty(DeviceInfoSet set, DeviceInfoData& data, unsigned property,
+                                   const std::uint8_t* buffer, unsigned long size) override;
+    bool CallClassInstaller(unsigned installFunction, DeviceInfoSet set, DeviceInfoData& data) override;
+    bool UpdateDriverForPlugAndPlayDevices(const std::wstring& hardwareId, const std::wstring& infPath,
+                                           unsigned flags, bool* rebootRequired) override;
+    unsigned long LastError() override { return lastError; }
+    void SetLastError(unsigned long error) override { lastError = error; }
+
+    // --- test set-up ---------------------------------------------------------------
+    // Adds a node to the tree; returns it (the reference lasts until the next change).
+    SimDevice& AddDevice(std::wstring instanceId, std::optional<std::string> hardwareIds, Guid classGuid = {},
+                         std::wstring className = L"System", bool present = true);
+    // The class an INF reports, instead of reading the INF file.
+    struct InfClass {
+        Guid guid;
+        std::wstring name;
+        std::wstring service; // what a driver update from this INF installs
+    };
+    std::map<std::wstring, InfClass> infClasses; // key: path in lower case
+    void Fail(DeviceFailure failure) { m_failures.push_back(failure); }
+    // The driver update asks for a restart.
+    bool requestReboot = false;
+    // Wine's driver update succeeds when no device carries the id; Windows fails
+    // with ERROR_NO_SUCH_DEVINST.
+    bool updateSucceedsWithoutDevice = false;
+    // Called for every device a driver update installed the driver on: the
+    // driver starts (a test can make its device objects appear).
+    std::function<void(const SimDevice&)> driverStarted;
+
+    // --- inspection -------------------------------------------------------------------
+    const std::vector<SimDevice>& Devices() const { return m_devices; }
+    const SimDevice* FindDevice(const std::wstring& instanceId) const;
+    // Devices whose hardware-id list holds `id` (compared without regard to case, as PnP does).
+    std::vector<const SimDevice*> DevicesWithHardwareId(std::wstring_view id) const;
+    std::vector<DeviceCallRecord> calls;
+    std::vector<DeviceCall> CallKinds() const;
+    // Sets not destroyed yet.
+    std::size_t OpenSets() const { return m_sets.size(); }
+    unsigned long lastError = 0;
+
+private:
+    struct Element {
+        SimDevice device;
+        bool registered = false;
+    };
+    struct Set {
+        std::optional<Guid> classGuid;         // sets made by CreateDeviceInfoList
+        std::vector<std::uint32_t> snapshot;   // devInst of the devices seen by GetClassDevs
+        std::vector<Element> elements;         // created by CreateDeviceInfo
+    };
+
+    // Records the call and decides whether it is made to fail.
+    DeviceCallRecord& Begin(DeviceCallRecord record);
+    std::optional<unsigned long> InjectedFailure(const DeviceCallRecord& record);
+    bool Succeed(DeviceCallRecord& record);
+    bool Failed(DeviceCallRecord& record, unsigned long error);
+    Set* FindSet(DeviceInfoSet set);
+    SimDevice* FindByDevInst(std::uint32_t devInst);
+    Element* FindElement(Set& set, std::uint32_t devInst);
+    std::optional<InfClass> ReadInfClass(const std::wstring& infPath);
+
+    SimFileSystem& m_files;
+    std::vector<SimDevice> m_devices;
+    std::map<DeviceInfoSet, Set> m_sets;
+    std::vector<DeviceFailure> m_failures;
+    std::map<DeviceCall, int> m_callCounts;
+    std::map<std::pair<DeviceCall, unsigned long>, int> m_valueCallCounts;
+    DeviceInfoSet m_nextSet = 0x1000;
+    std::uint32_t m_nextDevInst = 1;
+    std::map<std::wstring, int> m_nextInstanceNumber; // per generated enumerator, e.g. ROOT\MEDIA
+};
+
+// A device object of the card driver.
+struct SimDeviceObject {
+    // False: every control code fails with `rejectError` (the device still opens).
+    bool answers = true;
+    unsigned long rejectError = kErrorNotSupported;
+    std::uint32_t infoWord = 0x00012040;
+    std::array<std::uint32_t, 4> infoBlock{0x00012040, 0, 0, 0};
+};
+
+enum class IoCall { CreateFile, CreateEvent, DeviceIoControl, CloseHandle };
+
+struct IoCallRecord {
+    IoCall call{};
+    std::wstring name;            // CreateFile
+    unsigned long access = 0, share = 0, disposition = 0, flags = 0;
+    bool manualReset = false, initialState = false; // CreateEvent
+    KernelHandle handle = 0;      // the handle made, used or closed
+    unsigned long code = 0;       // DeviceIoControl
+    std::string input;            // the input bytes
+    unsigned long outputSize = 0;
+    bool outputGiven = false;
+    bool bytesReturnedGiven = false;
+    // The input read as 32-bit handle values, and whether each named an open event then.
+    std::vector<std::uint32_t> handedHandles;
+    std::vector<bool> handedEventsOpen;
+    bool result = false;
+};
+
+class SimDeviceIo : public IDeviceIo {
+public:
+    KernelHandle CreateFileHandle(const std::wstring& name, unsigned long access, unsigned long share,
+                                  unsigned long disposition, unsigned long flagsAndAttributes) override;
+    KernelHandle CreateEventHandle(bool manualReset, bool initialState) override;
+    bool DeviceIoControl(KernelHandle device, unsigned long code, const void* input, unsigned long inputSize,
+                         void* output, unsigned long outputSize, unsigned long* bytesReturned) override;
+    bool CloseHandle(KernelHandle handle) override;
+
+    // --- test set-up -------------------------------------------------------------
+    // `name` as opened, e.g. "\\.\VID12045"; names match without regard to case.
+    void AddDeviceObject(const std::wstring& name, SimDeviceObject object = {});
+    void RemoveDeviceObject(const std::wstring& name);
+    bool HasDeviceObject(const std::wstring& name) const;
+    // Event creation fails (CreateEventW returns null).
+    bool eventsFail = false;
+
+    // --- inspection ----------------------------------------------------------------
+    std::vector<IoCallRecord> calls;
+    std::vector<std::wstring> OpenAttempts() const;
+    std::vector<IoCallRecord> ControlCalls() const;
+    std::size_t OpenHandles() const { return m_handles.size(); }
+    std::size_t OpenEvents() const;
+    unsigned long lastError = 0;
+
+private:
+    struct HandleInfo {
+        bool event = false;
+        std::wstring deviceKey;
+    };
+    static std::wstring Key(const std::wstring& name);
+
+    std::map<std::wstring, SimDeviceObject> m_objects;
+    std::map<KernelHandle, HandleInfo> m_handles;
+    // Small multiples of four, as Windows hands them out: they survive being
+    // passed as 32-bit values.
+    KernelHandle m_nextHandle = 0x100;
+};
+
+} // namespace platform::sim

@@ -1,0 +1,139 @@
+#include "platform/sim/SimShell.h"
+
+#include "platform/TextEncoding.h"
+
+#include <algorithm>
+
+namespace platform::sim {
+
+namespace {
+
+bool SamePath(std::wstring_view a, std::wstring_view b)
+{
+    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&lower](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
+}
+
+class SimShellLink : public IShellLinkObject {
+public:
+    SimShellLink(SimShell& shell, SimFileSystem& files) : m_shell(shell), m_files(files) {}
+
+    HResult SetPath(const std::wstring& target) override
+    {
+        if (Succeeded(m_shell.setPathResult)) {
+            m_link.target = target;
+        }
+        return m_shell.setPathResult;
+    }
+    HResult SetDescription(const std::wstring& text) override
+    {
+        if (Succeeded(m_shell.setDescriptionResult)) {
+            m_link.description = text;
+        }
+        return m_shell.setDescriptionResult;
+    }
+    HResult SetWorkingDirectory(const std::wstring& folder) override
+    {
+        if (Succeeded(m_shell.setWorkingDirectoryResult)) {
+            m_link.workingDirectory = folder;
+        }
+        return m_shell.setWorkingDirectoryResult;
+    }
+    HResult Save(const std::wstring& path) override
+    {
+        if (!Succeeded(m_shell.saveResult)) {
+            return m_shell.saveResult;
+        }
+        if (!m_files.WriteFile(path, "shell link to " + WideToUtf8(m_link.target))) {
+            return m_files.FolderExists(path) ? kAccessDenied : kPathNotFound;
+        }
+        // A replaced shortcut is forgotten under whatever case it had.
+        std::erase_if(m_shell.links, [&path](const auto& entry) { return SamePath(entry.first, path); });
+        m_shell.links[path] = m_link;
+        return kSOk;
+    }
+
+private:
+    SimShell& m_shell;
+    SimFileSystem& m_files;
+    SimLink m_link;
+};
+
+} // namespace
+
+std::optional<std::wstring> SimShell::SpecialFolderPath(SpecialFolder folder)
+{
+    const auto it = specialFolders.find(folder);
+    if (it == specialFolders.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+HResult SimShell::CreateShellLink(std::unique_ptr<IShellLinkObject>& link)
+{
+    if (!Succeeded(createResult)) {
+        return createResult;
+    }
+    if (!Succeeded(persistFileResult)) {
+        return persistFileResult;
+    }
+    link = std::make_unique<SimShellLink>(*this, m_files);
+    return kSOk;
+}
+
+std::optional<std::wstring> SimShell::BrowseForFolder(const std::wstring& title)
+{
+    browseTitles.push_back(title);
+    if (browseAnswers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> answer = std::move(browseAnswers.front());
+    browseAnswers.pop_front();
+    return answer;
+}
+
+bool SimShell::Execute(const ExecuteRequest& request)
+{
+    executed.push_back(request);
+    return executeSucceeds;
+}
+
+std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
+{
+    if (!m_files.Exists(path)) {
+        return std::nullopt;
+    }
+    const auto it = shortNames.find(path);
+    const std::wstring& shortPath = it != shortNames.end() ? it->second : path;
+    if (shortPath.size() >= 260) {
+        return std::nullopt;
+    }
+    return shortPath;
+}
+
+std::optional<HResult> SimShell::CallDllExport(const std::wstring& path, const std::string& name)
+{
+    if (!m_files.FileExists(path)) {
+        return std::nullopt;
+    }
+    const auto it = dllExports.find(name);
+    if (it == dllExports.end()) {
+        return std::nullopt;
+    }
+    dllCalls.push_back({path, name});
+    return it->second;
+}
+
+const SimLink* SimShell::LinkAt(const std::wstring& path) const
+{
+    for (const auto& [saved, link] : links) {
+        if (SamePath(saved, path)) {
+            return &link;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace platform::sim

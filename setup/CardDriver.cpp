@@ -1,0 +1,238 @@
+#include "setup/CardDriver.h"
+
+#include "platform/Devices.h"
+#include "platform/FixedString.h"
+#include "platform/Machine.h"
+#include "setup/Catalog.h"
+#include "setup/InstallState.h"
+#include "ui/Dialog.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kPathCapacity = 260;
+constexpr std::size_t kPromptCapacity = 128;
+
+CCardDriverProc* NewCardDriverProc() { return new (std::nothrow) CCardDriverProc(); }
+
+// Every message of the procedure: the program's name as caption, an OK button
+// and no icon.
+void Show(std::wstring_view text) { ui::AppMessageBox(text, ui::kMbOk); }
+
+// The hardware id as the property stores it: UTF-16 LE, its NUL and one more.
+std::vector<std::uint8_t> HardwareIdProperty()
+{
+    std::vector<std::uint8_t> bytes(kCardHardwareIdPropertySize, 0);
+    for (std::size_t i = 0; i < kCardHardwareId.size(); ++i) {
+        const auto unit = static_cast<std::uint16_t>(kCardHardwareId[i]);
+        bytes[2 * i] = static_cast<std::uint8_t>(unit & 0xFF);
+        bytes[2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
+    }
+    return bytes;
+}
+
+// Walks a hardware-id multi-string from its first string and compares each
+// with the card's id, whole and case-sensitively. The walk ends at the first
+// empty string or at the end of the data, whichever comes first; a last
+// string without its NUL ends with the data.
+bool ListHoldsCardId(const std::vector<std::uint8_t>& data)
+{
+    const std::size_t units = data.size() / 2;
+    const auto unit = [&](std::size_t i) {
+        return static_cast<std::uint16_t>(data[2 * i] | (static_cast<unsigned>(data[2 * i + 1]) << 8));
+    };
+    std::size_t start = 0;
+    while (start < units) {
+        std::size_t end = start;
+        while (end < units && unit(end) != 0) {
+            ++end;
+        }
+        if (end == start) {
+            return false; // the empty string ends the list
+        }
+        if (end - start == kCardHardwareId.size()) {
+            bool same = true;
+            for (std::size_t i = 0; i < kCardHardwareId.size() && same; ++i) {
+                same = unit(start + i) == static_cast<std::uint16_t>(kCardHardwareId[i]);
+            }
+            if (same) {
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+int ReportMissingInf()
+{
+    Show(L"Can not find Driver files ");
+    return kDriverFailed;
+}
+
+} // namespace
+
+CCardDriverProc* (*g_pfnNewCardDriverProc)() = NewCardDriverProc;
+
+bool InstallCardDriver()
+{
+    // "%sdriver\VID1204.inf" into 260 characters. A path that does not fit is
+    // refused rather than cut into the name of another file.
+    platform::FixedWString<kPathCapacity> infPath;
+    const bool fits = infPath.AssignWhole(g_szPayloadDir.Str() + L"driver\\VID1204.inf");
+    const int result = fits ? InstallDriverFromInf(infPath.Str()) : ReportMissingInf();
+    if ((result & kDriverInstalled) != 0) {
+        return true;
+    }
+    if (g_nDriverScanErrors == 1) {
+        Show(GetCatalogText(L"No_card_prompt", L"No card is found, please check if the hardware is plugged properly!",
+                            kPromptCapacity));
+    }
+    return false;
+}
+
+int InstallDriverFromInf(const std::wstring& infPath)
+{
+    // Handed to the driver update, which may set it; nothing reads it after:
+    // no restart is requested or offered.
+    bool rebootRequired = false;
+
+    platform::IDeviceInstaller& devices = platform::DeviceInstaller();
+    if (!devices.FindFile(infPath)) {
+        return ReportMissingInf();
+    }
+    switch (FindCardDevice().outcome) {
+    case CardSearch::Found:
+        // On the present device, also when its driver is newer or the same.
+        if (devices.UpdateDriverForPlugAndPlayDevices(std::wstring(kCardHardwareId), infPath,
+                                                      platform::kInstallFlagForce, &rebootRequired)) {
+            return kDriverInstalled;
+        }
+        return kDriverFailed; // the update tells nothing more
+    case CardSearch::NotFound:
+        return CreateCardDevice(infPath, rebootRequired) ? kDriverInstalled : kDriverFailed;
+    case CardSearch::ScanFailed:
+        break;
+    }
+    ++g_nDriverScanErrors;
+    return kDriverScanFailed;
+}
+
+CardSearchResult FindCardDevice()
+{
+    platform::IDeviceInstaller& devices = platform::DeviceInstaller();
+
+    const platform::DeviceInfoSet set = devices.GetClassDevs(platform::kDigcfAllClasses | platform::kDigcfPresent);
+    if (set == platform::kInvalidDeviceInfoSet) {
+        const unsigned long error = devices.LastError();
+        Show(L"GetClassDevs(All Present Devices)");
+        devices.SetLastError(error);
+        return {CardSearch::ScanFailed, error};
+    }
+
+    CardSearchResult result;
+    bool searching = true;
+    for (unsigned long index = 0; searching; ++index) {
+        platform::DeviceInfoData data;
+        data.size = platform::kDeviceInfoDataSize;
+        if (!devices.EnumDeviceInfo(set, index, data)) {
+            const unsigned long error = devices.LastError();
+            result = {error == platform::kErrorNoMoreItems ? CardSearch::NotFound : CardSearch::ScanFailed, error};
+            break;
+        }
+
+        // First with no buffer, then with one of the size the read asks for.
+        std::vector<std::uint8_t> buffer;
+        unsigned long required = 0;
+        bool skip = false;
+        while (!devices.GetDeviceRegistryProperty(set, data, platform::kSpdrpHardwareId,
+                                                  buffer.empty() ? nullptr : buffer.data(),
+                                                  static_cast<unsigned long>(buffer.size()), &required)) {
+            const unsigned long error = devices.LastError();
+            if (error == platform::kErrorInvalidData) {
+                skip = true; // no hardware id: on with the next device
+                break;
+            }
+            if (error != platform::kErrorInsufficientBuffer) {
+                result = {CardSearch::ScanFailed, error};
+                searching = false;
+                break;
+            }
+            buffer.assign(required, 0); // the previous buffer goes, a zero-filled one comes
+        }
+        if (skip || !searching) {
+            continue;
+        }
+        const bool match = ListHoldsCardId(buffer);
+        buffer.clear();
+        buffer.shrink_to_fit();
+        if (match) {
+            result = {CardSearch::Found, platform::kErrorSuccess};
+            searching = false;
+        }
+    }
+
+    // The error code survives the clean-up.
+    const unsigned long error = result.outcome == CardSearch::Found ? devices.LastError() : result.error;
+    devices.DestroyDeviceInfoList(set);
+    devices.SetLastError(error);
+    return result;
+}
+
+bool CreateCardDevice(const std::wstring& infPath, bool& rebootRequired)
+{
+    platform::IDeviceInstaller& devices = platform::DeviceInstaller();
+
+    platform::Guid classGuid;
+    wchar_t className[platform::kMaxClassNameLength] = {};
+    if (!devices.GetInfClass(infPath, classGuid, className, platform::kMaxClassNameLength)) {
+        const unsigned long error = devices.LastError();
+        Show(L"GetINFClass");
+        devices.SetLastError(error);
+        return false;
+    }
+    const platform::DeviceInfoSet set = devices.CreateDeviceInfoList(classGuid);
+    if (set == platform::kInvalidDeviceInfoSet) {
+        const unsigned long error = devices.LastError();
+        Show(L"GetINFClass"); // the same text as above
+        devices.SetLastError(error);
+        return false;
+    }
+
+    bool ok = false;
+    unsigned long error = platform::kErrorSuccess;
+    const auto failed = [&](std::wstring_view message) {
+        error = devices.LastError();
+        Show(message);
+    };
+
+    platform::DeviceInfoData element;
+    element.size = platform::kDeviceInfoDataSize;
+    const std::vector<std::uint8_t> property = HardwareIdProperty();
+    if (!devices.CreateDeviceInfo(set, className, classGuid, nullptr, platform::kDicdGenerateId, element)) {
+        failed(L"CreateDeviceInfo");
+    } else if (!devices.SetDeviceRegistryProperty(set, element, platform::kSpdrpHardwareId, property.data(),
+                                                  kCardHardwareIdPropertySize)) {
+        failed(L"SetDeviceRegistryProperty");
+    } else if (!devices.CallClassInstaller(platform::kDifRegisterDevice, set, element)) {
+        failed(L"CallClassInstaller(REGISTERDEVICE)");
+    } else if (!devices.UpdateDriverForPlugAndPlayDevices(std::wstring(kCardHardwareId), infPath,
+                                                          platform::kInstallFlagForce, &rebootRequired)) {
+        // No message of its own: the node goes again, and the update's error
+        // code is what the caller is left with.
+        error = devices.LastError();
+        if (!devices.CallClassInstaller(platform::kDifRemove, set, element)) {
+            Show(L"CallClassInstaller(REMOVE)");
+        }
+    } else {
+        ok = true;
+        error = devices.LastError();
+    }
+
+    devices.DestroyDeviceInfoList(set);
+    devices.SetLastError(error);
+    return ok;
+}

@@ -1,0 +1,76 @@
+// The client's installation sequence: destination page, the paced copy page,
+// then the destination folder, files and shortcuts, and the finish page.
+
+#include "setup/ClientInstall.h"
+
+#include "setup/InstallCopy.h"
+#include "setup/InstallState.h"
+#include "setup/PageResult.h"
+#include "setup/SetupDlg.h"
+#include "shell/Folders.h"
+#include "shell/Shortcuts.h"
+#include "shell/SpecialFolders.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::wstring_view kClientProgram = L"Lumaris.exe";
+constexpr std::wstring_view kStartMenuFolder = L"DVR\\Lumaris";
+
+} // namespace
+
+bool CopyClientFiles(CSetupDlg& menu)
+{
+    CopyListedFiles(menu.Files(), menu.FileCount(), L"lumaris");
+    const auto source = LanguagePayloadPath(L"lumaris", kClientProgram);
+    const auto target = InstallPath(kClientProgram);
+    if (source && target) {
+        CopyInstallFile(*source, *target);
+    }
+    return true;
+}
+
+void CreateClientShortcuts()
+{
+    const auto client = InstallPath(kClientProgram);
+    if (client) {
+        CreateDesktopShortcut(L"\\lumaris.lnk", *client);
+    }
+    // Without a Programs folder there is no place for the Start-menu folder; a
+    // bare "\DVR\Lumaris" would land in the root of the current drive.
+    std::wstring programs;
+    if (!GetProgramsFolder(programs)) {
+        return;
+    }
+    CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
+    if (client) {
+        CreateProgramsShortcut(kStartMenuFolder, L"\\lumaris.lnk", *client);
+    }
+    if (const auto uninstaller = InstallPath(L"uninstall.exe")) {
+        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller);
+    }
+}
+
+void CSetupDlg::InstallClient()
+{
+    m_dlgDir.DoModal();
+    if (m_dlgDir.m_nPageResult == kPageBack) {
+        ShowWindow(true);
+        return;
+    }
+    if (m_dlgDir.m_nPageResult == kPageLeave) {
+        EndDialog(ui::kIdOk);
+        return;
+    }
+    m_dlgCopy.DoModal();
+    if (m_dlgCopy.m_nPageResult == kPageLeave) {
+        EndDialog(ui::kIdOk);
+        return;
+    }
+    EnsureFolder(g_szInstallDir.Str());
+    CopyClientFiles(*this);
+    CreateClientShortcuts();
+    m_dlgFinish.DoModal();
+    ShowWindow(true);
+}

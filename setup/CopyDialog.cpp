@@ -1,0 +1,108 @@
+#include "setup/CopyDialog.h"
+
+#include "setup/Catalog.h"
+#include "setup/InstallState.h"
+#include "setup/PageResult.h"
+#include "setup/Templates.h"
+#include "setup/resource.h"
+
+#include <string>
+
+namespace {
+
+constexpr unsigned kTimerId = 10001;
+// Below the system's minimum, so the bar moves as fast as timers allow.
+constexpr unsigned kTimerInterval = 3;
+constexpr int kTicks = 200;
+constexpr std::size_t kTextCapacity = 64;
+
+} // namespace
+
+CCopyDialog::CCopyDialog(ui::CDialog* parent) : ui::CDialog(kCopyTemplate, parent) {}
+
+void CCopyDialog::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_COPY_PROGRESS, *this); }
+
+bool CCopyDialog::PreTranslateMessage(const ui::Message& msg)
+{
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+}
+
+bool CCopyDialog::OnInitDialog()
+{
+    ui::CDialog::OnInitDialog();
+    LoadPageTexts();
+
+    m_ctrlProgress.SetShowText(true);
+    m_ctrlProgress.SetPos(0);
+    m_ctrlProgress.SetRange(0, kTicks);
+    m_ctrlProgress.SetBarColor(ui::Rgb(0, 200, 0));
+    m_ctrlProgress.SetBkColor(ui::Rgb(255, 255, 255));
+    m_ctrlProgress.SetTextColor(ui::Rgb(0, 200, 0));
+
+    StopTimer();
+    StartTimer();
+    return true;
+}
+
+void CCopyDialog::LoadPageTexts()
+{
+    m_szDoneText.Clear();
+    m_szDoneText = GetCatalogText(L"Processing_completed", L"Processing completed ", kTextCapacity);
+    SetWindowText(GetCatalogText(L"COPY_FILE", L"copy file", kTextCapacity));
+}
+
+void CCopyDialog::StartTimer()
+{
+    SetTimer(kTimerId, kTimerInterval);
+    m_nTimer = kTimerId;
+}
+
+void CCopyDialog::StopTimer()
+{
+    if (m_nTimer != 0) {
+        KillTimer(kTimerId);
+        m_nTimer = 0;
+    }
+}
+
+bool CCopyDialog::OnCommand(int id, int code)
+{
+    // Only the close box (and Alt+F4) sends IDCANCEL: no button carries it.
+    if (code == ui::kBnClicked && id == ui::kIdCancel) {
+        OnBnClickedCancel();
+        return true;
+    }
+    return ui::CDialog::OnCommand(id, code);
+}
+
+void CCopyDialog::OnTimer(unsigned id)
+{
+    if (g_nCopyTicks >= kTicks) {
+        m_nPageResult = kPageNext;
+        StopTimer();
+        // The next install of this run starts from 0% again.
+        g_nCopyTicks = 0;
+        OnOK();
+        return;
+    }
+    ++g_nCopyTicks;
+    m_ctrlProgress.SetWindowText(m_szDoneText.Str() + L" " + std::to_wstring(g_nCopyTicks / 2) + L"%");
+    m_ctrlProgress.StepIt();
+    ui::CDialog::OnTimer(id);
+}
+
+void CCopyDialog::OnBnClickedCancel()
+{
+    // The display stands still while the question is open.
+    m_nPageResult = kPageLeave;
+    StopTimer();
+    const int answer = MessageBox(L"Setup isn't complete,are you sure exit setup program?", L"Warning",
+                                  ui::kMbOkCancel | ui::kMbIconWarning);
+    if (answer == ui::kIdOk) {
+        m_nPageResult = kPageLeave;
+        OnOK();
+        return;
+    }
+    StartTimer();
+    m_nPageResult = kPageNext;
+}

@@ -1,0 +1,163 @@
+#include "setup/DirDialog.h"
+
+#include "platform/Machine.h"
+#include "platform/Shell.h"
+#include "setup/Catalog.h"
+#include "setup/InstallState.h"
+#include "setup/PageResult.h"
+#include "setup/Templates.h"
+#include "setup/resource.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kTextCapacity = 256;
+constexpr std::size_t kBrowseTitleCapacity = 64;
+// g_szInstallDir holds 260 characters with its terminator.
+constexpr std::size_t kPathCapacity = 260;
+constexpr std::uint16_t kChineseTaiwan = 0x0404;
+
+// What the page offers for each product.
+struct ProductDestination {
+    std::wstring_view captionKey;
+    std::wstring_view captionDefault;
+    std::wstring_view defaultFolder;
+    std::wstring_view folderName; // appended to a browsed folder
+};
+
+constexpr ProductDestination kRecorderDestination{L"DVR_install_directory", L"DVR install directory", L"c:\\dvr",
+                                                  L"dvr"};
+constexpr ProductDestination kClientDestination{L"Client_install_directory", L"Client install directory",
+                                                L"c:\\lumaris", L"lumaris"};
+constexpr ProductDestination kBrowserControlDestination{L"IE_ininstall_directory", L"IE Control install directory",
+                                                        L"c:\\orvanta", L"orvanta"};
+
+// Any kind other than the recorder and the browser control gets the client's.
+const ProductDestination& CurrentDestination()
+{
+    switch (g_nProductKind) {
+    case kProductRecorder:
+        return kRecorderDestination;
+    case kProductBrowserControl:
+        return kBrowserControlDestination;
+    default:
+        return kClientDestination;
+    }
+}
+
+} // namespace
+
+CDirDialog::CDirDialog(ui::CDialog* parent) : ui::CDialog(kDirTemplate, parent) {}
+
+bool CDirDialog::PreTranslateMessage(const ui::Message& msg)
+{
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+}
+
+bool CDirDialog::OnInitDialog()
+{
+    ui::CDialog::OnInitDialog();
+    LoadPageTexts();
+
+    SetDlgItemText(IDC_DESTINATION, CurrentDestination().defaultFolder);
+
+    const bool recorder = g_nProductKind == kProductRecorder;
+    for (const int id : {IDC_VIDEO_FORMAT_GROUP, IDC_PAL, IDC_NTSC}) {
+        ShowDlgItem(id, recorder);
+    }
+    if (recorder) {
+        // Taiwan's television is NTSC; elsewhere the cards are mostly sold for PAL.
+        const bool taiwan = platform::System().SystemDefaultLanguageId() == kChineseTaiwan;
+        CheckDlgButton(taiwan ? IDC_NTSC : IDC_PAL, 1);
+    }
+    return true;
+}
+
+void CDirDialog::LoadPageTexts()
+{
+    const ProductDestination& destination = CurrentDestination();
+    SetWindowText(GetCatalogText(destination.captionKey, destination.captionDefault, kTextCapacity));
+    if (g_nProductKind == kProductRecorder) {
+        SetDlgItemText(IDC_VIDEO_FORMAT_GROUP,
+                       GetCatalogText(L"Select_video_format", L"Please select video format", kTextCapacity));
+        SetDlgItemText(IDC_PAL, GetCatalogText(L"PAL", L"PAL", kTextCapacity));
+        SetDlgItemText(IDC_NTSC, GetCatalogText(L"NTSL", L"NTSC", kTextCapacity));
+    }
+    SetDlgItemText(IDC_DESTINATION_GROUP, GetCatalogText(L"Destination_folder", L"Destination folder", kTextCapacity));
+    SetDlgItemText(IDC_BROWSE, GetCatalogText(L"Browse", L"Browse", kTextCapacity));
+    SetDlgItemText(IDC_DIR_BACK, GetCatalogText(L"Back", L"< Back", kTextCapacity));
+    SetDlgItemText(ui::kIdOk, GetCatalogText(L"Next", L"Next >", kTextCapacity));
+    SetDlgItemText(ui::kIdCancel, GetCatalogText(L"Cancel", L"Cancel", kTextCapacity));
+}
+
+bool CDirDialog::OnCommand(int id, int code)
+{
+    if (code == ui::kBnClicked) {
+        switch (id) {
+        case IDC_DIR_BACK:
+            OnBnClickedBack();
+            return true;
+        case ui::kIdOk:
+            OnBnClickedOk();
+            return true;
+        case ui::kIdCancel:
+            OnBnClickedCancel();
+            return true;
+        case IDC_BROWSE:
+            OnBnClickedBrowse();
+            return true;
+        default:
+            break;
+        }
+    }
+    return ui::CDialog::OnCommand(id, code);
+}
+
+void CDirDialog::OnBnClickedBrowse()
+{
+    const std::wstring title = GetCatalogText(L"Choose_folder", L"Choose folder", kBrowseTitleCapacity);
+    const std::optional<std::wstring> chosen = platform::Shell().BrowseForFolder(title);
+    if (!chosen) {
+        return;
+    }
+    // An item without a file-system path gives an empty one, and so the
+    // separator and the name alone.
+    std::wstring folder = *chosen;
+    if (folder.empty() || folder.back() != L'\\') {
+        folder += L'\\';
+    }
+    folder += CurrentDestination().folderName;
+    if (folder.size() >= kPathCapacity) {
+        // Cut to fit, the path would name some other folder: the box keeps the
+        // folder it had and the user hears why.
+        MessageBox(GetCatalogText(L"Folder_too_long",
+                                  L"The path of this folder is too long. Please choose another folder.",
+                                  kTextCapacity));
+        return;
+    }
+    SetDlgItemText(IDC_DESTINATION, folder);
+}
+
+void CDirDialog::OnBnClickedOk()
+{
+    m_nPageResult = kPageNext;
+    // The box only ever holds a default or a browsed folder that fits.
+    g_szInstallDir.Clear();
+    g_szInstallDir.AssignWhole(GetDlgItemText(IDC_DESTINATION));
+    g_nVideoFormat = IsDlgButtonChecked(IDC_PAL) != 0 ? 1 : 0;
+    OnOK();
+}
+
+void CDirDialog::OnBnClickedBack()
+{
+    m_nPageResult = kPageBack;
+    ui::CDialog::OnOK();
+}
+
+void CDirDialog::OnBnClickedCancel()
+{
+    m_nPageResult = kPageLeave;
+    OnCancel();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The destination and video format page: the first page of every install. It
+// shows the product's default folder, lets the user browse for another one
+// and, for the recorder, choose PAL or NTSC. "Next >" stores both in the
+// install state.
+
+#include "ui/Dialog.h"
+
+class CDirDialog : public ui::CDialog {
+public:
+    explicit CDirDialog(ui::CDialog* parent = nullptr);
+
+    // 1 back, 2 next, 3 leave setup; read by the sequence after DoModal.
+    int m_nPageResult = 1;
+
+protected:
+    bool PreTranslateMessage(const ui::Message& msg) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+
+    void OnBnClickedBack();
+    void OnBnClickedOk();
+    void OnBnClickedCancel();
+    void OnBnClickedBrowse();
+
+private:
+    void LoadPageTexts();
+};

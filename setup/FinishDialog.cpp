@@ -1,0 +1,214 @@
+#include "setup/FinishDialog.h"
+
+#include "platform/Machine.h"
+#include "platform/Shell.h"
+#include "setup/Catalog.h"
+#include "setup/InstallState.h"
+#include "setup/Templates.h"
+#include "setup/resource.h"
+
+namespace {
+
+constexpr std::size_t kTextCapacity = 128;
+constexpr std::size_t kPathCapacity = 260;
+// The converted command with its terminator must fit this buffer.
+constexpr std::size_t kCommandBytes = 260;
+constexpr std::wstring_view kControlFile = L"orvanta.ocx";
+constexpr std::wstring_view kBatchFile = L"run.cmd";
+// The registration process runs on its own; these give it a head start before
+// the page goes on.
+constexpr unsigned kRecorderPause = 300;
+constexpr unsigned kBrowserControlPause = 50;
+
+struct CatalogText {
+    std::wstring_view key;
+    std::wstring_view defaultText;
+};
+
+// The page's texts for one product kind; an empty key leaves the template text.
+struct FinishTexts {
+    CatalogText title;
+    CatalogText run;
+    CatalogText reg;
+};
+
+constexpr FinishTexts kRecorderTexts{{L"Install_DVR_success", L"Install DVR success"},
+                                     {L"Run_DVR", L"Run DVR"},
+                                     {L"Register_IE", L"Register IE control"}};
+constexpr FinishTexts kBrowserControlTexts{
+    {L"Install_IE_success", L"Install IE Control success"}, {}, {L"Register_IE", L"Register IE control"}};
+constexpr FinishTexts kClientTexts{
+    {L"Install_client_success", L"Install Client success"}, {L"Run_client", L"Run Client"}, {}};
+
+const FinishTexts& CurrentTexts()
+{
+    switch (g_nProductKind) {
+    case kProductRecorder:
+        return kRecorderTexts;
+    case kProductBrowserControl:
+        return kBrowserControlTexts;
+    default:
+        return kClientTexts;
+    }
+}
+
+} // namespace
+
+std::wstring RegistrationCommand(const std::wstring& controlPath)
+{
+    std::wstring command = L"regsvr32.exe \"";
+    for (const wchar_t c : controlPath) {
+        command += c;
+        if (c == L'%') {
+            command += L'%';
+        }
+    }
+    command += L'"';
+    return command;
+}
+
+CFinishDialog::CFinishDialog(ui::CDialog* parent) : ui::CDialog(kFinishTemplate, parent) {}
+
+bool CFinishDialog::PreTranslateMessage(const ui::Message& msg)
+{
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+}
+
+bool CFinishDialog::OnInitDialog()
+{
+    ui::CDialog::OnInitDialog();
+    LoadPageTexts();
+
+    CheckDlgButton(IDC_RUN, 1);
+    switch (g_nProductKind) {
+    case kProductRecorder:
+        // The register box is never enabled: the control is always registered.
+        CheckDlgButton(IDC_REGISTER, 1);
+        EnableDlgItem(IDC_REGISTER, false);
+        ShowDlgItem(IDC_REGISTER, true);
+        break;
+    case kProductBrowserControl:
+        CheckDlgButton(IDC_RUN, 0);
+        EnableDlgItem(IDC_RUN, false);
+        ShowDlgItem(IDC_RUN, false);
+        CheckDlgButton(IDC_REGISTER, 1);
+        EnableDlgItem(IDC_REGISTER, false);
+        ShowDlgItem(IDC_REGISTER, true);
+        break;
+    default:
+        CheckDlgButton(IDC_REGISTER, 0);
+        ShowDlgItem(IDC_REGISTER, false);
+        break;
+    }
+    return true;
+}
+
+void CFinishDialog::LoadPageTexts()
+{
+    SetWindowText(GetCatalogText(L"Setup_finish", L"Finish", kTextCapacity));
+    const FinishTexts& texts = CurrentTexts();
+    const auto set = [this](int id, const CatalogText& text) {
+        if (!text.key.empty()) {
+            SetDlgItemText(id, GetCatalogText(text.key, text.defaultText, kTextCapacity));
+        }
+    };
+    set(IDC_FINISH_TITLE, texts.title);
+    set(IDC_RUN, texts.run);
+    set(IDC_REGISTER, texts.reg);
+    SetDlgItemText(IDC_PAGE_BACK, GetCatalogText(L"Back", L"< Back", kTextCapacity));
+    SetDlgItemText(ui::kIdOk, GetCatalogText(L"Next", L"Next >", kTextCapacity));
+    SetDlgItemText(ui::kIdCancel, GetCatalogText(L"Finish", L"Finish", kTextCapacity));
+}
+
+bool CFinishDialog::OnCommand(int id, int code)
+{
+    // "Finish" carries IDCANCEL, so the close box finishes too.
+    if (code == ui::kBnClicked && id == ui::kIdCancel) {
+        OnBnClickedFinish();
+        return true;
+    }
+    return ui::CDialog::OnCommand(id, code);
+}
+
+void CFinishDialog::OnBnClickedFinish()
+{
+    const bool run = IsDlgButtonChecked(IDC_RUN) != 0;
+    const bool reg = IsDlgButtonChecked(IDC_REGISTER) != 0;
+    switch (g_nProductKind) {
+    case kProductRecorder:
+        if (reg) {
+            RegisterBrowserControl();
+            platform::System().Pause(kRecorderPause);
+        }
+        if (run) {
+            RunInstalledProgram(L"dvr.exe");
+        }
+        break;
+    case kProductBrowserControl:
+        if (reg) {
+            RegisterBrowserControl();
+            platform::System().Pause(kBrowserControlPause);
+        }
+        break;
+    default:
+        if (run) {
+            RunInstalledProgram(L"Lumaris.exe");
+        }
+        break;
+    }
+    OnCancel();
+}
+
+void CFinishDialog::RegisterBrowserControl()
+{
+    const std::wstring fileName(kControlFile);
+    const std::wstring installDir = g_szInstallDir.Str();
+    // The short form keeps the command within the OEM code page and short.
+    // Where there is none the long form serves: it is quoted all the same.
+    const std::wstring shortDir = platform::Shell().ShortPathName(installDir).value_or(installDir);
+
+    UnregisterServerDll(shortDir, fileName);
+
+    const std::wstring batchPath = installDir + L"\\" + std::wstring(kBatchFile);
+    std::unique_ptr<platform::IWriteStream> batch;
+    if (batchPath.size() < kPathCapacity) {
+        batch = platform::Files().CreateForWriting(batchPath);
+    }
+    if (!batch) {
+        MessageBox(L"Create run.cmd failed!");
+        return;
+    }
+    const std::string command = platform::System().WideToOem(RegistrationCommand(shortDir + L"\\" + fileName));
+    // A command that does not fit is not written at all: cut short it would
+    // name another file.
+    if (command.size() + 1 <= kCommandBytes) {
+        batch->Write(command.data(), command.size());
+    }
+    batch->Close();
+
+    platform::ExecuteRequest request;
+    request.owner = platform::Shell().FindConsoleWindow();
+    request.verb = platform::System().OsMajorVersion() == 6 ? L"runas" : L"open";
+    // Named by its full path: the shell's search for a bare name does not
+    // look in the working folder everywhere.
+    request.file = shortDir + L"\\" + std::wstring(kBatchFile);
+    request.directory = shortDir;
+    request.show = platform::ShowCommand::Hide;
+    platform::Shell().Execute(request);
+}
+
+bool CFinishDialog::UnregisterServerDll(const std::wstring& folder, const std::wstring& fileName)
+{
+    const std::optional<platform::HResult> result =
+        platform::Shell().CallDllExport(folder + L"\\" + fileName, "DllUnregisterServer");
+    return result && platform::Succeeded(*result);
+}
+
+void CFinishDialog::RunInstalledProgram(std::wstring_view fileName)
+{
+    platform::ExecuteRequest request;
+    request.verb = L"open";
+    request.file = g_szInstallDir.Str() + L"\\" + std::wstring(fileName);
+    request.show = platform::ShowCommand::ShowNormal;
+    platform::Shell().Execute(request);
+}

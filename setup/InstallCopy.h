@@ -1,0 +1,33 @@
+#pragma once
+// How the install sequences put files from the payload into the destination
+// folder: paths built in buffers of 260 characters, file-list entries that stay
+// inside their folders, copies that replace whatever is there.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The destination folder (g_szInstallDir) followed by a backslash and `name`,
+// when that fits a buffer of 260 wide characters (terminator included); nothing
+// otherwise: a path cut short would name another file.
+std::optional<std::wstring> InstallPath(std::wstring_view name);
+
+// Copies `source` over `target` and leaves the target with normal attributes.
+// A target that is read-only (or hidden) is replaced too: its attributes are
+// made normal first, since Windows refuses to overwrite it otherwise. The
+// outcome is not reported; a missing source leaves the item out.
+void CopyInstallFile(const std::wstring& source, const std::wstring& target);
+
+// Copies the entries of a product's file list, from g_nFileIndex to the end, out
+// of the payload sub-folder `payloadFolder` ("dvr", "lumaris") into the
+// destination folder, advancing g_nFileIndex past each entry. An entry that is
+// no plain relative path inside both folders (absolute, a drive, UNC, ':', a
+// level of dots such as "..", a device name) or whose source or target path
+// would not fit 260 characters is skipped: nothing is read from outside the
+// payload and nothing is written outside the destination.
+void CopyListedFiles(const std::vector<std::wstring>& entries, int count, std::wstring_view payloadFolder);
+
+// The payload's "%s%s\%s\%s": payload folder, `productFolder`, the language
+// display name (g_szLanguageName), `name`; nothing when it does not fit.
+std::optional<std::wstring> LanguagePayloadPath(std::wstring_view productFolder, std::wstring_view name);

@@ -1,0 +1,36 @@
+#pragma once
+// The record drive page of the recorder install: every fixed disk from C to Y
+// with its total and free space, all ticked at first. "Next >" stores the
+// ticked drive letters for the recorder's configuration.
+
+#include "ui/Dialog.h"
+#include "ui/ListCtrl.h"
+
+class CRecordDlg : public ui::CDialog {
+public:
+    explicit CRecordDlg(ui::CDialog* parent = nullptr);
+
+    // 1 back, 2 next, 3 leave setup; read by the sequence after DoModal.
+    int m_nPageResult = 1;
+
+protected:
+    void DoDataExchange() override;
+    bool PreTranslateMessage(const ui::Message& msg) override;
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void OnDestroy() override;
+
+    void OnBnClickedBack();
+    void OnBnClickedOk();
+    void OnBnClickedCancel();
+
+private:
+    void LoadPageTexts();
+    void FillDriveList();
+
+    ui::CListCtrl m_listDrives;
+};
+
+// A byte count as the drive list shows it: whole mebibytes times 1/1024 in
+// single precision, "%.2f".
+std::wstring FormatGibibytes(unsigned long long bytes);

@@ -1,0 +1,156 @@
+// The recorder's installation sequence: destination and record drive pages,
+// the paced copy page, then folders, files, configuration and shortcuts, and
+// the finish page.
+
+#include "setup/RecorderInstall.h"
+
+#include "setup/InstallCopy.h"
+#include "setup/InstallState.h"
+#include "setup/PageResult.h"
+#include "setup/Profile.h"
+#include "setup/SetupDlg.h"
+#include "shell/Folders.h"
+#include "shell/Shortcuts.h"
+#include "shell/SpecialFolders.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// Below the destination folder, in the order they are made after it.
+constexpr std::array<std::wstring_view, 7> kRecorderFolders = {
+    L"bmp", L"picture", L"alarm picture", L"driver", L"help", L"language", L"backup",
+};
+
+// The browser control's files, copied beside the recorder after its list.
+constexpr std::array<std::wstring_view, 3> kBrowserControlFiles = {L"orvanta.ocx", L"orvanta.exe", L"index.htm"};
+
+// The recorder numbers its languages in its own way, and ships one help file per
+// language; names are compared exactly, English is what matches nothing.
+struct RecorderLanguage {
+    std::wstring_view displayName;
+    std::wstring_view configValue;
+    std::wstring_view helpFile;
+};
+constexpr std::array<RecorderLanguage, 3> kRecorderLanguages = {{
+    {L"Portuguese", L"3", L"portuguese.chm"},
+    {L"Simplified Chinese", L"1", L"sim_chinese.chm"},
+    {L"Traditional Chinese", L"2", L"tra_chinese.chm"},
+}};
+constexpr RecorderLanguage kEnglish = {L"English", L"0", L"english.chm"};
+
+const RecorderLanguage& ChosenRecorderLanguage()
+{
+    for (const RecorderLanguage& language : kRecorderLanguages) {
+        if (g_szLanguageName.View() == language.displayName) {
+            return language;
+        }
+    }
+    return kEnglish;
+}
+
+constexpr std::wstring_view kStartMenuFolder = L"DVR\\DVR";
+
+} // namespace
+
+void CreateRecorderFolders()
+{
+    EnsureFolder(g_szInstallDir.Str());
+    for (const std::wstring_view name : kRecorderFolders) {
+        if (const auto folder = InstallPath(name)) {
+            EnsureFolder(*folder);
+        }
+    }
+}
+
+bool CopyRecorderFiles(CSetupDlg& menu)
+{
+    CopyListedFiles(menu.Files(), menu.FileCount(), L"dvr");
+    for (const std::wstring_view name : kBrowserControlFiles) {
+        const auto source = LanguagePayloadPath(L"orvanta", name);
+        const auto target = InstallPath(name);
+        if (source && target) {
+            CopyInstallFile(*source, *target);
+        }
+    }
+    return true;
+}
+
+void WriteRecorderConfig()
+{
+    const auto config = InstallPath(L"config");
+    if (!config) {
+        return;
+    }
+    // A value that names a folder is left out when that folder's path would not
+    // fit: the recorder would record into a place that was never made.
+    const auto writePath = [&config](std::wstring_view section, std::wstring_view key, std::wstring_view name) {
+        if (const auto path = InstallPath(name)) {
+            WriteProfileString(*config, section, key, *path);
+        }
+    };
+    WriteProfileString(*config, L"VIDEOFORMAT", L"vformat", g_nVideoFormat == 1 ? L"1" : L"0");
+    writePath(L"RECORD", L"picture", L"picture");
+    writePath(L"BACKUP", L"path", L"backup\\");
+    WriteProfileString(*config, L"LANGUAGE", L"lang", ChosenRecorderLanguage().configValue);
+    WriteProfileString(*config, L"SYSTEM", L"path", g_szRecordDrives.View());
+}
+
+void CreateRecorderShortcuts()
+{
+    const auto recorder = InstallPath(L"dvr.exe");
+    if (recorder) {
+        CreateDesktopShortcut(L"\\dvr.lnk", *recorder);
+    }
+    // Without a Programs folder there is no place for the Start-menu folder; a
+    // bare "\DVR\DVR" would land in the root of the current drive.
+    std::wstring programs;
+    if (!GetProgramsFolder(programs)) {
+        return;
+    }
+    CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
+    if (const auto help = InstallPath(ChosenRecorderLanguage().helpFile)) {
+        CreateProgramsShortcut(kStartMenuFolder, L"\\help.lnk", *help);
+    }
+    if (recorder) {
+        CreateProgramsShortcut(kStartMenuFolder, L"\\dvr.lnk", *recorder);
+    }
+    if (const auto uninstaller = InstallPath(L"uninstall.exe")) {
+        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller);
+    }
+}
+
+void CSetupDlg::InstallRecorder()
+{
+    for (;;) {
+        m_dlgDir.DoModal();
+        if (m_dlgDir.m_nPageResult == kPageBack) {
+            ShowWindow(true);
+            return;
+        }
+        if (m_dlgDir.m_nPageResult == kPageLeave) {
+            EndDialog(ui::kIdOk);
+            return;
+        }
+        m_dlgRecord.DoModal();
+        if (m_dlgRecord.m_nPageResult == kPageLeave) {
+            EndDialog(ui::kIdOk);
+            return;
+        }
+        if (m_dlgRecord.m_nPageResult != kPageBack) {
+            break;
+        }
+    }
+    m_dlgCopy.DoModal();
+    if (m_dlgCopy.m_nPageResult == kPageLeave) {
+        EndDialog(ui::kIdOk);
+        return;
+    }
+    CreateRecorderFolders();
+    CopyRecorderFiles(*this);
+    WriteRecorderConfig();
+    CreateRecorderShortcuts();
+    m_dlgFinish.DoModal();
+    ShowWindow(true);
+}

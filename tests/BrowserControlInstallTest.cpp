@@ -1,0 +1,144 @@
+// The browser control's installation sequence: every way through its pages,
+// then the one file it copies.
+
+#include "setup/BrowserControlInstall.h"
+#include "support/InstallWorld.h"
+
+namespace {
+
+using testing_support::InstallWorld;
+using testing_support::LanguageFolder;
+using testing_support::kPrograms;
+using testing_support::Screen;
+using ui::headless::kMessageBox;
+
+constexpr const wchar_t* kFolder = L"c:\\orvanta";
+
+class BrowserControlSequence : public InstallWorld {
+protected:
+    BrowserControlSequence()
+    {
+        ChooseLanguage(0);
+        // The full per-language folders, of which only the control is taken;
+        // no file lists at all.
+        AddBrowserControlPayload({"orvanta.ocx", "orvanta.exe", "index.htm"});
+    }
+
+    void ExpectNothingInstalled()
+    {
+        EXPECT_FALSE(machine.files.Exists(kFolder));
+        EXPECT_TRUE(machine.shell.executed.empty());
+        EXPECT_TRUE(machine.shell.dllCalls.empty());
+    }
+
+    void Install(int language = 0)
+    {
+        ChooseLanguage(language);
+        StartOnMenu(IDC_INSTALL_IE_CONTROL);
+        OnPage(IDD_DIR, ui::kIdOk);
+        CopyPageCompletes();
+        FinishPage();
+        MenuShownAgainAndClosed();
+        EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    }
+};
+
+// --- the state table ------------------------------------------------------------
+
+TEST_F(BrowserControlSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
+{
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
+    OnPage(IDD_DIR, IDC_DIR_BACK);
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(BrowserControlSequence, CancelOnTheDestinationPageEndsTheMenu)
+{
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
+    OnPage(IDD_DIR, ui::kIdCancel);
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    ExpectNothingInstalled();
+}
+
+TEST_F(BrowserControlSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
+{
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
+    OnPage(IDD_DIR, ui::kIdOk);
+    CopyPageLeaves();
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(BrowserControlSequence, ACompletedCopyPageCopiesThenTheFinishPageRegistersThenTheMenu)
+{
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
+    OnPage(IDD_DIR, ui::kIdOk);
+    CopyPageCompletes();
+    ui.Then(IDD_FINISH, [this](Screen& s) {
+        EXPECT_FALSE(menu.IsWindowVisible());
+        EXPECT_EQ(ContentsOf(L"C:\\orvanta\\orvanta.ocx"), Origin("orvanta/English/orvanta.ocx"));
+        EXPECT_TRUE(machine.shell.executed.empty()) << "nothing registered before Finish";
+        s.Click(ui::kIdCancel);
+    });
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY, IDD_FINISH}));
+    ASSERT_EQ(machine.shell.executed.size(), 1u) << "the registration, and no program";
+    EXPECT_TRUE(machine.shell.executed[0].file.ends_with(L"run.cmd"));
+}
+
+// --- what a completed install leaves ------------------------------------------
+
+TEST_F(BrowserControlSequence, RunsWithoutAnyFileList)
+{
+    Install();
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    EXPECT_EQ(ContentsOf(L"C:\\orvanta\\orvanta.ocx"), Origin("orvanta/English/orvanta.ocx"));
+}
+
+class BrowserControlLanguages : public BrowserControlSequence, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BrowserControlLanguages, CopiesOnlyTheControlOfTheLanguage)
+{
+    Install(GetParam());
+    EXPECT_EQ(ContentsOf(L"C:\\orvanta\\orvanta.ocx"),
+              Origin("orvanta/" + LanguageFolder(GetParam()) + "/orvanta.ocx"));
+    EXPECT_EQ(AttributesOf(L"C:\\orvanta\\orvanta.ocx"), platform::kAttributeNormal);
+    // The control, and the batch file the finish page writes to register it.
+    EXPECT_EQ(PathsBelow(L"C:\\orvanta"), (std::vector<std::wstring>{L"c:\\orvanta\\orvanta.ocx", L"c:\\orvanta\\run.cmd"}));
+    EXPECT_TRUE(machine.shell.links.empty());
+    EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, BrowserControlLanguages, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return LanguageFolder(info.param).substr(0, 4); });
+
+TEST_F(BrowserControlSequence, AReadOnlyControlIsReplacedAndLeftNormal)
+{
+    machine.files.AddFile(L"C:\\orvanta\\orvanta.ocx", "an older control");
+    machine.files.SetAttributes(L"C:\\orvanta\\orvanta.ocx", platform::kAttributeReadOnly);
+    Install(1);
+    EXPECT_EQ(ContentsOf(L"C:\\orvanta\\orvanta.ocx"), Origin("orvanta/Portuguese/orvanta.ocx"));
+    EXPECT_EQ(AttributesOf(L"C:\\orvanta\\orvanta.ocx"), platform::kAttributeNormal);
+}
+
+TEST_F(BrowserControlSequence, AMissingControlIsLeftOutSilentlyAndTheFinishPageStillShows)
+{
+    ChooseLanguage(2);
+    g_szLanguageName = L"Klingon"; // no such folder in the payload
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
+    OnPage(IDD_DIR, ui::kIdOk);
+    CopyPageCompletes();
+    FinishPage();
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_TRUE(machine.files.FolderExists(kFolder));
+    EXPECT_FALSE(machine.files.Exists(L"C:\\orvanta\\orvanta.ocx"));
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY, IDD_FINISH}));
+}
+
+} // namespace

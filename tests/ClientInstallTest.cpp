@@ -1,0 +1,214 @@
+// The client's installation sequence: every way through its pages, then the
+// copies and shortcuts it leaves.
+
+#include "setup/ClientInstall.h"
+#include "support/FileWatch.h"
+#include "support/InstallWorld.h"
+
+#include <set>
+
+namespace {
+
+using testing_support::InstallWorld;
+using testing_support::LanguageFolder;
+using testing_support::kDesktop;
+using testing_support::kPrograms;
+using testing_support::Screen;
+using ui::headless::kMessageBox;
+
+constexpr const wchar_t* kFolder = L"c:\\lumaris";
+
+class ClientSequence : public InstallWorld {
+protected:
+    ClientSequence()
+    {
+        ChooseLanguage(0);
+        AddClientPayload();
+    }
+
+    void ExpectNothingInstalled()
+    {
+        EXPECT_FALSE(machine.files.Exists(kFolder));
+        EXPECT_TRUE(machine.shell.links.empty());
+        EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
+        EXPECT_TRUE(machine.shell.executed.empty());
+    }
+
+    void Install(int language = 0)
+    {
+        ChooseLanguage(language);
+        StartOnMenu(IDC_INSTALL_CLIENT);
+        OnPage(IDD_DIR, ui::kIdOk);
+        CopyPageCompletes();
+        FinishPage();
+        MenuShownAgainAndClosed();
+        EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    }
+};
+
+// --- the state table ------------------------------------------------------------
+
+TEST_F(ClientSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
+{
+    StartOnMenu(IDC_INSTALL_CLIENT);
+    OnPage(IDD_DIR, IDC_DIR_BACK);
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(ClientSequence, CancelOnTheDestinationPageEndsTheMenu)
+{
+    StartOnMenu(IDC_INSTALL_CLIENT);
+    OnPage(IDD_DIR, ui::kIdCancel);
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    ExpectNothingInstalled();
+}
+
+TEST_F(ClientSequence, NextOnTheDestinationPageGoesStraightToTheCopyPage)
+{
+    Install();
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY, IDD_FINISH}));
+}
+
+TEST_F(ClientSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
+{
+    StartOnMenu(IDC_INSTALL_CLIENT);
+    OnPage(IDD_DIR, ui::kIdOk);
+    CopyPageLeaves();
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(ClientSequence, ACompletedCopyPageInstallsThenTheFinishPageThenTheMenu)
+{
+    StartOnMenu(IDC_INSTALL_CLIENT);
+    OnPage(IDD_DIR, ui::kIdOk);
+    CopyPageCompletes();
+    ui.Then(IDD_FINISH, [this](Screen& s) {
+        EXPECT_FALSE(menu.IsWindowVisible());
+        EXPECT_EQ(ContentsOf(L"C:\\lumaris\\readme.txt"), Origin("lumaris/readme.txt"));
+        EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\lumaris.lnk"), nullptr);
+        s.Click(ui::kIdCancel);
+    });
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+}
+
+// --- what a completed install leaves ------------------------------------------
+
+TEST_F(ClientSequence, CopiesTheListWithNormalAttributesAndNoRecorderExtras)
+{
+    Install();
+    for (const wchar_t* name : {L"uninstall.exe", L"readme.txt", L"file"}) {
+        const std::wstring target = std::wstring(L"C:\\lumaris\\") + name;
+        ASSERT_TRUE(machine.files.FileExists(target)) << Narrow(name);
+        EXPECT_EQ(AttributesOf(target), platform::kAttributeNormal) << Narrow(name);
+    }
+    EXPECT_EQ(ContentsOf(L"C:\\lumaris\\uninstall.exe"), Origin("lumaris/uninstall.exe"));
+    // No folder tree, no configuration, no control.
+    for (const wchar_t* name : {L"bmp", L"picture", L"config", L"orvanta.ocx", L"run.cmd"}) {
+        EXPECT_FALSE(machine.files.Exists(std::wstring(L"C:\\lumaris\\") + name)) << Narrow(name);
+    }
+}
+
+class ClientLanguages : public ClientSequence, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClientLanguages, TheClientOfTheLanguageReplacesTheListsCopy)
+{
+    Install(GetParam());
+    EXPECT_EQ(ContentsOf(L"C:\\lumaris\\Lumaris.exe"),
+              Origin("lumaris/" + LanguageFolder(GetParam()) + "/Lumaris.exe"));
+    EXPECT_EQ(AttributesOf(L"C:\\lumaris\\Lumaris.exe"), platform::kAttributeNormal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ClientLanguages, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return LanguageFolder(info.param).substr(0, 4); });
+
+TEST_F(ClientSequence, ReadOnlyTargetsAreOverwrittenAndLeftNormal)
+{
+    machine.files.AddFile(L"C:\\lumaris\\Lumaris.exe", "an older client");
+    machine.files.SetAttributes(L"C:\\lumaris\\Lumaris.exe", platform::kAttributeReadOnly);
+    machine.files.AddFile(L"C:\\lumaris\\readme.txt", "an older readme");
+    machine.files.SetAttributes(L"C:\\lumaris\\readme.txt", platform::kAttributeReadOnly | platform::kAttributeHidden);
+    Install(3);
+    EXPECT_EQ(ContentsOf(L"C:\\lumaris\\Lumaris.exe"), Origin("lumaris/Traditional Chinese/Lumaris.exe"));
+    EXPECT_EQ(AttributesOf(L"C:\\lumaris\\Lumaris.exe"), platform::kAttributeNormal);
+    EXPECT_EQ(ContentsOf(L"C:\\lumaris\\readme.txt"), Origin("lumaris/readme.txt"));
+    EXPECT_EQ(AttributesOf(L"C:\\lumaris\\readme.txt"), platform::kAttributeNormal);
+}
+
+TEST_F(ClientSequence, CreatesItsThreeShortcutsBesideTheRecordersFolder)
+{
+    Install();
+    const std::wstring startMenu = std::wstring(kPrograms) + L"\\DVR\\Lumaris";
+    EXPECT_TRUE(machine.files.FolderExists(startMenu));
+    EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR\\DVR"));
+    struct Expected {
+        std::wstring link;
+        std::wstring target;
+    };
+    for (const Expected& expected : {Expected{std::wstring(kDesktop) + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
+                                     Expected{startMenu + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
+                                     Expected{startMenu + L"\\uninstall.lnk", L"c:\\lumaris\\uninstall.exe"}}) {
+        const auto* link = machine.shell.LinkAt(expected.link);
+        ASSERT_NE(link, nullptr) << Narrow(expected.link);
+        EXPECT_EQ(*link, (platform::sim::SimLink{expected.target, kFolder, kFolder})) << Narrow(expected.link);
+    }
+    EXPECT_EQ(machine.shell.links.size(), 3u);
+}
+
+// --- the work after the pages, step by step -------------------------------------
+
+class ClientSteps : public testing_support::SetupWorld {
+protected:
+    static constexpr const wchar_t* kPayload = L"C:\\Temp\\SETUP\\data\\";
+
+    ClientSteps()
+    {
+        g_szPayloadDir = kPayload;
+        g_szInstallDir = L"C:\\lumaris";
+        g_szLanguageName = L"Portuguese";
+        g_nProductKind = kProductClient;
+        machine.files.AddFolder(L"C:\\lumaris");
+        machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe", "client pt");
+        machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", "readme");
+    }
+
+    CSetupDlg menu;
+};
+
+TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
+{
+    machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file",
+                          "..\\dvr\\file\r\nC:\\boot.ini\r\n\\\\server\\share\\x.exe\r\nreadme.txt\r\nsub/../../info\r\n");
+    ASSERT_NE(menu.LoadFileList(), 0);
+
+    testing_support::FileWatch watch(machine);
+    platform::SetCurrentMachine(&watch);
+    EXPECT_TRUE(CopyClientFiles(menu));
+    platform::SetCurrentMachine(&machine);
+
+    EXPECT_EQ(g_nFileIndex, 5);
+    EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");
+    EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\Lumaris.exe"), "client pt");
+    const std::set<std::wstring> allowed{
+        L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", L"C:\\lumaris\\readme.txt",
+        L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe", L"C:\\lumaris\\Lumaris.exe"};
+    for (const std::wstring& path : watch.touched) {
+        EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
+    }
+}
+
+TEST_F(ClientSteps, WithoutAProgramsFolderOnlyTheDesktopShortcutIsMade)
+{
+    machine.shell.specialFolders.erase(platform::SpecialFolder::Programs);
+    CreateClientShortcuts();
+    EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\lumaris.lnk"), nullptr);
+    EXPECT_EQ(machine.shell.links.size(), 1u);
+    EXPECT_FALSE(machine.files.Exists(L"C:\\DVR"));
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// The destination and video format page: its texts and controls per product
+// kind, the folder browser and the product's folder name, what "Next >" stores
+// and how the page is left.
+
+#include "setup/DirDialog.h"
+#include "setup/PageResult.h"
+#include "support/PageWorld.h"
+
+namespace {
+
+using testing_support::PageWorld;
+using testing_support::Screen;
+using ui::headless::kMessageBox;
+
+class DirPage : public PageWorld {
+protected:
+    // Shows the page once; `step` acts on it and must close it.
+    int Show(const ui::headless::Step& step)
+    {
+        ui.Then(IDD_DIR, step);
+        const int result = page.DoModal();
+        EXPECT_TRUE(ui.AllStepsTaken());
+        return result;
+    }
+
+    CDirDialog page;
+};
+
+struct KindCase {
+    const char* name;
+    int kind;
+    std::wstring caption;
+    std::wstring folder;
+    bool videoControls;
+};
+
+class DirPageKinds : public DirPage, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(DirPageKinds, ShowTheKindsCaptionFolderAndVideoControlsAndNextStoresThem)
+{
+    g_nProductKind = GetParam().kind;
+    g_nVideoFormat = 7;
+    const int result = Show([](Screen& s) {
+        EXPECT_EQ(s.Caption(), GetParam().caption);
+        EXPECT_EQ(s.Text(IDC_DESTINATION), GetParam().folder);
+        EXPECT_EQ(s.Text(IDC_DESTINATION_GROUP), L"Destination folder");
+        EXPECT_EQ(s.Text(IDC_BROWSE), L"Browse");
+        EXPECT_EQ(s.Text(IDC_DIR_BACK), L"< Back");
+        EXPECT_EQ(s.Text(ui::kIdOk), L"Next >");
+        EXPECT_EQ(s.Text(ui::kIdCancel), L"Cancel");
+        for (const int id : {IDC_VIDEO_FORMAT_GROUP, IDC_PAL, IDC_NTSC}) {
+            EXPECT_EQ(s.ItemVisible(id), GetParam().videoControls) << id;
+        }
+        EXPECT_EQ(s.Checked(IDC_PAL), GetParam().videoControls ? 1 : 0);
+        EXPECT_EQ(s.Checked(IDC_NTSC), 0);
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(result, ui::kIdOk);
+    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(g_szInstallDir.View(), GetParam().folder);
+    EXPECT_EQ(g_nVideoFormat, GetParam().videoControls ? 1 : 0) << "only a ticked PAL gives 1";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, DirPageKinds,
+    ::testing::Values(KindCase{"recorder", kProductRecorder, L"DVR install directory", L"c:\\dvr", true},
+                      KindCase{"client", kProductClient, L"Client install directory", L"c:\\lumaris", false},
+                      KindCase{"browser_control", kProductBrowserControl, L"IE Control install directory",
+                               L"c:\\orvanta", false},
+                      KindCase{"unknown_kind", 5, L"Client install directory", L"c:\\lumaris", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+constexpr std::wstring_view kPortugueseCatalog = LR"([portuguese]
+DVR_install_directory=Pasta de instalação do DVR
+Client_install_directory=Pasta de instalação do cliente
+Select_video_format=Selecione o formato de vídeo
+PAL=PAL-B
+NTSL=NTSC-M
+Destination_folder=Pasta de destino
+Browse=Procurar
+Back=< Anterior
+Next=Seguinte >
+Cancel=Cancelar
+Choose_folder=Escolha uma pasta
+)";
+
+TEST_F(DirPage, TheRecorderTakesEveryTextFromTheCatalog)
+{
+    UseCatalog(L"portuguese", kPortugueseCatalog);
+    Show([](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Pasta de instalação do DVR");
+        EXPECT_EQ(s.Text(IDC_VIDEO_FORMAT_GROUP), L"Selecione o formato de vídeo");
+        EXPECT_EQ(s.Text(IDC_PAL), L"PAL-B");
+        EXPECT_EQ(s.Text(IDC_NTSC), L"NTSC-M");
+        EXPECT_EQ(s.Text(IDC_DESTINATION_GROUP), L"Pasta de destino");
+        EXPECT_EQ(s.Text(IDC_BROWSE), L"Procurar");
+        EXPECT_EQ(s.Text(IDC_DIR_BACK), L"< Anterior");
+        EXPECT_EQ(s.Text(ui::kIdOk), L"Seguinte >");
+        EXPECT_EQ(s.Text(ui::kIdCancel), L"Cancelar");
+        s.Click(ui::kIdCancel);
+    });
+}
+
+TEST_F(DirPage, TheClientsHiddenVideoControlsKeepTheirTemplateTexts)
+{
+    UseCatalog(L"portuguese", kPortugueseCatalog);
+    g_nProductKind = kProductClient;
+    Show([](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Pasta de instalação do cliente");
+        EXPECT_EQ(s.Text(IDC_VIDEO_FORMAT_GROUP), L"Please select video format");
+        EXPECT_EQ(s.Text(IDC_PAL), L" PAL");
+        EXPECT_EQ(s.Text(IDC_NTSC), L" NTSC");
+        s.Click(ui::kIdCancel);
+    });
+}
+
+struct LanguageCase {
+    std::uint16_t languageId;
+    int kind;
+    int pal;
+    int ntsc;
+};
+
+class DirPageLanguages : public DirPage, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(DirPageLanguages, PreselectTheVideoStandardOfTheSystemLanguageForTheRecorderOnly)
+{
+    machine.system.languageId = GetParam().languageId;
+    g_nProductKind = GetParam().kind;
+    Show([](Screen& s) {
+        EXPECT_EQ(s.Checked(IDC_PAL), GetParam().pal);
+        EXPECT_EQ(s.Checked(IDC_NTSC), GetParam().ntsc);
+        s.Click(ui::kIdCancel);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DirPageLanguages,
+                         ::testing::Values(LanguageCase{0x0404, kProductRecorder, 0, 1}, // Chinese (Taiwan)
+                                           LanguageCase{0x0804, kProductRecorder, 1, 0}, // Chinese (PRC)
+                                           LanguageCase{0x0C04, kProductRecorder, 1, 0}, // Chinese (Hong Kong)
+                                           LanguageCase{0x0416, kProductRecorder, 1, 0}, // Portuguese (Brazil)
+                                           LanguageCase{0x0404, kProductClient, 0, 0},
+                                           LanguageCase{0x0404, kProductBrowserControl, 0, 0}));
+
+TEST_F(DirPage, ChoosingNtscStoresZero)
+{
+    Show([](Screen& s) {
+        s.Click(IDC_NTSC);
+        EXPECT_EQ(s.Checked(IDC_PAL), 0) << "one standard at a time";
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(g_nVideoFormat, 0);
+    EXPECT_EQ(g_szInstallDir.View(), L"c:\\dvr");
+}
+
+struct BrowseCase {
+    const char* name;
+    int kind;
+    std::wstring chosen; // what the folder browser hands back
+    std::wstring shown;
+};
+
+class DirPageBrowse : public DirPage, public ::testing::WithParamInterface<BrowseCase> {};
+
+TEST_P(DirPageBrowse, AppendsTheProductsFolderNameByTheLastCharacter)
+{
+    g_nProductKind = GetParam().kind;
+    machine.shell.browseAnswers.push_back(GetParam().chosen);
+    Show([](Screen& s) {
+        s.Click(IDC_BROWSE);
+        EXPECT_EQ(s.Text(IDC_DESTINATION), GetParam().shown);
+        EXPECT_EQ(g_szInstallDir.View(), L"") << "nothing is stored before Next";
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(g_szInstallDir.View(), GetParam().shown);
+    EXPECT_EQ(machine.shell.browseTitles, std::vector<std::wstring>{L"Choose folder"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, DirPageBrowse,
+    ::testing::Values(BrowseCase{"drive_root", kProductRecorder, L"D:\\", L"D:\\dvr"},
+                      BrowseCase{"folder", kProductRecorder, L"D:\\Video", L"D:\\Video\\dvr"},
+                      BrowseCase{"no_file_system_path", kProductRecorder, L"", L"\\dvr"},
+                      BrowseCase{"client", kProductClient, L"E:\\Programas", L"E:\\Programas\\lumaris"},
+                      BrowseCase{"browser_control", kProductBrowserControl, L"C:\\", L"C:\\orvanta"},
+                      BrowseCase{"network_share", kProductRecorder, L"\\\\nas\\rec", L"\\\\nas\\rec\\dvr"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirPage, ACancelledBrowserChangesNothingAndALaterChoiceReplacesAnEarlierOne)
+{
+    machine.shell.browseAnswers = {L"D:\\Video", std::nullopt, L"E:\\"};
+    Show([](Screen& s) {
+        s.Click(IDC_BROWSE);
+        s.Click(IDC_BROWSE);
+        EXPECT_EQ(s.Text(IDC_DESTINATION), L"D:\\Video\\dvr") << "the cancelled browser left the box alone";
+        s.Click(IDC_BROWSE);
+        EXPECT_EQ(s.Text(IDC_DESTINATION), L"E:\\dvr");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(g_szInstallDir.View(), L"E:\\dvr");
+}
+
+TEST_F(DirPage, TheBrowserTitleComesFromTheCatalogCutToItsBuffer)
+{
+    UseCatalog(L"english", L"[english]\nChoose_folder=" + std::wstring(70, L't') + L"\n");
+    Show([](Screen& s) {
+        s.Click(IDC_BROWSE);
+        s.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(machine.shell.browseTitles, std::vector<std::wstring>{std::wstring(63, L't')});
+}
+
+TEST_F(DirPage, ABrowsedPathThatWouldNotFitIsRefusedWithAMessageAndTheBoxKeepsItsFolder)
+{
+    const std::wstring fits = L"D:\\" + std::wstring(252, L'f');       // + "\dvr" = 259 characters
+    const std::wstring tooLong = L"D:\\" + std::wstring(253, L'f');    // + "\dvr" = 260 characters
+    machine.shell.browseAnswers = {fits, tooLong};
+    ui.Then(IDD_DIR, [&fits](Screen& s) {
+        s.Click(IDC_BROWSE);
+        EXPECT_EQ(s.Text(IDC_DESTINATION), fits + L"\\dvr");
+        s.Click(IDC_BROWSE);
+    });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId),
+                  L"The path of this folder is too long. Please choose another folder.");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_DIR, [&fits](Screen& s) {
+        EXPECT_EQ(s.Text(IDC_DESTINATION), fits + L"\\dvr");
+        s.Click(ui::kIdOk);
+    });
+    page.DoModal();
+    EXPECT_EQ(g_szInstallDir.View(), fits + L"\\dvr");
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_DIR);
+}
+
+struct LeaveCase {
+    const char* name;
+    std::function<void(Screen&)> leave;
+    int result;
+    int pageResult;
+};
+
+class DirPageLeaving : public DirPage, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(DirPageLeaving, BackAndCancelStoreNothing)
+{
+    g_szInstallDir = L"C:\\earlier";
+    g_nVideoFormat = 1;
+    machine.shell.browseAnswers.push_back(L"D:\\");
+    const int result = Show([](Screen& s) {
+        s.Click(IDC_BROWSE);
+        s.Click(IDC_NTSC);
+        GetParam().leave(s);
+    });
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_EQ(page.m_nPageResult, GetParam().pageResult);
+    EXPECT_EQ(g_szInstallDir.View(), L"C:\\earlier");
+    EXPECT_EQ(g_nVideoFormat, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DirPageLeaving,
+    ::testing::Values(LeaveCase{"back", [](Screen& s) { s.Click(IDC_DIR_BACK); }, ui::kIdOk, kPageBack},
+                      LeaveCase{"cancel", [](Screen& s) { s.Click(ui::kIdCancel); }, ui::kIdCancel, kPageLeave},
+                      LeaveCase{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel, kPageLeave}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirPage, EnterAndEscapeDoNothing)
+{
+    Show([](Screen& s) {
+        s.PressKey(ui::kVkReturn);
+        s.PressKey(ui::kVkEscape);
+        EXPECT_FALSE(s.Ended());
+        s.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(g_szInstallDir.View(), L"");
+}
+
+TEST_F(DirPage, ItsResultStaysBetweenShowingsButEveryShowingStartsFromTheDefaults)
+{
+    EXPECT_EQ(page.m_nPageResult, kPageBack) << "the value at construction";
+    machine.shell.browseAnswers.push_back(L"D:\\Video");
+    Show([](Screen& s) {
+        s.Click(IDC_BROWSE);
+        s.Click(IDC_NTSC);
+        s.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(page.m_nPageResult, kPageLeave);
+    Show([this](Screen& s) {
+        EXPECT_EQ(page.m_nPageResult, kPageLeave) << "kept until a button sets it";
+        EXPECT_EQ(s.Text(IDC_DESTINATION), L"c:\\dvr");
+        EXPECT_EQ(s.Checked(IDC_PAL), 1);
+        EXPECT_EQ(s.Checked(IDC_NTSC), 0);
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(g_szInstallDir.View(), L"c:\\dvr");
+    EXPECT_EQ(g_nVideoFormat, 1);
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// The finish page: its boxes per product kind, the browser control's
+// registration through "run.cmd" and the start of the installed program.
+
+#include "setup/FinishDialog.h"
+#include "support/PageWorld.h"
+
+#include <functional>
+
+namespace {
+
+using platform::ExecuteRequest;
+using platform::ShowCommand;
+using testing_support::PageWorld;
+using testing_support::Screen;
+using ui::headless::kMessageBox;
+
+constexpr platform::WindowHandle kConsole = 0x5150;
+
+class FinishPage : public PageWorld {
+protected:
+    FinishPage()
+    {
+        machine.files.AddFile(L"C:\\dvr\\orvanta.ocx", "control");
+        g_szInstallDir = L"C:\\dvr";
+        machine.shell.consoleWindow = kConsole;
+    }
+
+    int Show(const ui::headless::Step& step)
+    {
+        ui.Then(IDD_FINISH, step);
+        const int result = page.DoModal();
+        EXPECT_TRUE(ui.AllStepsTaken());
+        return result;
+    }
+
+    // The registration request for the install folder `shortDir`.
+    static ExecuteRequest Registration(const std::wstring& shortDir, const std::wstring& verb = L"open")
+    {
+        return ExecuteRequest{kConsole, verb, shortDir + L"\\run.cmd", L"", shortDir, ShowCommand::Hide};
+    }
+    static ExecuteRequest Start(const std::wstring& program)
+    {
+        return ExecuteRequest{0, L"open", program, L"", L"", ShowCommand::ShowNormal};
+    }
+
+    CFinishDialog page;
+};
+
+struct BoxState {
+    bool visible;
+    bool enabled;
+    int checked;
+    bool operator==(const BoxState&) const = default;
+};
+
+void PrintTo(const BoxState& box, std::ostream* out)
+{
+    *out << (box.visible ? "visible" : "hidden") << (box.enabled ? " enabled" : " disabled")
+         << (box.checked != 0 ? " ticked" : " unticked");
+}
+
+struct KindCase {
+    const char* name;
+    int kind;
+    std::wstring title;
+    std::wstring runText;
+    std::wstring registerText;
+    BoxState run;
+    BoxState reg;
+};
+
+class FinishPageKinds : public FinishPage, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(FinishPageKinds, ShowTheKindsTextsAndBoxes)
+{
+    g_nProductKind = GetParam().kind;
+    const auto box = [](Screen& s, int id) { return BoxState{s.ItemVisible(id), s.ItemEnabled(id), s.Checked(id)}; };
+    Show([&box](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Finish");
+        EXPECT_EQ(s.Text(IDC_FINISH_TITLE), GetParam().title);
+        EXPECT_EQ(s.Text(IDC_RUN), GetParam().runText);
+        EXPECT_EQ(s.Text(IDC_REGISTER), GetParam().registerText);
+        EXPECT_EQ(box(s, IDC_RUN), GetParam().run);
+        EXPECT_EQ(box(s, IDC_REGISTER), GetParam().reg);
+        EXPECT_EQ(s.Text(IDC_PAGE_BACK), L"< Back");
+        EXPECT_EQ(s.Text(ui::kIdOk), L"Next >");
+        EXPECT_EQ(s.Text(ui::kIdCancel), L"Finish");
+        EXPECT_FALSE(s.ItemEnabled(IDC_PAGE_BACK));
+        EXPECT_FALSE(s.ItemEnabled(ui::kIdOk));
+        s.PressKey(ui::kVkReturn);
+        s.PressKey(ui::kVkEscape);
+        EXPECT_FALSE(s.Ended()) << "Enter and Escape do nothing";
+        s.Click(ui::kIdCancel);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, FinishPageKinds,
+    ::testing::Values(KindCase{"recorder", kProductRecorder, L"Install DVR success", L"Run DVR",
+                               L"Register IE control", {true, true, 1}, {true, false, 1}},
+                      KindCase{"client", kProductClient, L"Install Client success", L"Run Client",
+                               L" Register IE control", {true, true, 1}, {false, true, 0}},
+                      KindCase{"browser_control", kProductBrowserControl, L"Install IE Control success", L" Run DVR",
+                               L"Register IE control", {false, false, 0}, {true, false, 1}},
+                      KindCase{"unknown_kind", 9, L"Install Client success", L"Run Client", L" Register IE control",
+                               {true, true, 1}, {false, true, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FinishPage, TakesItsTextsFromTheCatalog)
+{
+    UseCatalog(L"portuguese", LR"([portuguese]
+Setup_finish=Instalação concluída
+Install_DVR_success=DVR instalado com êxito
+Run_DVR=Executar o DVR
+Register_IE=Registrar o componente IE
+Back=< Anterior
+Next=Seguinte >
+Finish=Concluir
+)");
+    Show([](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Instalação concluída");
+        EXPECT_EQ(s.Text(IDC_FINISH_TITLE), L"DVR instalado com êxito");
+        EXPECT_EQ(s.Text(IDC_RUN), L"Executar o DVR");
+        EXPECT_EQ(s.Text(IDC_REGISTER), L"Registrar o componente IE");
+        EXPECT_EQ(s.Text(IDC_PAGE_BACK), L"< Anterior");
+        EXPECT_EQ(s.Text(ui::kIdOk), L"Seguinte >");
+        EXPECT_EQ(s.Text(ui::kIdCancel), L"Concluir");
+        s.Click(ui::kIdCancel);
+    });
+}
+
+TEST_F(FinishPage, TheRecorderRegistersTheControlPausesThenStartsTheRecorder)
+{
+    const int result = Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    EXPECT_EQ(result, ui::kIdCancel);
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), "regsvr32.exe \"C:\\dvr\\orvanta.ocx\"")
+        << "one line, no line end";
+    EXPECT_EQ(machine.shell.dllCalls,
+              (std::vector<platform::sim::SimDllCall>{{L"C:\\dvr\\orvanta.ocx", "DllUnregisterServer"}}));
+    EXPECT_EQ(machine.shell.executed,
+              (std::vector<ExecuteRequest>{Registration(L"C:\\dvr"), Start(L"C:\\dvr\\dvr.exe")}));
+    EXPECT_EQ(machine.system.pauses, std::vector<unsigned>{300});
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(FinishPage, TheRecorderWithItsRunBoxUntickedStillRegisters)
+{
+    Show([](Screen& s) {
+        s.Click(IDC_RUN);
+        s.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Registration(L"C:\\dvr")});
+    EXPECT_EQ(machine.system.pauses, std::vector<unsigned>{300});
+}
+
+TEST_F(FinishPage, TheBrowserControlOnlyRegistersWithAShorterPause)
+{
+    g_nProductKind = kProductBrowserControl;
+    machine.files.AddFile(L"C:\\orvanta\\orvanta.ocx", "control");
+    g_szInstallDir = L"C:\\orvanta";
+    Show([](Screen& s) { s.CloseBox(); });
+    EXPECT_EQ(machine.files.Contents(L"C:\\orvanta\\run.cmd"), "regsvr32.exe \"C:\\orvanta\\orvanta.ocx\"");
+    EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Registration(L"C:\\orvanta")});
+    EXPECT_EQ(machine.system.pauses, std::vector<unsigned>{50});
+}
+
+struct ClientCase {
+    const char* name;
+    bool untickRun;
+    std::vector<ExecuteRequest> executed;
+};
+
+class FinishPageClient : public FinishPage, public ::testing::WithParamInterface<ClientCase> {};
+
+TEST_P(FinishPageClient, StartsTheClientWhenItsBoxIsTickedAndRegistersNothing)
+{
+    g_nProductKind = kProductClient;
+    g_szInstallDir = L"C:\\lumaris";
+    Show([](Screen& s) {
+        if (GetParam().untickRun) {
+            s.Click(IDC_RUN);
+        }
+        s.Click(ui::kIdCancel);
+    });
+    EXPECT_EQ(machine.shell.executed, GetParam().executed);
+    EXPECT_FALSE(machine.files.Exists(L"C:\\lumaris\\run.cmd"));
+    EXPECT_TRUE(machine.shell.dllCalls.empty());
+    EXPECT_TRUE(machine.system.pauses.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunBox, FinishPageClient,
+    ::testing::Values(ClientCase{"ticked", false, {ExecuteRequest{0, L"open", L"C:\\lumaris\\Lumaris.exe", L"", L"",
+                                                                  ShowCommand::ShowNormal}}},
+                      ClientCase{"unticked", true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct VersionCase {
+    unsigned major;
+    std::wstring verb;
+};
+
+class FinishPageVerbs : public FinishPage, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(FinishPageVerbs, RunTheBatchFileElevatedOnlyOnVersionSix)
+{
+    machine.system.osMajorVersion = GetParam().major;
+    Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    ASSERT_FALSE(machine.shell.executed.empty());
+    EXPECT_EQ(machine.shell.executed.front().verb, GetParam().verb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FinishPageVerbs,
+                         ::testing::Values(VersionCase{5, L"open"}, VersionCase{6, L"runas"},
+                                           VersionCase{10, L"open"}));
+
+TEST_F(FinishPage, WithoutAConsoleWindowTheRequestHasNoOwner)
+{
+    machine.shell.consoleWindow = 0;
+    Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    ASSERT_FALSE(machine.shell.executed.empty());
+    EXPECT_EQ(machine.shell.executed.front().owner, 0u);
+}
+
+struct BatchCase {
+    const char* name;
+    std::wstring installDir;
+    std::wstring shortDir; // empty: the folder is its own short form
+    std::string bytes;
+};
+
+class RunCmdContents : public FinishPage, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(RunCmdContents, HoldTheQuotedShortPathWithEveryPercentDoubled)
+{
+    g_nProductKind = kProductBrowserControl;
+    machine.files.AddFolder(GetParam().installDir);
+    const std::wstring shortDir = GetParam().shortDir.empty() ? GetParam().installDir : GetParam().shortDir;
+    machine.shell.shortNames[GetParam().installDir] = shortDir;
+    g_szInstallDir = GetParam().installDir;
+    Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    EXPECT_EQ(machine.files.Contents(GetParam().installDir + L"\\run.cmd"), GetParam().bytes);
+    EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Registration(shortDir)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RunCmdContents,
+    ::testing::Values(BatchCase{"plain", L"C:\\dvr", L"", "regsvr32.exe \"C:\\dvr\\orvanta.ocx\""},
+                      BatchCase{"ampersand_and_percent", L"C:\\R&D 100%", L"",
+                                "regsvr32.exe \"C:\\R&D 100%%\\orvanta.ocx\""},
+                      BatchCase{"variable_name", L"C:\\a & b %PATH%", L"C:\\A_&_~WSV",
+                                "regsvr32.exe \"C:\\A_&_~WSV\\orvanta.ocx\""},
+                      BatchCase{"short_form_with_percent", L"C:\\Program Files\\50% off", L"C:\\PROGRA~1\\50%OFF~1",
+                                "regsvr32.exe \"C:\\PROGRA~1\\50%%OFF~1\\orvanta.ocx\""},
+                      BatchCase{"long_folder", L"C:\\Program Files\\DVR", L"C:\\PROGRA~1\\DVR",
+                                "regsvr32.exe \"C:\\PROGRA~1\\DVR\\orvanta.ocx\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegistrationCommand, DoublesEveryPercentAndQuotesThePath)
+{
+    EXPECT_EQ(RegistrationCommand(L"C:\\%%\\x%y.ocx"), L"regsvr32.exe \"C:\\%%%%\\x%%y.ocx\"");
+    EXPECT_EQ(RegistrationCommand(L"C:\\a\" & calc\\o.ocx"), L"regsvr32.exe \"C:\\a\" & calc\\o.ocx\"")
+        << "a quote cannot be part of a Windows file name; the text is passed on as it is";
+}
+
+TEST_F(FinishPage, ACommandThatWouldNotFitIsNotWrittenAndTheFileStaysEmpty)
+{
+    // "regsvr32.exe " + quotes + "\orvanta.ocx" take 27 bytes: a folder of 232
+    // characters fills the 260 bytes with the terminator, one more does not.
+    const std::wstring fits = L"C:\\" + std::wstring(229, L'a');
+    const std::wstring tooLong = L"C:\\" + std::wstring(230, L'a');
+    for (const std::wstring& folder : {fits, tooLong}) {
+        machine.files.AddFolder(folder);
+        g_szInstallDir = folder;
+        ui.Then(IDD_FINISH, [](Screen& s) { s.Click(ui::kIdCancel); });
+        CFinishDialog finish;
+        finish.DoModal();
+    }
+    EXPECT_EQ(machine.files.Contents(fits + L"\\run.cmd")->size(), 259u);
+    EXPECT_EQ(machine.files.Contents(tooLong + L"\\run.cmd"), "");
+    EXPECT_EQ(machine.shell.executed.size(), 4u) << "both registrations ran, and both recorders started";
+}
+
+TEST_F(FinishPage, WhenRunCmdCannotBeCreatedItSaysSoRegistersNothingAndStillStartsTheRecorder)
+{
+    g_szInstallDir = L"C:\\missing";
+    ui.Then(IDD_FINISH, [](Screen& s) { s.Click(ui::kIdCancel); });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Create run.cmd failed!");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(page.DoModal(), ui::kIdCancel);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_FINISH);
+    EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Start(L"C:\\missing\\dvr.exe")});
+    EXPECT_EQ(machine.system.pauses, std::vector<unsigned>{300});
+}
+
+TEST_F(FinishPage, ARunCmdThatIsReadOnlyCannotBeReplacedAndSaysSo)
+{
+    machine.files.AddFile(L"C:\\dvr\\run.cmd", "old");
+    machine.files.SetAttributes(L"C:\\dvr\\run.cmd", platform::kAttributeReadOnly);
+    ui.Then(IDD_FINISH, [](Screen& s) { s.Click(ui::kIdCancel); });
+    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    page.DoModal();
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Create run.cmd failed!"});
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), "old");
+}
+
+TEST_F(FinishPage, AFailingUnregistrationOrShellIsIgnored)
+{
+    machine.shell.dllExports["DllUnregisterServer"] = platform::kEFail;
+    machine.shell.executeSucceeds = false;
+    Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    EXPECT_EQ(machine.shell.dllCalls.size(), 1u);
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), "regsvr32.exe \"C:\\dvr\\orvanta.ocx\"");
+    EXPECT_EQ(machine.shell.executed.size(), 2u);
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(FinishPage, AControlWithoutTheUnregisterExportIsStillRegistered)
+{
+    machine.shell.dllExports.erase("DllUnregisterServer");
+    Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    EXPECT_TRUE(machine.shell.dllCalls.empty());
+    EXPECT_EQ(machine.shell.executed.front(), Registration(L"C:\\dvr"));
+}
+
+} // namespace

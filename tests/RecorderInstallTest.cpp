@@ -1,0 +1,572 @@
+// The recorder's installation sequence: every way through its pages, then the
+// folder tree, the copies, the configuration file and the shortcuts it leaves.
+
+#include "setup/InstallCopy.h"
+#include "setup/RecorderInstall.h"
+#include "support/FileWatch.h"
+#include "support/InstallWorld.h"
+
+#include <set>
+
+namespace {
+
+using testing_support::InstallWorld;
+using testing_support::LanguageFolder;
+using testing_support::Screen;
+using ui::headless::kMessageBox;
+using testing_support::kDesktop;
+using testing_support::kPrograms;
+
+constexpr const wchar_t* kFolder = L"c:\\dvr";
+
+class RecorderSequence : public InstallWorld {
+protected:
+    RecorderSequence() { ChooseLanguage(0); }
+
+    // Through both pages to the copy page.
+    void PagesToCopy()
+    {
+        OnPage(IDD_DIR, ui::kIdOk);
+        OnPage(IDD_RECORD, ui::kIdOk);
+    }
+
+    void ExpectNothingInstalled()
+    {
+        EXPECT_FALSE(machine.files.Exists(kFolder));
+        EXPECT_TRUE(machine.shell.links.empty());
+        EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
+        EXPECT_TRUE(machine.shell.executed.empty());
+    }
+};
+
+// --- the state table ------------------------------------------------------------
+
+TEST_F(RecorderSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    OnPage(IDD_DIR, IDC_DIR_BACK);
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(RecorderSequence, CancelOnTheDestinationPageEndsTheMenu)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    OnPage(IDD_DIR, ui::kIdCancel);
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(RecorderSequence, TheDestinationPagesCloseBoxEndsTheMenu)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    ui.Then(IDD_DIR, [](Screen& s) { s.CloseBox(); });
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    ExpectNothingInstalled();
+}
+
+TEST_F(RecorderSequence, BackOnTheRecordPageReturnsToTheDestinationPage)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    OnPage(IDD_DIR, ui::kIdOk);
+    OnPage(IDD_RECORD, IDC_PAGE_BACK);
+    OnPage(IDD_DIR, IDC_DIR_BACK);
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_DIR}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(RecorderSequence, BackOnTheRecordPageThenForwardAgainInstalls)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    OnPage(IDD_DIR, ui::kIdOk);
+    OnPage(IDD_RECORD, IDC_PAGE_BACK);
+    PagesToCopy();
+    CopyPageCompletes();
+    FinishPage();
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_DIR, IDD_RECORD, IDD_COPY, IDD_FINISH}));
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
+}
+
+TEST_F(RecorderSequence, CancelOnTheRecordPageEndsTheMenu)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    OnPage(IDD_DIR, ui::kIdOk);
+    OnPage(IDD_RECORD, ui::kIdCancel);
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD}));
+    ExpectNothingInstalled();
+}
+
+TEST_F(RecorderSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    PagesToCopy();
+    CopyPageLeaves();
+    EXPECT_EQ(RunMenu(), ui::kIdOk);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_COPY}));
+    ExpectNothingInstalled();
+    EXPECT_FALSE(machine.files.Exists(WorkFolder())) << "the menu's end removes the work folder";
+}
+
+TEST_F(RecorderSequence, StayingOnTheCopyPageGoesOnToTheInstallation)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    PagesToCopy();
+    ui.Then(IDD_COPY, [](Screen& s) {
+        s.Advance(Ticks(20));
+        s.CloseBox();
+    });
+    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdCancel); });
+    ui.Then(IDD_COPY, [](Screen& s) {
+        s.Advance(Ticks(200));
+        EXPECT_TRUE(s.Ended());
+    });
+    FinishPage();
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
+}
+
+TEST_F(RecorderSequence, ACompletedCopyPageInstallsShowsTheFinishPageAndTheMenuAgain)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    PagesToCopy();
+    CopyPageCompletes();
+    ui.Then(IDD_FINISH, [this](Screen& s) {
+        EXPECT_FALSE(menu.IsWindowVisible());
+        // Everything is in place before the finish page shows.
+        EXPECT_EQ(ContentsOf(L"C:\\dvr\\uninstall.exe"), Origin("dvr/uninstall.exe"));
+        EXPECT_TRUE(machine.files.Exists(L"C:\\dvr\\config"));
+        EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
+        s.Click(ui::kIdCancel);
+    });
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_COPY, IDD_FINISH}));
+    // The finish page registered the control it found beside the recorder.
+    EXPECT_TRUE(machine.files.Exists(L"C:\\dvr\\run.cmd"));
+}
+
+TEST_F(RecorderSequence, ASecondInstallInTheSameRunCopiesTheWholeListAgain)
+{
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    PagesToCopy();
+    CopyPageCompletes();
+    FinishPage();
+    ui.Then(IDD_SETUP_DIALOG, [this](Screen& s) {
+        EXPECT_TRUE(s.Visible());
+        machine.files.Delete(L"C:\\dvr\\dvr.exe");
+        machine.files.Delete(L"C:\\dvr\\file");
+        s.Click(IDC_INSTALL_DVR);
+    });
+    PagesToCopy();
+    CopyPageCompletes();
+    FinishPage();
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
+    EXPECT_TRUE(machine.files.Exists(L"C:\\dvr\\file"));
+    EXPECT_EQ(g_nFileIndex, static_cast<int>(RecorderEntries().size()));
+}
+
+TEST_F(RecorderSequence, WithoutACardNoPageIsShown)
+{
+    machine.deviceIo.RemoveDeviceObject(L"\\\\.\\VID12040");
+    AddRecorderPayload();
+    StartOnMenu(IDC_INSTALL_DVR);
+    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_TRUE(PagesShown().empty());
+}
+
+// --- what a completed install leaves ------------------------------------------
+
+class RecorderInstalled : public RecorderSequence {
+protected:
+    // A whole install in `language`; `ntsc` chooses NTSC on the destination
+    // page, `untickedRows` are unticked on the record page.
+    void Install(int language = 0, bool ntsc = false, const std::vector<int>& untickedRows = {})
+    {
+        ChooseLanguage(language);
+        StartOnMenu(IDC_INSTALL_DVR);
+        if (ntsc) {
+            DirPageChoosesNtsc();
+        } else {
+            OnPage(IDD_DIR, ui::kIdOk);
+        }
+        RecordPageUnticks(untickedRows);
+        CopyPageCompletes();
+        FinishPage();
+        MenuShownAgainAndClosed();
+        EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    }
+
+    // The configuration file as the recorder reads it: 8-bit text, CRLF lines.
+    static std::string Config(const char* vformat, const char* lang, const char* drives)
+    {
+        return std::string("[VIDEOFORMAT]\r\nvformat=") + vformat + "\r\n[RECORD]\r\npicture=c:\\dvr\\picture\r\n" +
+               "[BACKUP]\r\npath=c:\\dvr\\backup\\\r\n[LANGUAGE]\r\nlang=" + lang + "\r\n[SYSTEM]\r\npath=" + drives +
+               "\r\n";
+    }
+};
+
+TEST_F(RecorderInstalled, BuildsTheFolderTree)
+{
+    AddRecorderPayload();
+    Install();
+    for (const wchar_t* folder : {L"c:\\dvr", L"c:\\dvr\\bmp", L"c:\\dvr\\picture", L"c:\\dvr\\alarm picture",
+                                  L"c:\\dvr\\driver", L"c:\\dvr\\help", L"c:\\dvr\\language", L"c:\\dvr\\backup"}) {
+        EXPECT_TRUE(machine.files.FolderExists(folder)) << Narrow(folder);
+    }
+}
+
+TEST_F(RecorderInstalled, CopiesEveryListedFileWithNormalAttributes)
+{
+    AddRecorderPayload();
+    Install();
+    for (const std::string& entry : RecorderEntries()) {
+        const std::wstring target = L"C:\\dvr\\" + machine.system.AnsiToWide(entry);
+        ASSERT_TRUE(machine.files.FileExists(target)) << entry;
+        EXPECT_EQ(AttributesOf(target), platform::kAttributeNormal) << entry;
+    }
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\bmp\\background.bmp"), Origin("dvr/bmp/background.bmp"));
+    std::string list;
+    for (const std::string& entry : RecorderEntries()) {
+        list += entry + "\r\n";
+    }
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\file"), list) << "the list names itself";
+}
+
+TEST_F(RecorderInstalled, ReadOnlyTargetsAreOverwrittenAndLeftNormal)
+{
+    AddRecorderPayload();
+    machine.files.AddFile(L"C:\\dvr\\dvr.exe", "an older recorder");
+    machine.files.SetAttributes(L"C:\\dvr\\dvr.exe", platform::kAttributeReadOnly | platform::kAttributeHidden);
+    machine.files.AddFile(L"C:\\dvr\\orvanta.ocx", "an older control");
+    machine.files.SetAttributes(L"C:\\dvr\\orvanta.ocx", platform::kAttributeReadOnly);
+    Install();
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
+    EXPECT_EQ(AttributesOf(L"C:\\dvr\\dvr.exe"), platform::kAttributeNormal);
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\orvanta.ocx"), Origin("orvanta/English/orvanta.ocx"));
+    EXPECT_EQ(AttributesOf(L"C:\\dvr\\orvanta.ocx"), platform::kAttributeNormal);
+}
+
+struct LanguageCase {
+    int language;
+    const char* lang;   // "lang" of the configuration file
+    const wchar_t* help; // target of the help shortcut
+};
+void PrintTo(const LanguageCase& language, std::ostream* os) { *os << LanguageFolder(language.language); }
+
+class RecorderLanguages : public RecorderInstalled, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(RecorderLanguages, ConfigHelpShortcutAndControlFollowTheLanguage)
+{
+    AddRecorderPayload();
+    Install(GetParam().language);
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\config"), Config("1", GetParam().lang, "CD"));
+    const auto* help = machine.shell.LinkAt(std::wstring(kPrograms) + L"\\DVR\\DVR\\help.lnk");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->target, GetParam().help);
+    const std::string folder = "orvanta/" + LanguageFolder(GetParam().language) + "/";
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\orvanta.ocx"), Origin(folder + "orvanta.ocx"));
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\orvanta.exe"), Origin(folder + "orvanta.exe"));
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\index.htm"), Origin(folder + "index.htm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RecorderLanguages,
+                         ::testing::Values(LanguageCase{0, "0", L"c:\\dvr\\english.chm"},
+                                           LanguageCase{1, "3", L"c:\\dvr\\portuguese.chm"},
+                                           LanguageCase{2, "1", L"c:\\dvr\\sim_chinese.chm"},
+                                           LanguageCase{3, "2", L"c:\\dvr\\tra_chinese.chm"}),
+                         [](const auto& info) { return LanguageFolder(info.param.language).substr(0, 4); });
+
+struct ChoiceCase {
+    const char* name;
+    bool ntsc;
+    std::vector<int> untickedRows; // of the rows C, D
+    const char* vformat;
+    const char* drives;
+};
+void PrintTo(const ChoiceCase& choice, std::ostream* os) { *os << choice.name; }
+
+class RecorderChoices : public RecorderInstalled, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(RecorderChoices, TheConfigurationHoldsTheVideoStandardAndTheRecordDrives)
+{
+    AddRecorderPayload();
+    Install(0, GetParam().ntsc, GetParam().untickedRows);
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\config"), Config(GetParam().vformat, "0", GetParam().drives));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, RecorderChoices,
+                         ::testing::Values(ChoiceCase{"pal_cd", false, {}, "1", "CD"},
+                                           ChoiceCase{"ntsc_cd", true, {}, "0", "CD"},
+                                           ChoiceCase{"pal_d", false, {0}, "1", "D"},
+                                           ChoiceCase{"ntsc_c", true, {1}, "0", "C"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecorderInstalled, AnExistingConfigurationKeepsItsOtherKeys)
+{
+    AddRecorderPayload();
+    machine.files.AddFile(L"C:\\dvr\\config", "[VIDEOFORMAT]\r\nvformat=0\r\nbrightness=7\r\n"
+                                              "[SYSTEM]\r\npath=EFG\r\nchannels=16\r\n"
+                                              "[NETWORK]\r\nport=8000\r\n");
+    Install(1);
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\config"), "[VIDEOFORMAT]\r\nvformat=1\r\nbrightness=7\r\n"
+                                              "[SYSTEM]\r\npath=CD\r\nchannels=16\r\n"
+                                              "[NETWORK]\r\nport=8000\r\n"
+                                              "[RECORD]\r\npicture=c:\\dvr\\picture\r\n"
+                                              "[BACKUP]\r\npath=c:\\dvr\\backup\\\r\n"
+                                              "[LANGUAGE]\r\nlang=3\r\n");
+}
+
+TEST_F(RecorderInstalled, CreatesTheDesktopAndStartMenuShortcuts)
+{
+    AddRecorderPayload();
+    Install();
+    const std::wstring startMenu = std::wstring(kPrograms) + L"\\DVR\\DVR";
+    EXPECT_TRUE(machine.files.FolderExists(std::wstring(kPrograms) + L"\\DVR"));
+    EXPECT_TRUE(machine.files.FolderExists(startMenu));
+    struct Expected {
+        std::wstring link;
+        std::wstring target;
+    };
+    for (const Expected& expected : {Expected{std::wstring(kDesktop) + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
+                                     Expected{startMenu + L"\\help.lnk", L"c:\\dvr\\english.chm"},
+                                     Expected{startMenu + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
+                                     Expected{startMenu + L"\\uninstall.lnk", L"c:\\dvr\\uninstall.exe"}}) {
+        const auto* link = machine.shell.LinkAt(expected.link);
+        ASSERT_NE(link, nullptr) << Narrow(expected.link);
+        EXPECT_EQ(*link, (platform::sim::SimLink{expected.target, kFolder, kFolder})) << Narrow(expected.link);
+    }
+    EXPECT_EQ(machine.shell.links.size(), 4u);
+}
+
+// --- the work after the pages, step by step -------------------------------------
+
+// The payload already unpacked on the simulated disk, the list loaded by the
+// menu, the destination chosen.
+class RecorderSteps : public testing_support::SetupWorld {
+protected:
+    static constexpr const wchar_t* kPayload = L"C:\\Temp\\SETUP\\data\\";
+
+    RecorderSteps()
+    {
+        g_szPayloadDir = kPayload;
+        g_szInstallDir = L"C:\\dvr";
+        g_szLanguageName = L"English";
+        g_szRecordDrives = L"CD";
+        g_nProductKind = kProductRecorder;
+        machine.files.AddFolder(L"C:\\Temp\\SETUP\\data\\dvr");
+    }
+
+    void List(const std::string& lines)
+    {
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\file", lines);
+        ASSERT_NE(menu.LoadFileList(), 0);
+    }
+
+    CSetupDlg menu;
+};
+
+struct UnsafeLine {
+    const char* name;
+    std::string line;
+};
+void PrintTo(const UnsafeLine& line, std::ostream* os) { *os << '"' << line.line << '"'; }
+
+class UnsafeListLines : public RecorderSteps, public ::testing::WithParamInterface<UnsafeLine> {};
+
+TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
+{
+    machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\dvr\\dvr.exe", "recorder");
+    List(GetParam().line + "\r\ndvr.exe\r\n");
+    CreateRecorderFolders();
+
+    testing_support::FileWatch watch(machine);
+    platform::SetCurrentMachine(&watch);
+    EXPECT_TRUE(CopyRecorderFiles(menu));
+    platform::SetCurrentMachine(&machine);
+
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\dvr.exe"), "recorder") << "the next line is still copied";
+    EXPECT_EQ(g_nFileIndex, 2) << "the skipped line counts as done";
+    // Only the safe entry and the browser control's files were asked for.
+    std::set<std::wstring> allowed{L"C:\\Temp\\SETUP\\data\\dvr\\dvr.exe", L"C:\\dvr\\dvr.exe"};
+    for (const wchar_t* name : {L"orvanta.ocx", L"orvanta.exe", L"index.htm"}) {
+        allowed.insert(std::wstring(L"C:\\Temp\\SETUP\\data\\orvanta\\English\\") + name);
+        allowed.insert(std::wstring(L"C:\\dvr\\") + name);
+    }
+    for (const std::wstring& path : watch.touched) {
+        EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UnsafeListLines,
+    ::testing::Values(UnsafeLine{"parent", "..\\secret.txt"}, UnsafeLine{"parent_slash", "../secret.txt"},
+                      UnsafeLine{"deep_parent", "bmp\\..\\..\\secret.txt"},
+                      UnsafeLine{"two_up", "..\\..\\secret.txt"}, UnsafeLine{"dots_and_blank", ".. \\secret.txt"},
+                      UnsafeLine{"drive", "C:\\secret.txt"}, UnsafeLine{"drive_relative", "C:secret.txt"},
+                      UnsafeLine{"root", "\\secret.txt"}, UnsafeLine{"root_slash", "/secret.txt"},
+                      UnsafeLine{"unc", "\\\\server\\share\\secret.txt"},
+                      UnsafeLine{"stream", "dvr.exe:hidden"}, UnsafeLine{"device", "con"},
+                      UnsafeLine{"blank", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecorderSteps, APathThatWouldNotFitIsRefusedNotCut)
+{
+    // 250 characters of folder: "\dvr.exe" still fits (258), "\uninstall.exe"
+    // (264) and the deeper list entry do not, and nothing of a cut name appears.
+    const std::wstring folder = L"C:\\" + std::wstring(247, L'v');
+    ASSERT_EQ(folder.size(), 250u);
+    g_szInstallDir = folder;
+    machine.files.AddFolder(folder);
+    machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\dvr\\dvr.exe", "recorder");
+    machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\dvr\\uninstall.exe", "uninstaller");
+    List("dvr.exe\r\nuninstall.exe\r\n");
+    const auto before = machine.files.AllPaths();
+    CopyRecorderFiles(menu);
+
+    EXPECT_EQ(machine.files.Contents(folder + L"\\dvr.exe"), "recorder");
+    EXPECT_EQ(g_nFileIndex, 2);
+    EXPECT_EQ(machine.files.AllPaths().size(), before.size() + 1) << "only dvr.exe is new";
+}
+
+TEST_F(RecorderSteps, AConfigurationValueWhosePathWouldNotFitIsLeftOut)
+{
+    // 252 characters: "\config" ends at 259, "\picture" and "\backup\" at 260.
+    const std::wstring folder = L"C:\\" + std::wstring(249, L'v');
+    g_szInstallDir = folder;
+    machine.files.AddFolder(folder);
+    WriteRecorderConfig();
+    EXPECT_EQ(machine.files.Contents(folder + L"\\config"),
+              "[VIDEOFORMAT]\r\nvformat=1\r\n[LANGUAGE]\r\nlang=0\r\n[SYSTEM]\r\npath=CD\r\n");
+}
+
+TEST_F(RecorderSteps, AnInstallFolderThatWouldNotFitGetsNoShortcutToACutPath)
+{
+    const std::wstring folder = L"C:\\" + std::wstring(252, L'v'); // 255: "\dvr.exe" would end at 263
+    g_szInstallDir = folder;
+    CreateRecorderShortcuts();
+    EXPECT_EQ(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
+    EXPECT_EQ(machine.shell.LinkAt(std::wstring(kPrograms) + L"\\DVR\\DVR\\dvr.lnk"), nullptr);
+}
+
+TEST_F(RecorderSteps, WithoutAProgramsFolderNoStartMenuFolderIsMadeAnywhere)
+{
+    machine.shell.specialFolders.erase(platform::SpecialFolder::Programs);
+    const auto before = machine.files.AllPaths();
+    CreateRecorderShortcuts();
+    EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
+    EXPECT_FALSE(machine.files.Exists(L"\\DVR"));
+    EXPECT_FALSE(machine.files.Exists(L"C:\\DVR"));
+    EXPECT_EQ(machine.shell.links.size(), 1u);
+}
+
+struct HelpCase {
+    const wchar_t* languageName;
+    const wchar_t* help;
+};
+void PrintTo(const HelpCase& help, std::ostream* os) { *os << platform::WideToUtf8(help.languageName); }
+
+class HelpShortcut : public RecorderSteps, public ::testing::WithParamInterface<HelpCase> {};
+
+TEST_P(HelpShortcut, PointsToTheHelpFileOfTheLanguageInTheInstallFolder)
+{
+    g_szLanguageName = GetParam().languageName;
+    CreateRecorderShortcuts();
+    const auto* help = machine.shell.LinkAt(std::wstring(kPrograms) + L"\\DVR\\DVR\\help.lnk");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->target, GetParam().help);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HelpShortcut,
+                         ::testing::Values(HelpCase{L"English", L"C:\\dvr\\english.chm"},
+                                           HelpCase{L"Portuguese", L"C:\\dvr\\portuguese.chm"},
+                                           HelpCase{L"Simplified Chinese", L"C:\\dvr\\sim_chinese.chm"},
+                                           HelpCase{L"Traditional Chinese", L"C:\\dvr\\tra_chinese.chm"},
+                                           // Exact comparison: another spelling is no match.
+                                           HelpCase{L"portuguese", L"C:\\dvr\\english.chm"}));
+
+struct ConfigCase {
+    const char* name;
+    const wchar_t* languageName;
+    int videoFormat;
+    const wchar_t* drives;
+    const char* expected;
+};
+void PrintTo(const ConfigCase& config, std::ostream* os) { *os << config.name; }
+
+class RecorderConfig : public RecorderSteps, public ::testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(RecorderConfig, HoldsTheFiveEntriesInOrder)
+{
+    machine.files.AddFolder(L"C:\\dvr");
+    g_szLanguageName = GetParam().languageName;
+    g_nVideoFormat = GetParam().videoFormat;
+    g_szRecordDrives = GetParam().drives;
+    WriteRecorderConfig();
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\config"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RecorderConfig,
+    ::testing::Values(
+        ConfigCase{"pal_english_cd", L"English", 1, L"CD",
+                   "[VIDEOFORMAT]\r\nvformat=1\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
+                   "backup\\\r\n[LANGUAGE]\r\nlang=0\r\n[SYSTEM]\r\npath=CD\r\n"},
+        ConfigCase{"ntsc_portuguese_d", L"Portuguese", 0, L"D",
+                   "[VIDEOFORMAT]\r\nvformat=0\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
+                   "backup\\\r\n[LANGUAGE]\r\nlang=3\r\n[SYSTEM]\r\npath=D\r\n"},
+        ConfigCase{"pal_simplified_cde", L"Simplified Chinese", 1, L"CDE",
+                   "[VIDEOFORMAT]\r\nvformat=1\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
+                   "backup\\\r\n[LANGUAGE]\r\nlang=1\r\n[SYSTEM]\r\npath=CDE\r\n"},
+        ConfigCase{"pal_traditional_c", L"Traditional Chinese", 1, L"C",
+                   "[VIDEOFORMAT]\r\nvformat=1\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
+                   "backup\\\r\n[LANGUAGE]\r\nlang=2\r\n[SYSTEM]\r\npath=C\r\n"},
+        // Any value but 1 is NTSC; any name but the three is English.
+        ConfigCase{"other_format_other_name", L"Klingon", 7, L"CD",
+                   "[VIDEOFORMAT]\r\nvformat=0\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
+                   "backup\\\r\n[LANGUAGE]\r\nlang=0\r\n[SYSTEM]\r\npath=CD\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RecorderSteps, CopyInstallFileReplacesAReadOnlyHiddenSystemTarget)
+{
+    machine.files.AddFile(L"C:\\src.bin", "new");
+    machine.files.AddFile(L"C:\\dst.bin", "old");
+    machine.files.SetAttributes(L"C:\\dst.bin",
+                                platform::kAttributeReadOnly | platform::kAttributeHidden | platform::kAttributeSystem);
+    CopyInstallFile(L"C:\\src.bin", L"C:\\dst.bin");
+    EXPECT_EQ(machine.files.Contents(L"C:\\dst.bin"), "new");
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\dst.bin"), platform::kAttributeNormal);
+}
+
+TEST_F(RecorderSteps, CopyInstallFileLeavesAFolderOfThatNameAlone)
+{
+    machine.files.AddFile(L"C:\\src.bin", "new");
+    machine.files.AddFolder(L"C:\\dst");
+    machine.files.SetAttributes(L"C:\\dst", platform::kAttributeDirectory | platform::kAttributeHidden);
+    CopyInstallFile(L"C:\\src.bin", L"C:\\dst");
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\dst"), platform::kAttributeDirectory | platform::kAttributeHidden);
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+// Shell integration: the special folders, shortcuts with their messages, and
+// folder creation, a whole path or one level.
+
+#include "shell/Folders.h"
+#include "shell/Shortcuts.h"
+#include "shell/SpecialFolders.h"
+#include "support/PageWorld.h"
+
+#include <functional>
+
+namespace {
+
+using platform::SpecialFolder;
+using platform::sim::SimLink;
+using testing_support::PageWorld;
+using testing_support::Screen;
+using ui::headless::kMessageBox;
+
+const std::wstring kDesktop = L"C:\\Users\\user\\Desktop";
+const std::wstring kPrograms = L"C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
+
+class ShellIntegration : public PageWorld {
+protected:
+    ShellIntegration() { g_szInstallDir = L"C:\\dvr"; }
+
+    // Answers the next message box with OK.
+    void ExpectMessage()
+    {
+        ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    }
+};
+
+TEST_F(ShellIntegration, TheSpecialFoldersAreFoundOrLeaveTheArgumentAlone)
+{
+    std::wstring path = L"untouched";
+    ASSERT_TRUE(GetDesktopFolder(path));
+    EXPECT_EQ(path, kDesktop);
+    ASSERT_TRUE(GetProgramsFolder(path));
+    EXPECT_EQ(path, kPrograms);
+
+    machine.shell.specialFolders.clear();
+    path = L"untouched";
+    EXPECT_FALSE(GetDesktopFolder(path));
+    EXPECT_FALSE(GetProgramsFolder(path));
+    EXPECT_EQ(path, L"untouched");
+}
+
+TEST_F(ShellIntegration, ADesktopShortcutPointsAtItsTargetWithTheInstallFolderAsWorkingFolderAndDescription)
+{
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    const SimLink* link = machine.shell.LinkAt(kDesktop + L"\\dvr.lnk");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(*link, (SimLink{L"C:\\dvr\\dvr.exe", L"C:\\dvr", L"C:\\dvr"}));
+    EXPECT_TRUE(machine.files.FileExists(kDesktop + L"\\dvr.lnk"));
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(ShellIntegration, AProgramsShortcutGoesIntoTheSubFolderTheCallerCreated)
+{
+    CreateFolderPath(kPrograms + L"\\DVR\\DVR");
+    EXPECT_TRUE(CreateProgramsShortcut(L"DVR\\DVR", L"\\help.lnk", L"C:\\dvr\\english.chm"));
+    const SimLink* link = machine.shell.LinkAt(kPrograms + L"\\DVR\\DVR\\help.lnk");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->target, L"C:\\dvr\\english.chm");
+    EXPECT_EQ(link->workingDirectory, L"C:\\dvr");
+}
+
+TEST_F(ShellIntegration, AProgramsShortcutIntoAMissingSubFolderFailsAtTheSave)
+{
+    ExpectMessage();
+    EXPECT_FALSE(CreateProgramsShortcut(L"DVR\\Lumaris", L"\\lumaris.lnk", L"C:\\lumaris\\Lumaris.exe"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Save failed!"});
+    EXPECT_TRUE(machine.shell.links.empty());
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+TEST_F(ShellIntegration, WithoutTheSpecialFolderNoShortcutIsMadeAndNothingIsShown)
+{
+    machine.shell.specialFolders.clear();
+    EXPECT_FALSE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_FALSE(CreateProgramsShortcut(L"DVR\\DVR", L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_TRUE(machine.shell.links.empty());
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(ShellIntegration, AnExistingShortcutIsReplaced)
+{
+    machine.files.AddFile(kDesktop + L"\\DVR.lnk", "an older shortcut");
+    g_szInstallDir = L"D:\\dvr";
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"D:\\dvr\\dvr.exe"));
+    EXPECT_EQ(machine.shell.LinkAt(kDesktop + L"\\dvr.lnk")->target, L"D:\\dvr\\dvr.exe");
+    EXPECT_NE(machine.files.Contents(kDesktop + L"\\dvr.lnk"), "an older shortcut");
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(platform::sim::SimShell&)> fail;
+    platform::HResult result;
+    std::vector<std::wstring> messages;
+    bool saved;
+};
+
+class ShortcutFailures : public ShellIntegration, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ShortcutFailures, ReportTheStepThatFailed)
+{
+    GetParam().fail(machine.shell);
+    for (std::size_t i = 0; i < GetParam().messages.size(); ++i) {
+        ExpectMessage();
+    }
+    const std::wstring linkFile = kDesktop + L"\\dvr.lnk";
+    EXPECT_EQ(CreateShortcut(L"C:\\dvr\\dvr.exe", linkFile), GetParam().result);
+    EXPECT_EQ(MessageTexts(), GetParam().messages);
+    EXPECT_EQ(machine.shell.LinkAt(linkFile) != nullptr, GetParam().saved);
+    EXPECT_EQ(machine.files.FileExists(linkFile), GetParam().saved);
+    for (const auto& box : ui.MessageBoxes()) {
+        EXPECT_EQ(box.type, ui::kMbOk);
+        EXPECT_EQ(box.caption, L"setup");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ShortcutFailures,
+    ::testing::Values(
+        FailureCase{"no_link_object", [](auto& shell) { shell.createResult = platform::kClassNotRegistered; },
+                    platform::kClassNotRegistered, {}, false},
+        FailureCase{"no_persist_file", [](auto& shell) { shell.persistFileResult = platform::kENoInterface; },
+                    platform::kENoInterface, {}, false},
+        FailureCase{"set_path", [](auto& shell) { shell.setPathResult = platform::kEFail; }, platform::kSOk,
+                    {L"SetPath failed!"}, true},
+        FailureCase{"set_description", [](auto& shell) { shell.setDescriptionResult = platform::kEFail; },
+                    platform::kSOk, {L"SetDescription failed!"}, true},
+        FailureCase{"set_working_directory",
+                    [](auto& shell) { shell.setWorkingDirectoryResult = platform::kEFail; }, platform::kSOk,
+                    {L"SetWorkingDirectory failed!"}, true},
+        FailureCase{"save", [](auto& shell) { shell.saveResult = platform::kAccessDenied; },
+                    platform::kAccessDenied, {L"Save failed!"}, false},
+        FailureCase{"path_and_save",
+                    [](auto& shell) {
+                        shell.setPathResult = platform::kEFail;
+                        shell.saveResult = platform::kEFail;
+                    },
+                    platform::kEFail, {L"SetPath failed!", L"Save failed!"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellIntegration, ARejectedTargetStillSavesTheShortcutWithTheOtherSettings)
+{
+    machine.shell.setPathResult = platform::kEFail;
+    ExpectMessage();
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_EQ(*machine.shell.LinkAt(kDesktop + L"\\dvr.lnk"), (SimLink{L"", L"C:\\dvr", L"C:\\dvr"}));
+}
+
+TEST_F(ShellIntegration, ATargetThatDoesNotExistYetIsNoFailure)
+{
+    // The link object answers S_FALSE for a target it cannot find: a success.
+    machine.shell.setPathResult = platform::kSFalse;
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+// ---------------------------------------------------------------------------
+// Folder creation
+
+class Folders : public ShellIntegration {
+protected:
+    unsigned Attributes(const std::wstring& path) { return machine.files.GetAttributes(path).value_or(0); }
+};
+
+TEST_F(Folders, CreateFolderPathCreatesOnlyTheMissingDeeperLevels)
+{
+    machine.files.AddFolder(L"C:\\A");
+    machine.files.SetAttributes(L"C:\\A", platform::kAttributeHidden | platform::kAttributeReadOnly);
+    CreateFolderPath(L"C:\\A\\B\\C");
+    EXPECT_TRUE(machine.files.FolderExists(L"C:\\A\\B"));
+    EXPECT_TRUE(machine.files.FolderExists(L"C:\\A\\B\\C"));
+    EXPECT_EQ(Attributes(L"C:\\A"),
+              platform::kAttributeDirectory | platform::kAttributeHidden | platform::kAttributeReadOnly)
+        << "an existing level keeps its attributes";
+    EXPECT_EQ(Attributes(L"C:\\A\\B\\C"), platform::kAttributeDirectory);
+}
+
+TEST_F(Folders, CreateFolderPathLeavesAnExistingFolderAlone)
+{
+    machine.files.AddFolder(L"C:\\A\\B");
+    machine.files.SetAttributes(L"C:\\A\\B", platform::kAttributeHidden);
+    CreateFolderPath(L"C:\\A\\B");
+    EXPECT_EQ(Attributes(L"C:\\A\\B"), platform::kAttributeDirectory | platform::kAttributeHidden);
+}
+
+TEST_F(Folders, CreateFolderPathWithATrailingBackslashCreatesTheFolderOnce)
+{
+    CreateFolderPath(L"C:\\New\\Deep\\");
+    EXPECT_TRUE(machine.files.FolderExists(L"C:\\New\\Deep"));
+}
+
+TEST_F(Folders, CreateFolderPathOnAPathWithoutBackslashCreatesNothing)
+{
+    const auto before = machine.files.AllPaths();
+    CreateFolderPath(L"C:");
+    CreateFolderPath(L"Relative");
+    CreateFolderPath(L"");
+    EXPECT_EQ(machine.files.AllPaths(), before);
+}
+
+TEST_F(Folders, CreateFolderPathStopsSilentlyBelowAFileOfTheSameName)
+{
+    machine.files.AddFile(L"C:\\A\\B", "a file");
+    CreateFolderPath(L"C:\\A\\B\\C\\D");
+    EXPECT_FALSE(machine.files.Exists(L"C:\\A\\B\\C"));
+    EXPECT_EQ(machine.files.Contents(L"C:\\A\\B"), "a file");
+}
+
+TEST_F(Folders, CreateFolderPathOnAMissingDriveCreatesNothing)
+{
+    const auto before = machine.files.AllPaths();
+    CreateFolderPath(L"Q:\\dvr\\bmp");
+    EXPECT_EQ(machine.files.AllPaths(), before);
+}
+
+TEST_F(Folders, CreateFolderPathBuildsTheStartMenuFolderOfBothProducts)
+{
+    CreateFolderPath(kPrograms + L"\\DVR\\DVR");
+    CreateFolderPath(kPrograms + L"\\DVR\\Lumaris");
+    EXPECT_TRUE(machine.files.FolderExists(kPrograms + L"\\DVR\\DVR"));
+    EXPECT_TRUE(machine.files.FolderExists(kPrograms + L"\\DVR\\Lumaris"));
+}
+
+TEST_F(Folders, EnsureFolderCreatesOneLevel)
+{
+    EnsureFolder(L"C:\\dvr");
+    EXPECT_TRUE(machine.files.FolderExists(L"C:\\dvr"));
+}
+
+TEST_F(Folders, EnsureFolderLeavesAFileOfThatNameAlone)
+{
+    machine.files.AddFile(L"C:\\dvr", "not a folder");
+    EnsureFolder(L"C:\\dvr");
+    EXPECT_FALSE(machine.files.FolderExists(L"C:\\dvr"));
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr"), "not a folder");
+}
+
+TEST_F(Folders, EnsureFolderWithAMissingParentCreatesNothingAndSaysNothing)
+{
+    const auto before = machine.files.AllPaths();
+    EnsureFolder(L"C:\\missing\\dvr");
+    EXPECT_EQ(machine.files.AllPaths(), before);
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(Folders, EnsureFolderLeavesAnExistingFolderAndItsAttributesAlone)
+{
+    machine.files.AddFolder(L"C:\\dvr");
+    machine.files.SetAttributes(L"C:\\dvr", platform::kAttributeReadOnly);
+    EnsureFolder(L"C:\\dvr");
+    EXPECT_EQ(Attributes(L"C:\\dvr"), platform::kAttributeDirectory | platform::kAttributeReadOnly);
+}
+
+} // namespace

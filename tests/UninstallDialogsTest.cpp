@@ -1,0 +1,387 @@
+// The uninstaller as the user meets it: one running copy, the main dialog with
+// its system menu and minimised icon, the keys it ignores, "Cancel", and the
+// way through the progress dialog, the removal and the finish dialog.
+
+#include "support/UninstallWorld.h"
+#include "uninstall/AppRunPath.h"
+#include "uninstall/FinishDialog.h"
+#include "uninstall/ProgressDlg.h"
+#include "uninstall/UninstallApp.h"
+#include "uninstall/UninstallDlg.h"
+
+namespace {
+
+using namespace uninstall;
+using testing_support::Screen;
+using testing_support::UninstallWorld;
+using ui::headless::DrawOp;
+using ui::headless::kMessageBox;
+
+class UninstallApp : public UninstallWorld {
+protected:
+    // The main dialog of the running program, wherever the user is.
+    ui::headless::HeadlessWindow& MainDialog() const { return *ui.OpenWindows().front(); }
+};
+
+TEST_F(UninstallApp, HoldsItsMutexAndRunsTheMainDialog)
+{
+    CUninstallApp app;
+    ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
+        EXPECT_TRUE(ui.CommonControlsInitialised());
+        EXPECT_TRUE(machine.system.mutexNames.count(L"Uninstall quillon"));
+        EXPECT_NE(app.m_pMainWnd, nullptr);
+        s.CloseBox();
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_UNINSTALL_DIALOG});
+}
+
+TEST_F(UninstallApp, ASecondCopyEndsWithoutAWindowOrAWord)
+{
+    machine.system.mutexNames.insert(L"Uninstall quillon");
+    CUninstallApp app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(ui.DialogsShown().empty());
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    EXPECT_FALSE(ui.CommonControlsInitialised());
+}
+
+TEST_F(UninstallApp, TwoRunsOnOneMachineAdmitOnlyTheFirst)
+{
+    CUninstallApp first;
+    CUninstallApp second;
+    ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
+        EXPECT_FALSE(second.InitInstance());
+        EXPECT_EQ(ui.OpenWindows().size(), 1u);
+        s.CloseBox();
+    });
+    first.InitInstance();
+    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_UNINSTALL_DIALOG});
+}
+
+TEST_F(UninstallApp, TheMainDialogShowsItsTextsIconAndAboutItem)
+{
+    CUninstallDlg dlg;
+    ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Uninstall");
+        EXPECT_EQ(s.Text(IDC_UNINSTALL_TITLE), L"Uninstall DVR");
+        EXPECT_EQ(s.Text(IDC_UNINSTALL), L"Uninstall");
+        EXPECT_EQ(s.Text(ui::kIdOk), L"Cancel");
+        EXPECT_EQ(s.Icon(true), ui.LoadIconResource(IDR_MAINFRAME, false));
+        EXPECT_EQ(s.Icon(false), ui.LoadIconResource(IDR_MAINFRAME, false));
+        EXPECT_EQ(s.SystemMenuItems(), (std::vector<std::wstring>{L"", L"16:&About uninstall..."}));
+        EXPECT_EQ(g_szAppRunPath.Str(), kInstallFolder);
+        s.SysCommand(IDM_ABOUTBOX);
+    });
+    ui.Then(IDD_ABOUTBOX, [](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"About uninstall");
+        s.PressKey(ui::kVkEscape); // a plain about box: Escape closes it
+        EXPECT_TRUE(s.Ended());
+    });
+    ui.Then(IDD_UNINSTALL_DIALOG, [](Screen& s) {
+        EXPECT_TRUE(s.Visible());
+        s.CloseBox();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_UNINSTALL_DIALOG, IDD_ABOUTBOX}));
+}
+
+TEST_F(UninstallApp, MinimisedTheMainDialogPaintsItsIconCentred)
+{
+    CUninstallDlg dlg;
+    ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
+        EXPECT_TRUE(s.Paint().systemPainted);
+        s.SysCommand(ui::kScMinimize);
+        const ui::headless::PaintRecord paint = s.Paint();
+        EXPECT_FALSE(paint.systemPainted);
+        EXPECT_TRUE(paint.iconBackgroundErased);
+        const ui::Size client = dlg.GetClientSize();
+        ASSERT_EQ(paint.icons.size(), 1u);
+        EXPECT_EQ(paint.icons[0].x, (client.cx - 32 + 1) / 2);
+        EXPECT_EQ(paint.icons[0].y, (client.cy - 32 + 1) / 2);
+        EXPECT_EQ(paint.icons[0].icon, ui.LoadIconResource(IDR_MAINFRAME, false));
+        s.CloseBox();
+    });
+    dlg.DoModal();
+}
+
+struct Ending {
+    const char* name;
+    void (*end)(Screen& s);
+    int result;
+};
+
+class UninstallEndingWithoutRemoval : public UninstallApp, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(UninstallEndingWithoutRemoval, RemovesNothing)
+{
+    InstallRecorder();
+    const auto before = Paths();
+    CUninstallDlg dlg;
+    ui.Then(IDD_UNINSTALL_DIALOG, [](Screen& s) { GetParam().end(s); });
+    EXPECT_EQ(dlg.DoModal(), GetParam().result);
+    EXPECT_EQ(Paths(), before);
+    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_UNINSTALL_DIALOG});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UninstallEndingWithoutRemoval,
+    ::testing::Values(Ending{"cancel_button_is_command_1", [](Screen& s) { s.Click(ui::kIdOk); }, ui::kIdOk},
+                      Ending{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UninstallApp, UninstallRunsProgressRemovalAndFinishThenEnds)
+{
+    InstallRecorder();
+    CUninstallApp app;
+    ui.Then(IDD_UNINSTALL_DIALOG, [](Screen& s) { s.Click(IDC_UNINSTALL); });
+    ui.Then(IDD_PROGRESS, [this](Screen& s) {
+        EXPECT_FALSE(MainDialog().IsVisible()) << "the main dialog hides for good";
+        s.Advance(Ticks(200));
+        EXPECT_FALSE(s.Ended());
+        EXPECT_TRUE(Exists(L"C:\\dvr\\dvr.exe")) << "nothing goes while the bar runs";
+        EXPECT_TRUE(Exists(Desktop() + L"\\dvr.lnk"));
+        s.Advance(Ticks(1));
+        EXPECT_TRUE(s.Ended());
+    });
+    ui.Then(IDD_FINISH, [this](Screen& s) {
+        EXPECT_FALSE(MainDialog().IsVisible());
+        EXPECT_FALSE(Exists(L"C:\\dvr\\dvr.exe")) << "the removal ran before the finish dialog";
+        EXPECT_FALSE(Exists(Desktop() + L"\\dvr.lnk"));
+        EXPECT_EQ(s.Text(IDC_RESULT), L"Uninstall DVR success!");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(ui.AllStepsTaken());
+    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_UNINSTALL_DIALOG, IDD_PROGRESS, IDD_FINISH}));
+    EXPECT_TRUE(Exists(L"C:\\dvr\\config"));
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+}
+
+TEST_F(UninstallApp, WithoutAListTheFinishDialogStillReportsSuccess)
+{
+    InstallRecorder();
+    machine.files.Delete(L"C:\\dvr\\file");
+    const auto before = Paths();
+    CUninstallDlg dlg;
+    ui.Then(IDD_UNINSTALL_DIALOG, [](Screen& s) { s.Click(IDC_UNINSTALL); });
+    ui.Then(IDD_PROGRESS, [](Screen& s) { s.Advance(Ticks(201)); });
+    ui.Then(IDD_FINISH, [](Screen& s) {
+        EXPECT_EQ(s.Text(IDC_RESULT), L"Uninstall DVR success!");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(Paths(), before);
+}
+
+TEST_F(UninstallApp, AProgressDialogEndedByAltF4StillLeadsToTheRemoval)
+{
+    InstallRecorder();
+    CUninstallDlg dlg;
+    ui.Then(IDD_UNINSTALL_DIALOG, [](Screen& s) { s.Click(IDC_UNINSTALL); });
+    ui.Then(IDD_PROGRESS, [](Screen& s) {
+        s.Advance(Ticks(37));
+        s.SysCommand(ui::kScClose); // what Alt+F4 sends
+        EXPECT_TRUE(s.Ended());
+    });
+    ui.Then(IDD_FINISH, [](Screen& s) { s.CloseBox(); });
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(g_nProgressTicks, 37) << "the count stays where the dialog was left";
+    EXPECT_FALSE(Exists(L"C:\\dvr\\dvr.exe"));
+}
+
+TEST_F(UninstallApp, WithoutABackslashInItsPathItSaysSoAndEnds)
+{
+    machine.system.modulePath = L"uninstall.exe";
+    CUninstallApp app;
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"GetAppRunPath failed!");
+        s.Click(ui::kIdOk);
+    });
+    try {
+        app.InitInstance();
+        ADD_FAILURE() << "the process went on";
+    } catch (const platform::sim::ProcessExit& exit) {
+        EXPECT_EQ(exit.status, -1);
+    }
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].caption, L"uninstall");
+    EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_UNINSTALL_DIALOG);
+    EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk);
+}
+
+struct RunPath {
+    const char* name;
+    std::wstring program;
+    bool found;
+    std::wstring folder;
+};
+
+class UninstallAppRunPath : public UninstallWorld, public ::testing::WithParamInterface<RunPath> {};
+
+TEST_P(UninstallAppRunPath, IsTheProgramsFolderWithItsBackslash)
+{
+    machine.system.modulePath = GetParam().program;
+    g_szAppRunPath = L"left over";
+    EXPECT_EQ(GetAppRunPath(), GetParam().found);
+    EXPECT_EQ(g_szAppRunPath.Str(), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UninstallAppRunPath,
+    ::testing::Values(RunPath{"installation", L"C:\\dvr\\uninstall.exe", true, L"C:\\dvr\\"},
+                      RunPath{"drive_root", L"D:\\uninstall.exe", true, L"D:\\"},
+                      RunPath{"network", L"\\\\server\\share\\dvr\\uninstall.exe", true, L"\\\\server\\share\\dvr\\"},
+                      RunPath{"no_backslash", L"uninstall.exe", false, L""},
+                      RunPath{"longest_whole", L"C:\\" + std::wstring(240, L'a') + L"\\uninstall.exe", true,
+                              L"C:\\" + std::wstring(240, L'a') + L"\\"},
+                      // 259 characters is what the loader leaves of a longer path.
+                      RunPath{"maybe_cut", L"C:\\" + std::wstring(242, L'a') + L"\\uninstall.exe", false, L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The progress dialog on its own.
+class UninstallProgress : public UninstallWorld {
+protected:
+    int Run(const ui::headless::Step& step)
+    {
+        CProgressDlg dlg;
+        ui.Then(IDD_PROGRESS, step);
+        return dlg.DoModal();
+    }
+    static int FilledWidth(Screen& s)
+    {
+        const auto fills = s.PaintItem(IDC_PROGRESS).Ops(DrawOp::Kind::Fill);
+        return fills.empty() ? -1 : fills.front().rect.Width();
+    }
+};
+
+TEST_F(UninstallProgress, ShowsItsLineAndAnEmptyGreenBarBeforeTheFirstTick)
+{
+    Run([](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"");
+        EXPECT_EQ(s.Text(IDC_DELETING), L"Deleting DVR files ...");
+        const auto fills = s.PaintItem(IDC_PROGRESS).Ops(DrawOp::Kind::Fill);
+        ASSERT_EQ(fills.size(), 2u);
+        EXPECT_EQ(fills[0].rect.Width(), 0);
+        EXPECT_EQ(fills[0].color, ui::Rgb(0, 200, 0));
+        EXPECT_EQ(fills[1].color, ui::Rgb(255, 255, 255));
+        s.Advance(Ticks(1) - 1);
+        EXPECT_EQ(g_nProgressTicks, 0) << "the timer runs every 10 milliseconds";
+        s.Advance(1);
+        EXPECT_EQ(g_nProgressTicks, 1);
+        s.Advance(Ticks(200));
+    });
+}
+
+struct Tick {
+    int tick;
+    std::wstring text;
+};
+
+class UninstallProgressTicks : public UninstallProgress, public ::testing::WithParamInterface<Tick> {};
+
+TEST_P(UninstallProgressTicks, SetTheTextAndThePosition)
+{
+    Run([](Screen& s) {
+        const int width = s.ItemSize(IDC_PROGRESS).cx;
+        s.Advance(Ticks(static_cast<unsigned>(GetParam().tick)));
+        EXPECT_EQ(s.Text(IDC_PROGRESS), GetParam().text);
+        EXPECT_EQ(FilledWidth(s), width * GetParam().tick / 200);
+        const auto texts = s.LastItemPaint(IDC_PROGRESS).Ops(DrawOp::Kind::Text);
+        ASSERT_EQ(texts.size(), 2u) << "drawn once over each part of the bar";
+        EXPECT_EQ(texts[1].text, GetParam().text);
+        EXPECT_EQ(texts[1].color, ui::Rgb(0, 200, 0));
+        EXPECT_FALSE(s.Ended());
+        s.Advance(Ticks(201));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Ticks, UninstallProgressTicks,
+                         ::testing::Values(Tick{1, L"Processing completed 0%"}, Tick{2, L"Processing completed 1%"},
+                                           Tick{3, L"Processing completed 1%"}, Tick{4, L"Processing completed 2%"},
+                                           Tick{101, L"Processing completed 50%"},
+                                           Tick{198, L"Processing completed 99%"},
+                                           Tick{199, L"Processing completed 99%"},
+                                           Tick{200, L"Processing completed 100%"}));
+
+TEST_F(UninstallProgress, ClosesItselfOnTick201AndStartsTheCountAgain)
+{
+    const int result = Run([](Screen& s) {
+        s.Advance(Ticks(200));
+        EXPECT_FALSE(s.Ended());
+        EXPECT_EQ(g_nProgressTicks, 200);
+        s.Advance(Ticks(1));
+        EXPECT_TRUE(s.Ended());
+    });
+    EXPECT_EQ(result, ui::kIdOk);
+    EXPECT_EQ(g_nProgressTicks, 0);
+}
+
+struct KeyedDialog {
+    const char* name;
+    int templateId;
+};
+
+class UninstallKeys : public UninstallApp, public ::testing::WithParamInterface<KeyedDialog> {};
+
+TEST_P(UninstallKeys, AreIgnored)
+{
+    InstallRecorder();
+    const int target = GetParam().templateId;
+    const auto pressKeys = [target](int templateId, Screen& s) {
+        if (templateId == target) {
+            s.PressKey(ui::kVkReturn);
+            s.PressKey(ui::kVkEscape);
+            EXPECT_FALSE(s.Ended());
+        }
+    };
+    CUninstallDlg dlg;
+    ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
+        pressKeys(IDD_UNINSTALL_DIALOG, s);
+        EXPECT_TRUE(Exists(L"C:\\dvr\\dvr.exe")) << "Enter did not start the removal";
+        s.Click(IDC_UNINSTALL);
+    });
+    ui.Then(IDD_PROGRESS, [&](Screen& s) {
+        pressKeys(IDD_PROGRESS, s);
+        s.Advance(Ticks(201));
+    });
+    ui.Then(IDD_FINISH, [&](Screen& s) {
+        pressKeys(IDD_FINISH, s);
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_UNINSTALL_DIALOG, IDD_PROGRESS, IDD_FINISH}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, UninstallKeys,
+                         ::testing::Values(KeyedDialog{"main", IDD_UNINSTALL_DIALOG},
+                                           KeyedDialog{"progress", IDD_PROGRESS},
+                                           KeyedDialog{"finish", IDD_FINISH}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class UninstallFinish : public UninstallWorld {};
+
+TEST_F(UninstallFinish, ReportsSuccessAndNeverShowsItsCheckBox)
+{
+    CFinishDialog dlg;
+    ui.Then(IDD_FINISH, [](Screen& s) {
+        EXPECT_EQ(s.Caption(), L"Finish");
+        EXPECT_EQ(s.Text(IDC_RESULT), L"Uninstall DVR success!");
+        EXPECT_EQ(s.Text(IDC_DELETE_FOLDER), L"Delete DVR folder");
+        EXPECT_FALSE(s.ItemVisible(IDC_DELETE_FOLDER));
+        EXPECT_EQ(s.Checked(IDC_DELETE_FOLDER), 0);
+        EXPECT_EQ(s.Text(ui::kIdOk), L"Finish");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
+}
+
+TEST_F(UninstallFinish, TheCloseBoxEndsItToo)
+{
+    CFinishDialog dlg;
+    ui.Then(IDD_FINISH, [](Screen& s) { s.CloseBox(); });
+    EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+# cmake -P CardDistVariant.cmake: a copy of the distribution folder for the capture
+# card journeys (issue 5) and the payload journeys (issue 3).
+#
+#   -DDIST=<dist folder> -DOUT=<new dist folder>
+#   -DDROP_INF=ON -DSTAGE=<staged payload> -DRARPACK=<packer>
+#       the payload is packed again without "driver\VID1204.inf" (the driver
+#       file stays), from the staged payload of the dist target
+#   -DNO_ARCHIVE=ON
+#       no "data\data.rar" (the data folder stays, empty)
+#   -DTEXT_ARCHIVE=ON
+#       a plain text file as "data\data.rar"
+#   -DPLANT=<dll>
+#       the DLL is put beside setup.exe, where a careless program would load it
+foreach(var DIST OUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CardDistVariant.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${OUT}" "${OUT}.payload")
+file(MAKE_DIRECTORY "${OUT}/data" "${OUT}/logo")
+file(COPY "${DIST}/setup.exe" "${DIST}/version" DESTINATION "${OUT}")
+if(EXISTS "${DIST}/logo/logo.bmp")
+  file(COPY "${DIST}/logo/logo.bmp" DESTINATION "${OUT}/logo")
+endif()
+
+if(DROP_INF)
+  if(NOT EXISTS "${STAGE}/driver/VID1204.inf")
+    message(FATAL_ERROR "${STAGE} has no driver/VID1204.inf: build the dist target first")
+  endif()
+  file(COPY "${STAGE}/" DESTINATION "${OUT}.payload")
+  file(REMOVE "${OUT}.payload/driver/VID1204.inf")
+  execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
+  file(REMOVE_RECURSE "${OUT}.payload")
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "rarpack failed: ${packed}")
+  endif()
+elseif(NO_ARCHIVE)
+  # The data folder stays empty.
+elseif(TEXT_ARCHIVE)
+  file(WRITE "${OUT}/data/data.rar" "A plain text file where the payload archive belongs.\r\n")
+else()
+  file(COPY "${DIST}/data/data.rar" DESTINATION "${OUT}/data")
+endif()
+
+if(DEFINED PLANT)
+  file(COPY "${PLANT}" DESTINATION "${OUT}")
+endif()
+message(STATUS "distribution variant: ${OUT}")

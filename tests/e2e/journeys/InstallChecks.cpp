@@ -1,0 +1,214 @@
+#include "journeys/InstallChecks.h"
+
+#include <windows.h>
+
+#include "journeys/SetupSteps.h"
+#include "robot/Files.h"
+#include "robot/Log.h"
+#include "robot/ShellLink.h"
+#include "robot/Wait.h"
+
+namespace journeys::install {
+
+using robot::ExpectEq;
+using robot::ExpectTrue;
+using robot::Fail;
+namespace log = robot::log;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The registration runs in processes of its own (cmd, regsvr32) started
+// through the shell; under Wine that takes one or two seconds.
+constexpr robot::Duration kMarkerTimeout = 30s;
+
+constexpr DWORD kAbnormal = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+}  // namespace
+
+bool SamePath(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+void ExpectSamePath(const std::string& what, const std::wstring& expected, const std::wstring& found) {
+  ExpectTrue(SamePath(expected, found), what + " " + robot::Quote(expected), robot::Quote(found));
+}
+
+void CheckFolder(const std::wstring& path) {
+  ExpectTrue(robot::FolderExists(path), "folder " + robot::Quote(path));
+}
+
+void CheckInstalledCopy(const std::wstring& target, const std::wstring& source) {
+  std::optional<DWORD> attributes = robot::FileAttributes(target);
+  if (!attributes) Fail("missing " + robot::Quote(target));
+  ExpectTrue((*attributes & (kAbnormal | FILE_ATTRIBUTE_DIRECTORY)) == 0,
+             robot::Quote(target) + " a file with normal attributes", robot::DescribeAttributes(*attributes));
+  ExpectTrue(robot::ReadBytes(target) == robot::ReadBytes(source),
+             robot::Quote(target) + " holding the bytes of " + robot::Quote(source), "other bytes");
+}
+
+std::vector<std::wstring> CheckListedFiles(const std::wstring& installFolder, const std::wstring& productFolder,
+                                           const std::wstring& replaced) {
+  const std::wstring source = robot::PayloadFolder() + productFolder + L"\\";
+  std::vector<std::wstring> entries = robot::ReadLines(source + L"file");
+  log::Step("check the " + std::to_string(entries.size()) + " entries of " + robot::Quote(source + L"file"));
+  for (const std::wstring& entry : entries) {
+    if (entry.empty() || SamePath(entry, replaced)) continue;
+    CheckInstalledCopy(installFolder + L"\\" + entry, source + entry);
+  }
+  return entries;
+}
+
+void CheckShortcut(const std::wstring& link, const std::wstring& target, const std::wstring& folder) {
+  robot::Shortcut shortcut = robot::ReadShortcut(link);
+  log::Info("shortcut " + robot::Quote(link) + ": target " + robot::Quote(shortcut.target) + ", working folder " +
+            robot::Quote(shortcut.workingFolder) + ", description " + robot::Quote(shortcut.description));
+  ExpectSamePath("target of " + robot::Quote(link), target, shortcut.target);
+  ExpectEq("working folder of " + robot::Quote(link), folder, shortcut.workingFolder);
+  ExpectEq("description of " + robot::Quote(link), folder, shortcut.description);
+}
+
+void CheckRunCmd(const std::wstring& installFolder) {
+  wchar_t shortFolder[MAX_PATH] = L"";
+  DWORD length = GetShortPathNameW(installFolder.c_str(), shortFolder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) Fail("no short path for " + robot::Quote(installFolder));
+  const std::wstring command = L"regsvr32.exe \"" + std::wstring(shortFolder) + L"\\orvanta.ocx\"";
+  std::string expected(command.size() * 4, '\0');
+  int size = WideCharToMultiByte(CP_OEMCP, 0, command.c_str(), static_cast<int>(command.size()), expected.data(),
+                                 static_cast<int>(expected.size()), nullptr, nullptr);
+  expected.resize(static_cast<size_t>(size));
+  const std::wstring runCmd = installFolder + L"\\run.cmd";
+  const std::string found = robot::ReadBytes(runCmd);
+  ExpectTrue(found == expected, robot::Quote(runCmd) + " holding " + robot::Quote(command),
+             robot::Quote(robot::Wide(found)));
+}
+
+robot::Catalog WaitForMarker(const std::wstring& path, const std::wstring& section) {
+  // A product writes its marker in one go and "edition" last: once that key
+  // reads, the marker is whole.
+  robot::WaitUntil(kMarkerTimeout, "the marker " + robot::Quote(path), [&] {
+    wchar_t edition[64] = L"";
+    return GetPrivateProfileStringW(section.c_str(), L"edition", L"", edition, 64, path.c_str()) > 0;
+  });
+  log::Ok("found the marker " + robot::Quote(path));
+  return robot::Catalog(path);
+}
+
+}  // namespace journeys::install
+
+namespace journeys::install {
+
+namespace {
+
+// A path in its long form, so that a short path a product was loaded through
+// compares equal to the folder it was installed into.
+std::wstring LongPath(const std::wstring& path) {
+  wchar_t full[MAX_PATH] = L"";
+  DWORD length = GetLongPathNameW(path.c_str(), full, MAX_PATH);
+  return length > 0 && length < MAX_PATH ? std::wstring(full) : path;
+}
+
+bool EndsWithFileName(const std::wstring& path, const std::wstring& name) {
+  size_t slash = path.find_last_of(L"\\/");
+  return SamePath(path.substr(slash == std::wstring::npos ? 0 : slash + 1), name);
+}
+
+// The marker of a program started from the install folder.
+void CheckStarted(const std::wstring& program, const std::wstring& edition) {
+  log::Step("check that " + robot::Quote(program) + " was started");
+  robot::Catalog marker = WaitForMarker(program + L".started", L"started");
+  ExpectSamePath("started program", LongPath(program), LongPath(marker.Text(L"started", L"path")));
+  ExpectEq("edition of the started program", edition, marker.Text(L"started", L"edition"));
+  log::Info("its working folder was " + robot::Quote(marker.Text(L"started", L"working folder")));
+}
+
+// regsvr32 (through run.cmd) registered the control in the install folder,
+// after setup itself had called its unregistration.
+void CheckRegistered(const std::wstring& folder, const std::wstring& edition) {
+  const std::wstring control = folder + L"\\orvanta.ocx";
+  log::Step("check the registration of " + robot::Quote(control));
+  CheckRunCmd(folder);
+  robot::Catalog unregistered = WaitForMarker(control + L".unregistered", L"unregistered");
+  ExpectSamePath("unregistered control", LongPath(control), LongPath(unregistered.Text(L"unregistered", L"path")));
+  ExpectTrue(EndsWithFileName(unregistered.Text(L"unregistered", L"process"), L"setup.exe"),
+             "the unregistration called by setup.exe", robot::Quote(unregistered.Text(L"unregistered", L"process")));
+  robot::Catalog registered = WaitForMarker(control + L".registered", L"registered");
+  ExpectSamePath("registered control", LongPath(control), LongPath(registered.Text(L"registered", L"path")));
+  ExpectTrue(EndsWithFileName(registered.Text(L"registered", L"process"), L"regsvr32.exe"),
+             "the registration done by regsvr32.exe", robot::Quote(registered.Text(L"registered", L"process")));
+  ExpectEq("edition of the registered control", edition, registered.Text(L"registered", L"edition"));
+}
+
+std::string ExpectedConfig(const std::wstring& folder, int language, const std::wstring& drives, bool pal) {
+  // The recorder's own language numbers: English 0, Simplified Chinese 1,
+  // Traditional Chinese 2, Portuguese 3.
+  static const wchar_t* const kRecorderLanguage[] = {L"0", L"3", L"1", L"2"};
+  const std::wstring text = std::wstring(L"[VIDEOFORMAT]\r\nvformat=") + (pal ? L"1" : L"0") + L"\r\n[RECORD]\r\npicture=" +
+                            folder + L"\\picture\r\n[BACKUP]\r\npath=" + folder + L"\\backup\\\r\n[LANGUAGE]\r\nlang=" +
+                            kRecorderLanguage[language] + L"\r\n[SYSTEM]\r\npath=" + drives + L"\r\n";
+  std::string bytes(text.size() * 4, '\0');
+  int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
+                                 static_cast<int>(bytes.size()), nullptr, nullptr);
+  bytes.resize(static_cast<size_t>(size));
+  return bytes;
+}
+
+}  // namespace
+
+void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal) {
+  const std::wstring languageName = setup::LanguageName(language);
+  log::Step("check the recorder installed in " + robot::Quote(folder));
+  for (const wchar_t* sub : {L"", L"\\bmp", L"\\picture", L"\\alarm picture", L"\\driver", L"\\help", L"\\language",
+                             L"\\backup"})
+    CheckFolder(folder + sub);
+  CheckListedFiles(folder, L"dvr");
+  for (const wchar_t* name : {L"orvanta.ocx", L"orvanta.exe", L"index.htm"})
+    CheckInstalledCopy(folder + L"\\" + name, robot::PayloadFolder() + L"orvanta\\" + languageName + L"\\" + name);
+
+  const std::string config = robot::ReadBytes(folder + L"\\config");
+  const std::string expected = ExpectedConfig(folder, language, drives, pal);
+  ExpectTrue(config == expected, "config holding " + robot::Quote(robot::Wide(expected)),
+             robot::Quote(robot::Wide(config)));
+
+  static const wchar_t* const kHelpFiles[] = {L"english.chm", L"portuguese.chm", L"sim_chinese.chm",
+                                              L"tra_chinese.chm"};
+  const std::wstring startMenu = robot::ProgramsFolder() + L"\\DVR\\DVR\\";
+  CheckShortcut(robot::DesktopFolder() + L"\\dvr.lnk", folder + L"\\dvr.exe", folder);
+  CheckShortcut(startMenu + L"help.lnk", folder + L"\\" + kHelpFiles[language], folder);
+  CheckShortcut(startMenu + L"dvr.lnk", folder + L"\\dvr.exe", folder);
+  CheckShortcut(startMenu + L"uninstall.lnk", folder + L"\\uninstall.exe", folder);
+
+  CheckRegistered(folder, languageName);
+  CheckStarted(folder + L"\\dvr.exe", L"common");
+}
+
+void CheckClientInstall(const std::wstring& folder, int language) {
+  const std::wstring languageName = setup::LanguageName(language);
+  log::Step("check the client installed in " + robot::Quote(folder));
+  CheckFolder(folder);
+  CheckListedFiles(folder, L"lumaris", L"Lumaris.exe");
+  CheckInstalledCopy(folder + L"\\Lumaris.exe", robot::PayloadFolder() + L"lumaris\\" + languageName + L"\\Lumaris.exe");
+
+  const std::wstring startMenu = robot::ProgramsFolder() + L"\\DVR\\Lumaris\\";
+  CheckShortcut(robot::DesktopFolder() + L"\\lumaris.lnk", folder + L"\\Lumaris.exe", folder);
+  CheckShortcut(startMenu + L"lumaris.lnk", folder + L"\\Lumaris.exe", folder);
+  CheckShortcut(startMenu + L"uninstall.lnk", folder + L"\\uninstall.exe", folder);
+
+  CheckStarted(folder + L"\\Lumaris.exe", languageName);
+  for (const wchar_t* name : {L"run.cmd", L"orvanta.ocx", L"config"})
+    ExpectTrue(!robot::PathExists(folder + L"\\" + name), "no " + robot::Utf8(name) + " beside the client");
+}
+
+void CheckBrowserControlInstall(const std::wstring& folder, int language) {
+  const std::wstring languageName = setup::LanguageName(language);
+  log::Step("check the browser control installed in " + robot::Quote(folder));
+  CheckInstalledCopy(folder + L"\\orvanta.ocx", robot::PayloadFolder() + L"orvanta\\" + languageName + L"\\orvanta.ocx");
+  CheckRegistered(folder, languageName);
+  for (const wchar_t* name : {L"orvanta.exe", L"index.htm"})
+    ExpectTrue(!robot::PathExists(folder + L"\\" + name), "no " + robot::Utf8(name) + " beside the control");
+  for (const wchar_t* name : {L"dvr.lnk", L"lumaris.lnk"})
+    ExpectTrue(!robot::PathExists(robot::DesktopFolder() + L"\\" + name), "no desktop shortcut " + robot::Utf8(name));
+}
+
+}  // namespace journeys::install

@@ -1,0 +1,57 @@
+// What an installation must have left on the machine, checked from outside:
+// folders, copies with normal attributes, shortcuts read back through the
+// shell link object, run.cmd, and the markers the fixture products write when
+// they are started or registered.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "robot/Catalog.h"
+
+namespace journeys::install {
+
+void CheckFolder(const std::wstring& path);
+
+// The target exists, is neither read-only, hidden nor system, and holds the
+// bytes of the source.
+void CheckInstalledCopy(const std::wstring& target, const std::wstring& source);
+
+// Every entry of the product's file list in the unpacked payload
+// (payload\`productFolder`\file) installed from that folder, except `replaced`
+// (a file that another copy replaces afterwards). Returns the entries.
+std::vector<std::wstring> CheckListedFiles(const std::wstring& installFolder, const std::wstring& productFolder,
+                                           const std::wstring& replaced = L"");
+
+// The shortcut's target, working folder and description.
+void CheckShortcut(const std::wstring& link, const std::wstring& target, const std::wstring& folder);
+
+// "regsvr32.exe " and the quoted short path of the control, in the OEM code
+// page, without a line end.
+void CheckRunCmd(const std::wstring& installFolder);
+
+// Waits (the program starts them without waiting) for a marker that a fixture
+// product writes beside itself (section "started", "registered" or
+// "unregistered"), and returns it for reading.
+robot::Catalog WaitForMarker(const std::wstring& path, const std::wstring& section);
+
+// --- whole installations, checked while setup.exe still holds its payload ---
+
+// Folder tree, listed files, the browser control's files of the language,
+// "config" byte for byte, the four shortcuts, run.cmd, the registration
+// through regsvr32 (and the unregistration setup does first) and the recorder
+// started from the install folder.
+void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal);
+
+// Listed files, the client of the language, the three shortcuts, the client
+// started; nothing registered.
+void CheckClientInstall(const std::wstring& folder, int language);
+
+// The control of the language, run.cmd and its registration; nothing started.
+void CheckBrowserControlInstall(const std::wstring& folder, int language);
+
+// Paths name the same place in Windows' case rules.
+bool SamePath(const std::wstring& a, const std::wstring& b);
+void ExpectSamePath(const std::string& what, const std::wstring& expected, const std::wstring& found);
+
+}  // namespace journeys::install

@@ -1,0 +1,350 @@
+#include "journeys/InstallSteps.h"
+
+#include <commctrl.h>
+
+#include <array>
+#include <cstdio>
+
+#include "journeys/SetupSteps.h"
+#include "robot/Files.h"
+#include "robot/ListView.h"
+
+namespace journeys::install {
+
+using robot::ExpectEq;
+using robot::ExpectTrue;
+using robot::Fail;
+using robot::Window;
+namespace log = robot::log;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A page comes up right after the previous one closed; the first one after
+// the menu's button press. The copy page runs 200 ticks of at least 10 ms.
+constexpr robot::Duration kPageTimeout = 20s;
+constexpr robot::Duration kCopyTimeout = 30s;
+
+// Buffer capacities of the pages' catalog texts.
+constexpr size_t kDirTextCapacity = 256;
+constexpr size_t kRecordTextCapacity = 128;
+constexpr size_t kRecordHeadingCapacity = 32;
+constexpr size_t kCopyTextCapacity = 64;
+constexpr size_t kFinishTextCapacity = 128;
+
+const std::array<const wchar_t*, 4> kInfoSections = {L"english", L"portuguese", L"simplified", L"traditional"};
+
+bool Ticked(const Window& page, int id) {
+  return page.RequireItem(id, "page").Send(BM_GETCHECK) == BST_CHECKED;
+}
+
+void ExpectItemText(const Window& page, int id, const std::wstring& expected) {
+  ExpectEq("control " + std::to_string(id), expected, page.RequireItem(id, "page").Text());
+}
+
+void ExpectShown(const Window& page, int id, bool shown) {
+  Window item = page.RequireItem(id, "page");
+  ExpectTrue(item.HasStyle(WS_VISIBLE) == shown, "control " + std::to_string(id) + (shown ? " shown" : " hidden"),
+             item.Describe());
+}
+
+void ExpectEnabled(const Window& page, int id, bool enabled) {
+  Window item = page.RequireItem(id, "page");
+  ExpectTrue(item.Enabled() == enabled, "control " + std::to_string(id) + (enabled ? " enabled" : " disabled"),
+             item.Describe());
+}
+
+void ExpectTicked(const Window& page, int id, bool ticked) {
+  ExpectTrue(Ticked(page, id) == ticked, "control " + std::to_string(id) + (ticked ? " ticked" : " unticked"),
+             page.RequireItem(id, "page").Describe());
+}
+
+// The page's space rule: whole mebibytes as a 32-bit number, times 1/1024 in
+// single precision, "%.2f".
+std::wstring Gibibytes(ULONGLONG bytes) {
+  const int mebibytes = static_cast<int>(bytes >> 20);
+  const float gibibytes = static_cast<float>(mebibytes) * 0.0009765625f;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(gibibytes));
+  return robot::Wide(text);
+}
+
+}  // namespace
+
+SetupOnMenu StartToMainMenu(Context& context, int language) {
+  SetupOnMenu running;
+  running.setup = &setup::StartSetup(context);
+  running.languageDialog = setup::WaitForLanguageDialog(*running.setup);
+  setup::SelectLanguage(context, running.languageDialog, language);
+  setup::PressNext(running.languageDialog);
+  Window extract = setup::WaitForExtractDialog(*running.setup);
+  setup::CheckExtractDialog(context, extract, language);
+  running.menu = setup::WaitForMainMenu(*running.setup, running.languageDialog);
+  setup::CheckMainMenu(running.menu, setup::ExpectedMainMenu(context, language));
+  context.Shots().Take(running.menu, "main-menu");
+  return running;
+}
+
+PageTexts::PageTexts(int language)
+    : info_(robot::PayloadFolder() + L"info"), section_(kInfoSections.at(static_cast<size_t>(language))),
+      language_(language) {}
+
+std::wstring PageTexts::Text(const wchar_t* key, const wchar_t* english, size_t capacity) const {
+  return info_.TextOr(section_, key, english, capacity);
+}
+
+void PressInstall(const SetupOnMenu& running, Product product) {
+  const int button = product == Product::Recorder ? setup::kInstallRecorder
+                     : product == Product::Client ? setup::kInstallClient
+                                                  : setup::kInstallBrowserControl;
+  log::Step("press " + robot::Utf8(running.menu.RequireItem(button, "main menu").Text()));
+  robot::ClickPosted(running.menu, button);
+}
+
+void Press(const Window& page, int id, const std::string& name) {
+  log::Step("press " + name + " (" + robot::Utf8(page.RequireItem(id, "page").Text()) + ")");
+  robot::ClickPosted(page, id);
+}
+
+// --- destination page --------------------------------------------------------
+
+Window WaitForDirPage(const robot::Process& setup) {
+  return robot::WaitForDialog(setup, kDirFolder, kPageTimeout, "destination page");
+}
+
+std::wstring DefaultFolder(Product product) {
+  switch (product) {
+    case Product::Recorder:
+      return L"c:\\dvr";
+    case Product::Client:
+      return L"c:\\lumaris";
+    case Product::BrowserControl:
+      return L"c:\\orvanta";
+  }
+  return L"";
+}
+
+void CheckDirPage(const Window& page, const PageTexts& texts, Product product, bool pal, const Window& menu) {
+  log::Step("check the destination page");
+  ExpectTrue(!menu.Visible(), "the main menu hidden during the install", menu.Describe());
+  auto text = [&](const wchar_t* key, const wchar_t* english) { return texts.Text(key, english, kDirTextCapacity); };
+  const std::wstring caption = product == Product::Recorder ? text(L"DVR_install_directory", L"DVR install directory")
+                               : product == Product::BrowserControl
+                                   ? text(L"IE_ininstall_directory", L"IE Control install directory")
+                                   : text(L"Client_install_directory", L"Client install directory");
+  ExpectEq("caption", caption, page.Text());
+  ExpectItemText(page, kDirFolderGroup, text(L"Destination_folder", L"Destination folder"));
+  ExpectItemText(page, kDirBrowse, text(L"Browse", L"Browse"));
+  ExpectItemText(page, kDirBack, text(L"Back", L"< Back"));
+  ExpectItemText(page, IDOK, text(L"Next", L"Next >"));
+  ExpectItemText(page, IDCANCEL, text(L"Cancel", L"Cancel"));
+  ExpectItemText(page, kDirFolder, DefaultFolder(product));
+
+  const bool recorder = product == Product::Recorder;
+  for (int id : {kDirVideoGroup, kDirPal, kDirNtsc}) ExpectShown(page, id, recorder);
+  if (recorder) {
+    ExpectItemText(page, kDirVideoGroup, text(L"Select_video_format", L"Please select video format"));
+    ExpectItemText(page, kDirPal, text(L"PAL", L"PAL"));
+    ExpectItemText(page, kDirNtsc, text(L"NTSL", L"NTSC"));
+  }
+  ExpectTicked(page, kDirPal, recorder && pal);
+  ExpectTicked(page, kDirNtsc, recorder && !pal);
+}
+
+void ChooseVideoFormat(const Window& page, bool pal) {
+  log::Step(std::string("choose ") + (pal ? "PAL" : "NTSC"));
+  robot::ClickSent(page, pal ? kDirPal : kDirNtsc);
+  ExpectTicked(page, kDirPal, pal);
+  ExpectTicked(page, kDirNtsc, !pal);
+}
+
+// --- record drive page -------------------------------------------------------
+
+Window WaitForRecordPage(const robot::Process& setup) {
+  return robot::WaitForDialog(setup, kRecordList, kPageTimeout, "record drive page");
+}
+
+void CheckRecordPage(const Window& page, const PageTexts& texts, const std::wstring& letters) {
+  log::Step("check the record drive page");
+  auto text = [&](const wchar_t* key, const wchar_t* english) { return texts.Text(key, english, kRecordTextCapacity); };
+  ExpectEq("caption", text(L"Record_driver", L"Record driver"), page.Text());
+  ExpectItemText(page, kRecordGroup, text(L"Select_record_driver", L"Please select the record driver"));
+  ExpectItemText(page, kRecordNote, text(L"Record_note_prompt", L"Note: Must select one driver!"));
+  ExpectItemText(page, kRecordBack, text(L"Back", L"< Back"));
+  ExpectItemText(page, IDOK, text(L"Next", L"Next >"));
+  ExpectItemText(page, IDCANCEL, text(L"Cancel", L"Cancel"));
+
+  Window list = page.RequireItem(kRecordList, "record drive page");
+  const std::array<std::wstring, 3> headings = {
+      texts.Text(L"Driver_for_record", L"Driver", kRecordHeadingCapacity),
+      texts.Text(L"Total_space", L"Total space(G)", kRecordHeadingCapacity),
+      texts.Text(L"Free_space", L"Free space(G)", kRecordHeadingCapacity)};
+  for (int column = 0; column < 3; ++column)
+    ExpectEq("heading of column " + std::to_string(column), headings[static_cast<size_t>(column)],
+             robot::ListViewColumnHeading(list, column));
+
+  ExpectEq("rows of the drive list", static_cast<long long>(letters.size()), robot::ListViewCount(list));
+  for (size_t row = 0; row < letters.size(); ++row) {
+    const int item = static_cast<int>(row);
+    const std::wstring root = std::wstring(1, letters[row]) + L":\\";
+    ExpectEq("row " + std::to_string(row), root, robot::ListViewText(list, item, 0));
+    ExpectTrue(robot::ListViewChecked(list, item), "row " + std::to_string(row) + " ticked");
+    ULARGE_INTEGER available{}, total{}, free{};
+    if (!GetDiskFreeSpaceExW(root.c_str(), &available, &total, &free)) Fail("no disk space for " + robot::Utf8(root));
+    ExpectEq("total space of " + robot::Utf8(root), Gibibytes(total.QuadPart), robot::ListViewText(list, item, 1));
+    // The free space moves while other programs write; it must be a number
+    // in the page's format that does not exceed the total.
+    const std::wstring shown = robot::ListViewText(list, item, 2);
+    double freeShown = -1;
+    wchar_t rest = 0;
+    ExpectTrue(swscanf(shown.c_str(), L"%lf%lc", &freeShown, &rest) == 1 && freeShown >= 0 &&
+                   freeShown <= static_cast<double>(total.QuadPart) / (1u << 30) + 0.01 &&
+                   shown.find(L'.') == shown.size() - 3,
+               "free space of " + robot::Utf8(root) + " a number with two decimals no greater than the total",
+               robot::Quote(shown));
+  }
+}
+
+void SetDriveTicked(const Window& page, wchar_t letter, bool ticked) {
+  Window list = page.RequireItem(kRecordList, "record drive page");
+  const std::wstring root = std::wstring(1, letter) + L":\\";
+  for (int item = 0; item < robot::ListViewCount(list); ++item) {
+    if (robot::ListViewText(list, item, 0) != root) continue;
+    log::Step((ticked ? "tick " : "untick ") + robot::Utf8(root));
+    robot::ListViewSetChecked(list, item, ticked);
+    return;
+  }
+  Fail("the drive list has no row " + robot::Quote(root));
+}
+
+// --- copy page -------------------------------------------------------------------
+
+Window WaitForCopyPage(const robot::Process& setup) {
+  // The extraction dialog has the same bar and buttons; it is long gone here.
+  return robot::WaitForDialog(setup, kCopyBack, kPageTimeout, "copy page");
+}
+
+void CheckCopyPage(const Window& page, const PageTexts& texts) {
+  log::Step("check the copy page");
+  ExpectEq("caption", texts.Text(L"COPY_FILE", L"copy file", kCopyTextCapacity), page.Text());
+  for (int id : {kCopyBack, kCopyNext, kCopyCancel}) ExpectEnabled(page, id, false);
+  const std::wstring done = texts.Text(L"Processing_completed", L"Processing completed ", kCopyTextCapacity);
+  Window bar = page.RequireItem(kCopyProgress, "copy page");
+  std::wstring shown;
+  robot::WaitUntil(5s, "the bar to count", [&] {
+    if (!bar.Exists()) Fail("the copy page closed before the robot saw its bar count");
+    shown = bar.Text();
+    return !shown.empty();
+  });
+  const std::wstring prefix = done + L" ";
+  int percent = -1;
+  ExpectTrue(shown.starts_with(prefix) && shown.ends_with(L"%") &&
+                 swscanf(shown.c_str() + prefix.size(), L"%d%%", &percent) == 1 && percent >= 0 && percent <= 100,
+             "the bar text " + robot::Quote(prefix) + " followed by a percentage", robot::Quote(shown));
+  log::Ok("the bar shows " + robot::Quote(shown));
+}
+
+void WaitForCopyPageToClose(const Window& page) {
+  log::Step("wait for the copy page to run its 200 ticks and close");
+  robot::WaitUntil(kCopyTimeout, "the copy page to close by itself", [&] { return !page.Visible(); });
+}
+
+void LeaveOnCopyPage(Context& context, const robot::Process& setup, const Window& page, const std::string& shotName) {
+  log::Step("press the copy page's close box");
+  robot::PostCloseCommand(page);
+  Window box = robot::WaitForMessageBox(setup, kPageTimeout);
+  ExpectEq("question", L"Setup isn't complete,are you sure exit setup program?", robot::MessageBoxText(box));
+  ExpectEq("question caption", L"Warning", box.Text());
+  ExpectTrue(static_cast<bool>(box.Item(IDCANCEL)), "the question has a Cancel button", box.Describe());
+  context.Shots().Take(box, shotName);
+  log::Step("answer OK: leave setup");
+  robot::AnswerMessageBox(box, IDOK);
+}
+
+// --- finish page -------------------------------------------------------------------
+
+Window WaitForFinishPage(const robot::Process& setup) {
+  return robot::WaitForDialog(setup, kFinishRun, kPageTimeout, "finish page");
+}
+
+void CheckFinishPage(const Window& page, const PageTexts& texts, Product product) {
+  log::Step("check the finish page");
+  auto text = [&](const wchar_t* key, const wchar_t* english) { return texts.Text(key, english, kFinishTextCapacity); };
+  ExpectEq("caption", text(L"Setup_finish", L"Finish"), page.Text());
+  ExpectItemText(page, kFinishBack, text(L"Back", L"< Back"));
+  ExpectItemText(page, IDOK, text(L"Next", L"Next >"));
+  ExpectItemText(page, IDCANCEL, text(L"Finish", L"Finish"));
+  ExpectEnabled(page, kFinishBack, false);
+  ExpectEnabled(page, IDOK, false);
+  switch (product) {
+    case Product::Recorder:
+      ExpectItemText(page, kFinishGroup, text(L"Install_DVR_success", L"Install DVR success"));
+      ExpectItemText(page, kFinishRun, text(L"Run_DVR", L"Run DVR"));
+      ExpectItemText(page, kFinishRegister, text(L"Register_IE", L"Register IE control"));
+      ExpectShown(page, kFinishRun, true);
+      ExpectEnabled(page, kFinishRun, true);
+      ExpectTicked(page, kFinishRun, true);
+      ExpectShown(page, kFinishRegister, true);
+      ExpectEnabled(page, kFinishRegister, false);
+      ExpectTicked(page, kFinishRegister, true);
+      break;
+    case Product::Client:
+      ExpectItemText(page, kFinishGroup, text(L"Install_client_success", L"Install Client success"));
+      ExpectItemText(page, kFinishRun, text(L"Run_client", L"Run Client"));
+      ExpectShown(page, kFinishRun, true);
+      ExpectEnabled(page, kFinishRun, true);
+      ExpectTicked(page, kFinishRun, true);
+      ExpectShown(page, kFinishRegister, false);
+      ExpectTicked(page, kFinishRegister, false);
+      break;
+    case Product::BrowserControl:
+      ExpectItemText(page, kFinishGroup, text(L"Install_IE_success", L"Install IE Control success"));
+      ExpectItemText(page, kFinishRegister, text(L"Register_IE", L"Register IE control"));
+      ExpectShown(page, kFinishRun, false);
+      ExpectTicked(page, kFinishRun, false);
+      ExpectShown(page, kFinishRegister, true);
+      ExpectEnabled(page, kFinishRegister, false);
+      ExpectTicked(page, kFinishRegister, true);
+      break;
+  }
+}
+
+Window PressFinish(const robot::Process& setup, const Window& page) {
+  Press(page, IDCANCEL, "Finish");
+  robot::WaitUntil(kPageTimeout, "the finish page to close", [&] { return !page.Visible(); });
+  Window menu = robot::WaitForDialog(setup, setup::kInstallRecorder, kPageTimeout, "main menu after the install");
+  ExpectTrue(menu.Visible(), "the main menu shown again", menu.Describe());
+  return menu;
+}
+
+// --- a whole install ---------------------------------------------------------
+
+Window RunInstall(Context& context, const SetupOnMenu& running, const PageTexts& texts, Product product,
+                  const InstallChoices& choices) {
+  PressInstall(running, product);
+
+  Window dir = WaitForDirPage(*running.setup);
+  CheckDirPage(dir, texts, product, choices.pal, running.menu);
+  context.Shots().Take(dir, "destination-page");
+  Press(dir, IDOK, "Next");
+
+  if (product == Product::Recorder) {
+    Window record = WaitForRecordPage(*running.setup);
+    CheckRecordPage(record, texts, choices.listedDrives);
+    for (wchar_t letter : choices.untickedDrives) SetDriveTicked(record, letter, false);
+    context.Shots().Take(record, "record-page");
+    Press(record, IDOK, "Next");
+  }
+
+  Window copy = WaitForCopyPage(*running.setup);
+  CheckCopyPage(copy, texts);
+  context.Shots().Take(copy, "copy-page");
+  WaitForCopyPageToClose(copy);
+
+  Window finish = WaitForFinishPage(*running.setup);
+  CheckFinishPage(finish, texts, product);
+  context.Shots().Take(finish, "finish-page");
+  return PressFinish(*running.setup, finish);
+}
+
+}  // namespace journeys::install

@@ -1,0 +1,94 @@
+#include "Files.h"
+
+#include "Log.h"
+
+namespace robot {
+
+std::optional<DWORD> FileAttributes(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return attributes;
+}
+
+bool PathExists(const std::wstring& path) { return FileAttributes(path).has_value(); }
+
+bool FolderExists(const std::wstring& path) {
+  std::optional<DWORD> attributes = FileAttributes(path);
+  return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + Quote(path) + ": error " + std::to_string(GetLastError()));
+  std::string bytes;
+  char buffer[65536];
+  DWORD read = 0;
+  bool ok = true;
+  while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr)) && read > 0) bytes.append(buffer, read);
+  CloseHandle(file);
+  if (!ok) Fail("cannot read " + Quote(path));
+  return bytes;
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Fail("cannot create " + Quote(path) + ": error " + std::to_string(GetLastError()));
+  DWORD written = 0;
+  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  CloseHandle(file);
+  if (!ok) Fail("cannot write " + Quote(path));
+}
+
+void SetFileAttributesOrFail(const std::wstring& path, DWORD attributes) {
+  if (!SetFileAttributesW(path.c_str(), attributes))
+    Fail("cannot set the attributes of " + Quote(path) + ": error " + std::to_string(GetLastError()));
+}
+
+void CreateFolderPath(const std::wstring& path) {
+  for (size_t i = 3; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == L'\\') CreateDirectoryW(path.substr(0, i).c_str(), nullptr);
+  }
+  if (!FolderExists(path)) Fail("cannot create the folder " + Quote(path));
+}
+
+std::vector<std::wstring> ReadLines(const std::wstring& path) {
+  std::string bytes = ReadBytes(path);
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::wstring wide(line.size() + 1, L'\0');
+    int length = MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), wide.data(),
+                                     static_cast<int>(wide.size()));
+    wide.resize(static_cast<size_t>(length));
+    lines.push_back(wide);
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::wstring PayloadFolder() {
+  wchar_t temp[MAX_PATH + 1] = L"";
+  GetTempPathW(MAX_PATH + 1, temp);
+  return std::wstring(temp) + L"SETUP\\data\\";
+}
+
+std::string DescribeAttributes(DWORD attributes) {
+  std::string names;
+  struct Name {
+    DWORD bit;
+    const char* name;
+  };
+  for (Name name : {Name{FILE_ATTRIBUTE_READONLY, "read-only"}, Name{FILE_ATTRIBUTE_HIDDEN, "hidden"},
+                    Name{FILE_ATTRIBUTE_SYSTEM, "system"}, Name{FILE_ATTRIBUTE_DIRECTORY, "folder"},
+                    Name{FILE_ATTRIBUTE_ARCHIVE, "archive"}, Name{FILE_ATTRIBUTE_NORMAL, "normal"}}) {
+    if (attributes & name.bit) names += (names.empty() ? "" : ", ") + std::string(name.name);
+  }
+  return Hex(attributes) + " (" + names + ")";
+}
+
+}  // namespace robot

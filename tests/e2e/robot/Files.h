@@ -1,0 +1,29 @@
+// Files as the journeys check them after an installation.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace robot {
+
+bool PathExists(const std::wstring& path);
+bool FolderExists(const std::wstring& path);
+// The attributes, or nothing when there is no such file or folder.
+std::optional<DWORD> FileAttributes(const std::wstring& path);
+// The whole file; throws Failure when it cannot be read.
+std::string ReadBytes(const std::wstring& path);
+void WriteBytes(const std::wstring& path, const std::string& bytes);
+void SetFileAttributesOrFail(const std::wstring& path, DWORD attributes);
+// Creates every missing level of a folder path.
+void CreateFolderPath(const std::wstring& path);
+// The lines of an 8-bit text file (line ends removed), as the file lists hold them.
+std::vector<std::wstring> ReadLines(const std::wstring& path);
+// The unpacked payload of a running setup.exe: %TEMP%\SETUP\data\ (trailing backslash).
+std::wstring PayloadFolder();
+// "00000021 (archive)" and the like, for logs.
+std::string DescribeAttributes(DWORD attributes);
+
+}  // namespace robot

@@ -1,0 +1,72 @@
+#include "uninstall/ProgressDlg.h"
+
+#include "uninstall/Templates.h"
+#include "uninstall/UninstallState.h"
+#include "uninstall/resource.h"
+
+#include <string>
+
+namespace uninstall {
+
+namespace {
+
+constexpr unsigned kTimerId = 10010;
+constexpr unsigned kTimerInterval = 10; // milliseconds
+constexpr int kTicks = 200;
+
+} // namespace
+
+CProgressDlg::CProgressDlg() : ui::CDialog(kProgressTemplate) {}
+
+void CProgressDlg::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_PROGRESS, *this); }
+
+bool CProgressDlg::PreTranslateMessage(const ui::Message& msg)
+{
+    // Nothing can be confirmed or dismissed from the keyboard.
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+}
+
+bool CProgressDlg::OnInitDialog()
+{
+    ui::CDialog::OnInitDialog();
+    StartProgress();
+    return true;
+}
+
+void CProgressDlg::StartProgress()
+{
+    m_ctrlProgress.SetShowText(true);
+    m_ctrlProgress.SetPos(0);
+    m_ctrlProgress.SetRange(0, kTicks);
+    m_ctrlProgress.SetBarColor(ui::Rgb(0, 200, 0));
+    m_ctrlProgress.SetBkColor(ui::Rgb(255, 255, 255));
+    m_ctrlProgress.SetTextColor(ui::Rgb(0, 200, 0));
+
+    if (m_nTimer != 0) {
+        KillTimer(kTimerId);
+        m_nTimer = 0;
+    }
+    SetTimer(kTimerId, kTimerInterval);
+    m_nTimer = kTimerId;
+}
+
+void CProgressDlg::OnTimer(unsigned id)
+{
+    if (g_nProgressTicks >= kTicks) {
+        if (m_nTimer != 0) {
+            KillTimer(kTimerId);
+        }
+        m_nTimer = 0;
+        g_nProgressTicks = 0;
+        OnOK();
+    } else {
+        ++g_nProgressTicks;
+        // The bar shows this text in place of its own percentage; each number
+        // but 0 and 100 stands for two ticks.
+        m_ctrlProgress.SetWindowText(L"Processing completed " + std::to_wstring(g_nProgressTicks / 2) + L"%");
+        m_ctrlProgress.StepIt();
+    }
+    ui::CDialog::OnTimer(id);
+}
+
+} // namespace uninstall

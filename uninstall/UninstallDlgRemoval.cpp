@@ -1,0 +1,161 @@
+// The removal of a recorder installation: the desktop and Start-menu shortcuts
+// the recorder setup made, every file its list names, and the four sub-folders
+// that the list empties. Every failure is passed over in silence; the finish
+// dialog follows in every case.
+//
+// Safe forms beyond the plain sequence: a list line that could reach outside
+// the installation folder is skipped, nothing is deleted through a folder link
+// (a junction or symbolic link leads somewhere that is not ours), and no path
+// is built from a special folder the shell could not name. Paths are built
+// whole, never cut to a buffer: one too long for the system simply fails.
+
+#include "uninstall/UninstallDlg.h"
+
+#include "platform/Machine.h"
+#include "shell/SpecialFolders.h"
+#include "uninstall/ListEntry.h"
+#include "uninstall/UninstallState.h"
+
+#include <string>
+#include <string_view>
+
+namespace uninstall {
+
+namespace {
+
+// Shortcuts and folders the recorder setup creates.
+constexpr std::wstring_view kRecorderShortcut = L"\\dvr.lnk";
+constexpr std::wstring_view kStartMenuShortcuts[] = {L"\\dvr.lnk", L"\\help.lnk", L"\\uninstall.lnk"};
+constexpr std::wstring_view kStartMenuParent = L"\\DVR";
+constexpr std::wstring_view kStartMenuFolder = L"DVR\\DVR";
+constexpr std::wstring_view kEmptiedFolders[] = {L"bmp", L"driver", L"help", L"language"};
+
+bool IsLink(const std::wstring& path)
+{
+    const auto attributes = platform::Files().GetAttributes(path);
+    return attributes && (*attributes & platform::kAttributeReparsePoint) != 0;
+}
+
+// Whether one of the folder levels of `entry` below `folder` is a link.
+bool LeadsThroughLink(const std::wstring& folder, std::wstring_view entry)
+{
+    for (std::size_t separator = entry.find_first_of(L"\\/"); separator != std::wstring_view::npos;
+         separator = entry.find_first_of(L"\\/", separator + 1)) {
+        if (IsLink(folder + std::wstring(entry.substr(0, separator)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The lines of an 8-bit text file, line ends (CR LF or LF) removed, as a
+// text-mode reader returns them: a final line end starts no further line.
+std::vector<std::wstring> SplitLines(std::wstring_view text)
+{
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring_view::npos) {
+            end = text.size();
+        }
+        std::wstring_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r') {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The Start-menu folder "DVR\DVR" with its three shortcuts, then "DVR"; each
+// folder goes only when it is empty. A level that is a link is left with
+// everything behind it.
+void RemoveStartMenuFolder(const std::wstring& programs)
+{
+    const std::wstring parent = programs + std::wstring(kStartMenuParent);
+    const std::wstring folder = programs + L"\\" + std::wstring(kStartMenuFolder);
+    if (IsLink(parent) || IsLink(folder)) {
+        return;
+    }
+    platform::IFiles& files = platform::Files();
+    for (const std::wstring_view name : kStartMenuShortcuts) {
+        files.Delete(folder + std::wstring(name));
+    }
+    files.RemoveFolder(folder);
+    files.RemoveFolder(parent);
+}
+
+} // namespace
+
+bool CUninstallDlg::LoadFileList()
+{
+    m_szFileListPath.Clear();
+    if (!m_szFileListPath.AssignWhole(g_szAppRunPath.Str() + L"file")) {
+        return false;
+    }
+    std::string bytes;
+    if (!platform::Files().ReadFile(m_szFileListPath.Str(), bytes)) {
+        return false;
+    }
+    // Entries and count stay in step even if the list were read twice.
+    m_arrFiles.clear();
+    m_nFileCount = 0;
+    for (std::wstring& line : SplitLines(platform::System().AnsiToWide(bytes))) {
+        m_arrFiles.push_back(std::move(line));
+        ++m_nFileCount;
+    }
+    return true;
+}
+
+void CUninstallDlg::RemoveInstallation()
+{
+    if (!LoadFileList()) {
+        return; // not an installation we know: touch nothing
+    }
+    // A folder the shell cannot name leaves out only the steps that need it: an
+    // empty folder text would put the shortcut paths below the current drive's
+    // root folder.
+    std::wstring desktop;
+    if (GetDesktopFolder(desktop) && !desktop.empty()) {
+        platform::Files().Delete(desktop + std::wstring(kRecorderShortcut));
+    }
+    std::wstring programs;
+    if (GetProgramsFolder(programs) && !programs.empty()) {
+        RemoveStartMenuFolder(programs);
+    }
+    DeleteListedFiles();
+}
+
+void CUninstallDlg::DeleteListedFiles()
+{
+    platform::IFiles& files = platform::Files();
+    const std::wstring folder = g_szAppRunPath.Str();
+    while (g_nFileIndex < m_nFileCount) {
+        const std::wstring& entry = m_arrFiles[static_cast<std::size_t>(g_nFileIndex)];
+        ++g_nFileIndex;
+        const std::wstring path = folder + entry;
+        if (!EntryStaysInside(entry) || LeadsThroughLink(folder, entry)) {
+            continue;
+        }
+        const auto attributes = files.GetAttributes(path);
+        if (!attributes || (*attributes & platform::kAttributeDirectory) != 0) {
+            continue; // missing, or a folder: the list names files
+        }
+        // A link is deleted as it is: its attributes would be its target's.
+        if ((*attributes & platform::kAttributeReparsePoint) == 0) {
+            files.SetAttributes(path, platform::kAttributeNormal); // read-only files go too
+        }
+        files.Delete(path);
+    }
+    for (const std::wstring_view name : kEmptiedFolders) {
+        const std::wstring path = folder + std::wstring(name);
+        // Removing a link would succeed however full its target is; it stays.
+        if (!IsLink(path)) {
+            files.RemoveFolder(path);
+        }
+    }
+}
+
+} // namespace uninstall

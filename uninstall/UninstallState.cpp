@@ -1,0 +1,16 @@
+#include "uninstall/UninstallState.h"
+
+namespace uninstall {
+
+platform::FixedWString<260> g_szAppRunPath;
+int g_nFileIndex = 0;
+int g_nProgressTicks = 0;
+
+void ResetUninstallState()
+{
+    g_szAppRunPath.Clear();
+    g_nFileIndex = 0;
+    g_nProgressTicks = 0;
+}
+
+} // namespace uninstall
