@@ -1,13 +1,13 @@
 #pragma once
 // The device services of the capture-card Parts, one interface each:
 //
-// - IDeviceInstaller: exactly the calls of Part 5.1's table (FindFirstFileW and
+// - IDeviceInstaller: exactly the calls the driver installation makes (FindFirstFileW and
 //   the SetupAPI and newdev calls), with their results and the thread's
 //   last-error code as Windows has them. The procedure reads the last-error code
 //   to tell "not found" from "scan failed" and must keep it across its clean-up,
 //   so the interface carries LastError/SetLastError too: the simulated machine
 //   overwrites it on every successful call, as SetupAPI does.
-// - IDeviceIo: the kernel calls of Part 5.2 (CreateFileW, CreateEventW,
+// - IDeviceIo: the kernel calls of the card detection (CreateFileW, CreateEventW,
 //   DeviceIoControl, CloseHandle), synchronous: no overlapped structure is ever
 //   passed; the events travel to the driver as data inside the input buffers.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// Plug-and-play installation of the capture card's driver (Part 5.1): from the
+// Plug-and-play installation of the capture card's driver: from the
 // INF file in the payload, updating a present device that carries the card's
 // hardware id, or creating and registering a device node with that id and
 // installing the driver on it. Everything runs on the user-interface thread

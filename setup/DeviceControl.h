@@ -1,5 +1,5 @@
 #pragma once
-// Capture card detection (Part 5.2): a card counts as present when its device
+// Capture card detection: a card counts as present when its device
 // object "\\.\VID1204n" opens. Each probe goes through a CDeviceControl, which
 // owns one opened device object, the five events handed to its driver and the
 // driver's two answers.

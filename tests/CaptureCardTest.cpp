@@ -1,5 +1,5 @@
-// Capture card detection (Part 5.2) against the simulated device objects, and
-// the card check in front of the main menu's "Install DVR" (Part 1.3).
+// Capture card detection against the simulated device objects, and
+// the card check in front of the main menu's "Install DVR".
 
 #include "setup/DeviceControl.h"
 #include "setup/SetupDlg.h"

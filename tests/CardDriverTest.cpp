@@ -1,5 +1,5 @@
-// Plug-and-play installation of the card's driver (Part 5.1) against the
-// simulated device tree, and the main menu's "Install driver" button (Part 1.3).
+// Plug-and-play installation of the card's driver against the
+// simulated device tree, and the main menu's "Install driver" button.
 
 #include "setup/CardDriver.h"
 #include "setup/DeviceControl.h"

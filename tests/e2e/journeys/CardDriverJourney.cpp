@@ -276,7 +276,7 @@ void CheckDriverInstalled(Context& context) {
 }
 
 // "Install DVR" with the card present: no hardware prompt, and the detection
-// talked to the driver. What follows is the recorder sequence (Part 1.4): its
+// talked to the driver. What follows is the recorder sequence: its
 // first page is the destination page ("< Back" 1008), where "< Back" returns
 // to the menu.
 void InstallDvrGetsPastTheCardCheck(Context& context, const robot::Process& setup, const Window& menu,
