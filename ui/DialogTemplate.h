@@ -24,8 +24,8 @@ enum class ControlKind {
     GroupBox,
     Text,
     CenteredText, // static text centred in its place
-    Bitmap, // static showing a bitmap resource
-    Icon,   // static showing an icon resource
+    Bitmap,       // static showing a bitmap resource
+    Icon,         // static showing an icon resource
     DropDownList,
     AutoRadioButton,
     AutoCheckBox,

@@ -76,8 +76,7 @@ void CreateFolder(const std::wstring& path) {
 
 void CopyOrFail(const std::wstring& from, const std::wstring& to) {
   if (!CopyFileW(from.c_str(), to.c_str(), FALSE))
-    Fail("cannot copy " + robot::Quote(from) + " to " + robot::Quote(to) + ": error " +
-         std::to_string(GetLastError()));
+    Fail("cannot copy " + robot::Quote(from) + " to " + robot::Quote(to) + ": error " + std::to_string(GetLastError()));
   SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);  // as the setup leaves its copies
 }
 
@@ -216,8 +215,7 @@ Installation InstallRecorder(const std::wstring& payload, const std::wstring& fo
 
   installation.kept = {folder, config, recording, folder + L"picture", folder + L"alarm picture", folder + L"backup"};
   for (const wchar_t* name : kBrowserControlFiles) installation.kept.push_back(folder + name);
-  for (const std::wstring& path : installation.kept)
-    ExpectTrue(Exists(path), "laid out: " + robot::Utf8(path));
+  for (const std::wstring& path : installation.kept) ExpectTrue(Exists(path), "laid out: " + robot::Utf8(path));
   log::Ok(std::to_string(installation.listed.size()) + " listed files, 4 shortcuts in " +
           robot::Utf8(installation.desktopShortcut) + " and " + robot::Utf8(installation.startMenuFolder));
   return installation;
@@ -243,7 +241,8 @@ void CheckAboutBox(Context& context, const robot::Process& uninstaller, const Wi
   log::Step("choose \"About uninstall...\" in the system menu");
   main.Post(WM_SYSCOMMAND, kAboutCommand);
   Window about;
-  robot::WaitUntil(kEndTimeout, "the about box", [&] { return static_cast<bool>(about = OtherWindow(uninstaller.Id(), main)); });
+  robot::WaitUntil(kEndTimeout, "the about box",
+                   [&] { return static_cast<bool>(about = OtherWindow(uninstaller.Id(), main)); });
   ExpectEq("about box caption", L"About uninstall", about.Text());
   bool versionShown = false;
   for (const Window& child : Children(about)) versionShown = versionShown || child.Text() == L"uninstall Version 1.0";
@@ -334,7 +333,8 @@ void RunProgress(Context& context, const robot::Process& uninstaller, const Wind
       context.Shots().Take(progress, "progress");
       pictured = true;
     }
-    if (deadline.Passed()) Fail("the progress dialog still up after " + std::to_string(kProgressTimeout.count()) + " ms");
+    if (deadline.Passed())
+      Fail("the progress dialog still up after " + std::to_string(kProgressTimeout.count()) + " ms");
     robot::Sleep(robot::kPollInterval);
   }
   std::string values;
@@ -373,10 +373,12 @@ void PressFinish(const robot::Process& uninstaller, const Window& finish) {
 
 void CheckRemoved(const Installation& installation) {
   log::Step("check what the removal took and what it left");
-  ExpectTrue(!Exists(installation.desktopShortcut), "desktop shortcut gone: " + robot::Utf8(installation.desktopShortcut));
+  ExpectTrue(!Exists(installation.desktopShortcut),
+             "desktop shortcut gone: " + robot::Utf8(installation.desktopShortcut));
   for (const std::wstring& shortcut : installation.startMenuShortcuts)
     ExpectTrue(!Exists(shortcut), "Start-menu shortcut gone: " + robot::Utf8(shortcut));
-  ExpectTrue(!Exists(installation.startMenuFolder), "Start-menu folder gone: " + robot::Utf8(installation.startMenuFolder));
+  ExpectTrue(!Exists(installation.startMenuFolder),
+             "Start-menu folder gone: " + robot::Utf8(installation.startMenuFolder));
   ExpectTrue(!Exists(installation.startMenuParent), "its parent gone: " + robot::Utf8(installation.startMenuParent));
   for (const std::wstring& entry : installation.listed) {
     if (entry == L"uninstall.exe") {

@@ -31,10 +31,10 @@ struct Installation {
   std::wstring folder;               // with its trailing backslash
   std::vector<std::wstring> listed;  // the lines of its list "file"
   std::wstring desktopShortcut;
-  std::wstring startMenuFolder;      // ...\Programs\DVR\DVR
-  std::wstring startMenuParent;      // ...\Programs\DVR
+  std::wstring startMenuFolder;  // ...\Programs\DVR\DVR
+  std::wstring startMenuParent;  // ...\Programs\DVR
   std::vector<std::wstring> startMenuShortcuts;
-  std::vector<std::wstring> kept;    // files and folders the removal must leave
+  std::vector<std::wstring> kept;  // files and folders the removal must leave
 };
 
 // The payload the distribution packs, staged by the build with this build's
