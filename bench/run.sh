@@ -215,37 +215,43 @@ done
 # The table: medians over the runs.
 # ---------------------------------------------------------------------------
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-column_of() { # WORLD FORMAT SIZE TOOL FIELD -> median of that field
-  awk -v w="$1" -v f="$2" -v s="$3" -v t="$4" -v c="$5" '$1 == w && $2 == f && $3 == s && $4 == t { print $c }' \
-    "$results" | median
+fastest() { sort -g | head -n1; }
+# field WORLD FORMAT SIZE TOOL COLUMN: that column of every run of one case
+field() {
+  awk -v w="$1" -v f="$2" -v s="$3" -v t="$4" -v c="$5" '$1 == w && $2 == f && $3 == s && $4 == t { print $c }' "$results"
 }
 
 echo
-echo "Extraction benchmark, medians of $runs runs (wall time of the whole process, peak memory in MiB)"
-printf '%-6s %-5s %5s | %9s %9s %6s %4s | %9s %9s | %10s | %9s %9s\n' \
-  world format MiB "ours s" "bsdtar s" ratio goal "ours MiB" "bsdtar MiB" "ours x s" "ours cpu" "bsd cpu"
+echo "Extraction benchmark: medians of $runs runs; times in seconds, peak memory in MiB"
+printf '%-6s %-5s %4s | %7s %8s %6s %4s | %7s | %8s %10s | %9s | %8s %10s\n' \
+  world format MiB ours bsdtar ratio goal "best r" "ours MiB" "bsdtar MiB" "ours ext" "ours cpu" "bsdtar cpu"
 for world in "${worlds[@]}"; do
   for format in rar4 rar5; do
     for size in "${sizes[@]}"; do
-      ours=$(column_of "$world" "$format" "$size" ours 6)
-      theirs=$(column_of "$world" "$format" "$size" bsdtar 6)
-      awk -v w="$world" -v f="$format" -v s="$size" -v o="$ours" -v b="$theirs" \
-        -v op="$(column_of "$world" "$format" "$size" ours 8)" \
-        -v bp="$(column_of "$world" "$format" "$size" bsdtar 8)" \
-        -v ox="$(column_of "$world" "$format" "$size" ours 9)" \
-        -v oc="$(column_of "$world" "$format" "$size" ours 7)" \
-        -v bc="$(column_of "$world" "$format" "$size" bsdtar 7)" \
-        'BEGIN {
-           r = o / b
-           printf "%-6s %-5s %5s | %9.3f %9.3f %6.3f %4s | %9.1f %9.1f | %10.3f | %9s %9s\n",
-             w, f, s, o / 1000, b / 1000, r, (r <= 1.10 ? "ok" : "MISS"), op / 1024, bp / 1024, ox / 1000,
-             (oc < 0 ? "-" : sprintf("%.3f", oc / 1000)), (bc < 0 ? "-" : sprintf("%.3f", bc / 1000))
+      awk -v w="$world" -v f="$format" -v s="$size" \
+        -v o="$(field "$world" "$format" "$size" ours 6 | median)" \
+        -v b="$(field "$world" "$format" "$size" bsdtar 6 | median)" \
+        -v ob="$(field "$world" "$format" "$size" ours 6 | fastest)" \
+        -v bb="$(field "$world" "$format" "$size" bsdtar 6 | fastest)" \
+        -v op="$(field "$world" "$format" "$size" ours 8 | median)" \
+        -v bp="$(field "$world" "$format" "$size" bsdtar 8 | median)" \
+        -v ox="$(field "$world" "$format" "$size" ours 9 | median)" \
+        -v oc="$(field "$world" "$format" "$size" ours 7 | median)" \
+        -v bc="$(field "$world" "$format" "$size" bsdtar 7 | median)" \
+        'function cpu(ms) { return ms < 0 ? "-" : sprintf("%.3f", ms / 1000) }
+         BEGIN {
+           printf "%-6s %-5s %4s | %7.3f %8.3f %6.3f %4s | %7.3f | %8.1f %10.1f | %9.3f | %8s %10s\n",
+             w, f, s, o / 1000, b / 1000, o / b, (o / b <= 1.10 ? "ok" : "MISS"), ob / bb, op / 1024, bp / 1024,
+             ox / 1000, cpu(oc), cpu(bc)
          }'
     done
   done
 done
 echo
-echo "ours x s: the ExtractArchive call alone, inside the process. cpu: user + system of the process"
-echo "(Wine does not report it for another process). Load while measuring:"
+echo "ours, bsdtar: wall time of the whole process; ratio: ours / bsdtar (goal: at most 1.10);"
+echo "best r: the fastest run of ours / the fastest of bsdtar; ours ext: the ExtractArchive call alone,"
+echo "inside the process; cpu: user + system time of the process (not under Wine, where the"
+echo "server's share is missing). Wine's peak working set is polled and approximate."
+echo "Load while measuring:"
 printf '  %s\n' "${loads[@]}"
 echo "Every run: $results"
