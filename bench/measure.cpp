@@ -1,7 +1,7 @@
 // bench_measure PROGRAM [ARGUMENT...]
 //
-// Runs PROGRAM once, with its output streams inherited, and prints one line to
-// the error stream:
+// Runs PROGRAM (a path; on Windows the full path of the .exe) once, with its
+// output streams inherited, and prints one line to the error stream:
 //   measure: wall_ms=<start to exit> cpu_ms=<user + system> peak_kib=<peak> exit=<status>
 // Both contenders of the benchmark are started through this same program, so
 // that process start-up counts alike for both and no tool reports on itself.

@@ -18,7 +18,7 @@
 # Needs what scripts/install-deps.sh installs and the libarchive of
 # scripts/build-libarchive.sh (its source tree too: when the scratch folder of
 # that script was cleaned, the script is run again against a private cache to
-# fetch the source, leaving the shared cache alone).
+# fetch the source, a few minutes, leaving the shared cache alone).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -96,10 +96,12 @@ build_ours() {
     { tail -n 30 "$work/$t.log" >&2; die "building $t failed"; }
 }
 
+# The native programs make the payloads for both worlds.
 build_ours native
-build_bsdtar native
 for w in "${worlds[@]}"; do
-  if [[ $w == wine ]]; then
+  if [[ $w == native ]]; then
+    build_bsdtar native
+  else
     build_ours windows
     build_bsdtar mingw
   fi
@@ -114,6 +116,7 @@ for size in "${sizes[@]}"; do
   tree=$data/tree-$size
   if [[ ! -d $tree ]]; then
     log "making the $size MiB payload folder"
+    rm -rf "$tree.partial"
     "$work/native/bench/bench_tree" "$tree.partial" "$size"
     mv "$tree.partial" "$tree"
   fi
@@ -153,6 +156,8 @@ out=$work/out
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
 # measure WORLD FORMAT SIZE TOOL RUN: one extraction, one line in the results.
+# bsdtar runs as for a user who is not root: as root it would also restore
+# owners and modes, which the setup program has no counterpart for.
 measure() {
   local world=$1 format=$2 size=$3 tool=$4 run=$5
   local archive=$data/$format-$size.rar cmd=() report line extract=-
