@@ -126,10 +126,7 @@ bool CSetupDlg::OnPaint(ui::IPaintContext& dc)
     if (!IsIconic()) {
         return ui::CDialog::OnPaint(dc);
     }
-    dc.IconEraseBackground();
-    const ui::Size icon = ui::Backend().IconSize();
-    const ui::Size client = GetClientSize();
-    dc.DrawIcon((client.cx - icon.cx + 1) / 2, (client.cy - icon.cy + 1) / 2, m_hIcon);
+    PaintIconCentred(dc, m_hIcon);
     return true;
 }
 
