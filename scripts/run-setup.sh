@@ -2,7 +2,8 @@
 # The main job: builds the distribution folder from the demo payload and runs
 # setup.exe under Wine. With a display (DISPLAY set) the program opens there for
 # you to use; without one, the robot walks through it on a private X server and
-# keeps a screenshot of every dialog it meets.
+# keeps a screenshot of every dialog it meets (the recorder installed, then
+# removed again with the installed uninstall.exe).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

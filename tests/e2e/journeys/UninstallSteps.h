@@ -1,6 +1,6 @@
-// The steps of the uninstaller's journey: a recorder installation laid out as
-// the recorder setup leaves it, the uninstaller's three dialogs as the user
-// meets them, and what the disk looks like afterwards.
+// The steps of the uninstaller's journeys: what a recorder installation holds,
+// the uninstaller's three dialogs as the user meets them, and what the disk
+// looks like afterwards.
 #pragma once
 
 #include <windows.h>
@@ -37,44 +37,45 @@ struct Installation {
   std::vector<std::wstring> kept;  // files and folders the removal must leave
 };
 
-// The payload the distribution packs, staged by the build with this build's
-// uninstall.exe in it: DVR_PAYLOAD_DIR (a Linux path) as a Windows path.
-std::wstring StagedPayload();
+// What the recorder setup left in `folder` (no trailing backslash), read back
+// from the disk: the lines of its list "file" and its shortcuts; plus a
+// recording the recorder makes in "picture". `kept` holds what the removal
+// must leave: the folder, "config", run.cmd, the browser control's files and
+// the recordings' folders.
+Installation RecorderInstallation(const std::wstring &folder);
 
-// Lays out in `folder` what the recorder setup leaves: its folder tree, every
-// file its list names (copied from the staged payload's "dvr" folder, the list
-// included), the browser-control files and "config" (not listed), a recording
-// in "picture", and the desktop and Start-menu shortcuts written through the
-// shell link object.
-Installation InstallRecorder(const std::wstring& payload, const std::wstring& folder);
-
-robot::Window WaitForMainDialog(const robot::Process& uninstaller);
-void CheckMainDialog(const robot::Window& main);
+robot::Window WaitForMainDialog(const robot::Process &uninstaller);
+void CheckMainDialog(const robot::Window &main);
 
 // Opens the about box from the system menu, checks and pictures it, closes it.
-void CheckAboutBox(Context& context, const robot::Process& uninstaller, const robot::Window& main);
+void CheckAboutBox(Context &context, const robot::Process &uninstaller, const robot::Window &main);
 
 // Enter and Escape typed into `dialog` change nothing: it stays, nothing else
 // comes up, the program runs on. `marker` is a button of the dialog used to
 // know that the keys have been taken off the program's queue.
-void CheckEnterAndEscapeIgnored(const robot::Process& uninstaller, const robot::Window& dialog, int marker);
+void CheckEnterAndEscapeIgnored(const robot::Process &uninstaller, const robot::Window &dialog, int marker);
 
 // A second uninstall.exe started now ends by itself without a window; the
 // first one runs on.
-void CheckSecondCopyEndsSilently(Context& context, const std::wstring& exe, const robot::Process& first,
-                                 const robot::Window& firstDialog);
+void CheckSecondCopyEndsSilently(Context &context, const std::wstring &exe, const robot::Process &first,
+                                 const robot::Window &firstDialog);
 
 // Presses "Uninstall" and follows the progress dialog until it closes: the
 // main dialog hidden, the bar counting up, nothing removed meanwhile.
-void RunProgress(Context& context, const robot::Process& uninstaller, const robot::Window& main,
-                 const Installation& installation);
+void RunProgress(Context &context, const robot::Process &uninstaller, const robot::Window &main,
+                 const Installation &installation);
 
-robot::Window WaitForFinishDialog(const robot::Process& uninstaller, const robot::Window& main);
-void CheckFinishDialog(const robot::Window& finish);
-void PressFinish(const robot::Process& uninstaller, const robot::Window& finish);
+robot::Window WaitForFinishDialog(const robot::Process &uninstaller, const robot::Window &main);
+void CheckFinishDialog(const robot::Window &finish);
+void PressFinish(const robot::Process &uninstaller, const robot::Window &finish);
 
 // Shortcuts, listed files and the four emptied folders gone; everything else
 // of the installation still there.
-void CheckRemoved(const Installation& installation);
+void CheckRemoved(const Installation &installation);
+
+// The plain way through: start the installed uninstall.exe, press
+// "Uninstall", follow the progress, press "Finish", check the disk; a
+// screenshot of every dialog.
+void Uninstall(Context &context, const Installation &installation);
 
 }  // namespace journeys::uninstall

@@ -1,21 +1,22 @@
 // A tour of setup.exe in whatever language the session's locale preselects,
 // with a screenshot of every dialog on the way, ending with a recorder
 // installation (on the machine scripts/wine/journeys/walkthrough.sh shapes: a
-// capture card and the disks C and D). Used to look at the program where
-// there is no display.
+// capture card and the disks C and D) that the installed uninstall.exe then
+// removes. Used to look at the programs where there is no display.
 #include "journeys/InstallChecks.h"
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
+#include "journeys/UninstallSteps.h"
 
 namespace journeys {
 
 using namespace setup;
 
-void WalkthroughJourney(Context& context) {
+void WalkthroughJourney(Context &context) {
   int preselected = PreselectedLanguage(SystemLanguage());
 
-  robot::Process& setup = StartSetup(context);
+  robot::Process &setup = StartSetup(context);
   robot::Window dialog = WaitForLanguageDialog(setup);
   CheckLanguageDialog(context, dialog, preselected);
   context.Shots().Take(dialog, "language-" + LanguageSlug(preselected));
@@ -38,16 +39,20 @@ void WalkthroughJourney(Context& context) {
   CheckMainMenu(menu, ExpectedMainMenu(context, preselected));
   context.Shots().Take(menu, "main-menu");
 
-  if (DistHasPayload(context)) {
-    constexpr LANGID kTaiwan = 1028;
-    const bool pal = SystemLanguage() != kTaiwan;
-    const install::PageTexts texts(preselected);
-    menu = install::RunInstall(context, {&setup, dialog, menu}, texts, install::Product::Recorder,
-                               {.pal = pal, .listedDrives = L"CD", .untickedDrives = L""});
-    install::CheckRecorderInstall(install::DefaultFolder(install::Product::Recorder), preselected, L"CD", pal);
-    context.Shots().Take(menu, "main-menu-again");
+  if (!DistHasPayload(context)) {
+    CloseMainMenu(setup, menu);
+    return;
   }
+  constexpr LANGID kTaiwan = 1028;
+  const bool pal = SystemLanguage() != kTaiwan;
+  const install::PageTexts texts(preselected);
+  menu = install::RunInstall(context, {&setup, dialog, menu}, texts, install::Product::Recorder,
+                             {.pal = pal, .listedDrives = L"CD", .untickedDrives = L""});
+  const std::wstring folder = install::DefaultFolder(install::Product::Recorder);
+  install::CheckRecorderInstall(folder, preselected, L"CD", pal);
+  context.Shots().Take(menu, "main-menu-again");
   CloseMainMenu(setup, menu);
+  uninstall::Uninstall(context, uninstall::RecorderInstallation(folder));
 }
 
 }  // namespace journeys
