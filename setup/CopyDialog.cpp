@@ -1,5 +1,6 @@
 #include "setup/CopyDialog.h"
 
+#include "progress/PacedBar.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/PageResult.h"
@@ -32,12 +33,7 @@ bool CCopyDialog::OnInitDialog()
     ui::CDialog::OnInitDialog();
     LoadPageTexts();
 
-    m_ctrlProgress.SetShowText(true);
-    m_ctrlProgress.SetPos(0);
-    m_ctrlProgress.SetRange(0, kTicks);
-    m_ctrlProgress.SetBarColor(ui::Rgb(0, 200, 0));
-    m_ctrlProgress.SetBkColor(ui::Rgb(255, 255, 255));
-    m_ctrlProgress.SetTextColor(ui::Rgb(0, 200, 0));
+    ResetPacedBar(m_ctrlProgress, kTicks);
 
     StopTimer();
     StartTimer();

@@ -1,6 +1,7 @@
 #include "setup/ExtractDlg.h"
 
 #include "platform/Machine.h"
+#include "progress/PacedBar.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
 #include "setup/Profile.h"
@@ -29,12 +30,7 @@ bool CExtractDlg::OnInitDialog()
 {
     ui::CDialog::OnInitDialog();
 
-    m_ctrlProgress.SetShowText(true);
-    m_ctrlProgress.SetPos(0);
-    m_ctrlProgress.SetRange(0, kTicksPerCycle);
-    m_ctrlProgress.SetBarColor(ui::Rgb(0, 200, 0));
-    m_ctrlProgress.SetBkColor(ui::Rgb(255, 255, 255));
-    m_ctrlProgress.SetTextColor(ui::Rgb(0, 200, 0));
+    ResetPacedBar(m_ctrlProgress, kTicksPerCycle);
 
     if (m_nTimer != 0) {
         KillTimer(m_nTimer);

@@ -1,6 +1,7 @@
 #include "setup/SetupDlg.h"
 
 #include "platform/Machine.h"
+#include "platform/TextLines.h"
 #include "setup/AboutDlg.h"
 #include "setup/CardDriver.h"
 #include "setup/Catalog.h"
@@ -11,7 +12,9 @@
 #include "setup/resource.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,32 +30,10 @@ std::wstring ProductLabel(std::wstring_view text, std::wstring_view version)
     return label.Str();
 }
 
-// The lines of an 8-bit text file, line ends removed; a final line end does not
-// start another line.
-std::vector<std::wstring> SplitLines(std::wstring_view text)
-{
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        const bool last = end == std::wstring_view::npos;
-        if (last) {
-            end = text.size();
-        }
-        std::wstring_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r') {
-            line.remove_suffix(1);
-        }
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 CSetupDlg::CSetupDlg(ui::CDialog* parent)
-    : ui::CDialog(kSetupTemplate, parent), m_hIcon(ui::Backend().LoadIconResource(IDR_MAINFRAME, false))
+    : ui::CMainDialog(kSetupTemplate, parent, IDR_MAINFRAME, LoadStringResource(IDS_ABOUTBOX))
 {
 }
 
@@ -65,19 +46,12 @@ CSetupDlg::~CSetupDlg()
 
 bool CSetupDlg::PreTranslateMessage(const ui::Message& msg)
 {
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CMainDialog::PreTranslateMessage(msg);
 }
 
 bool CSetupDlg::OnInitDialog()
 {
-    ui::CDialog::OnInitDialog();
-
-    const std::wstring_view about = LoadStringResource(IDS_ABOUTBOX);
-    if (Window().HasSystemMenu() && !about.empty()) {
-        Window().AppendSystemMenuItem(IDM_ABOUTBOX, about);
-    }
-    SetIcon(m_hIcon, true);
-    SetIcon(m_hIcon, false);
+    ui::CMainDialog::OnInitDialog();
 
     if (!PrepareSetupFiles()) {
         platform::System().ExitProcess(-1);
@@ -88,7 +62,7 @@ bool CSetupDlg::OnInitDialog()
 bool CSetupDlg::OnCommand(int id, int code)
 {
     if (code != ui::kBnClicked) {
-        return ui::CDialog::OnCommand(id, code);
+        return ui::CMainDialog::OnCommand(id, code);
     }
     switch (id) {
     case IDC_INSTALL_DVR:
@@ -107,27 +81,14 @@ bool CSetupDlg::OnCommand(int id, int code)
         OnBnClickedInstallDriver();
         return true;
     default:
-        return ui::CDialog::OnCommand(id, code);
+        return ui::CMainDialog::OnCommand(id, code);
     }
 }
 
-bool CSetupDlg::OnSysCommand(unsigned id)
+void CSetupDlg::OnAboutBox()
 {
-    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg about(this);
-        about.DoModal();
-        return true;
-    }
-    return ui::CDialog::OnSysCommand(id);
-}
-
-bool CSetupDlg::OnPaint(ui::IPaintContext& dc)
-{
-    if (!IsIconic()) {
-        return ui::CDialog::OnPaint(dc);
-    }
-    PaintIconCentred(dc, m_hIcon);
-    return true;
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
 void CSetupDlg::LoadMenuTexts()
@@ -161,11 +122,11 @@ int CSetupDlg::LoadFileList()
     if (!m_szFileListPath.AssignWhole(g_szPayloadDir.Str() + std::wstring(folder) + L"\\file")) {
         return 0; // a path cut short would name another file
     }
-    std::string bytes;
-    if (!platform::Files().ReadFile(m_szFileListPath.Str(), bytes)) {
+    std::optional<std::vector<std::wstring>> lines = platform::ReadTextLines(m_szFileListPath.Str());
+    if (!lines) {
         return 0;
     }
-    m_arrFiles = SplitLines(platform::System().AnsiToWide(bytes));
+    m_arrFiles = std::move(*lines);
     m_nFileCount = static_cast<int>(m_arrFiles.size());
     return 1;
 }

@@ -6,14 +6,14 @@
 #include "setup/DirDialog.h"
 #include "setup/FinishDialog.h"
 #include "setup/RecordDlg.h"
-#include "ui/Dialog.h"
+#include "ui/MainDialog.h"
 
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
-class CSetupDlg : public ui::CDialog {
+class CSetupDlg : public ui::CMainDialog {
 public:
     explicit CSetupDlg(ui::CDialog* parent = nullptr);
     ~CSetupDlg() override;
@@ -57,13 +57,10 @@ protected:
     bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
-    bool OnSysCommand(unsigned id) override;
-    bool OnPaint(ui::IPaintContext& dc) override;
-    ui::IconHandle OnQueryDragIcon() override { return m_hIcon; }
+    void OnAboutBox() override;
     void OnDestroy() override;
 
 private:
-    ui::IconHandle m_hIcon;
     platform::FixedWString<260> m_szFileListPath;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;

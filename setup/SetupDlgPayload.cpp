@@ -161,5 +161,5 @@ void CSetupDlg::OnDestroy()
         m_worker.join();
     }
     DeleteFolderTree(m_strWorkDir);
-    ui::CDialog::OnDestroy();
+    ui::CMainDialog::OnDestroy();
 }

@@ -12,9 +12,6 @@ inline constexpr int IDB_SIDE_PICTURE = 133;
 inline constexpr int IDB_MENU = 140;
 inline constexpr int IDS_ABOUTBOX = 101;
 
-// System-menu command of the about box
-inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
-
 // Language dialog
 inline constexpr int IDC_LANGUAGE = 1026;
 inline constexpr int IDC_NEXT = 1055;

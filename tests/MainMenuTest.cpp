@@ -203,7 +203,7 @@ TEST_F(MainMenu, TheSystemMenuOpensTheAboutBox)
     ExtractionRuns();
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
         EXPECT_EQ(s.SystemMenuItems(), (std::vector<std::wstring>{L"", L"16:&About setup..."}));
-        s.SysCommand(IDM_ABOUTBOX);
+        s.SysCommand(ui::kAboutBoxCommand);
     });
     ui.Then(IDD_ABOUTBOX, [](Screen& s) {
         EXPECT_EQ(s.Caption(), L"About Setup");

@@ -72,7 +72,7 @@ TEST_F(UninstallApp, TheMainDialogShowsItsTextsIconAndAboutItem)
         EXPECT_EQ(s.Icon(false), ui.LoadIconResource(IDR_MAINFRAME, false));
         EXPECT_EQ(s.SystemMenuItems(), (std::vector<std::wstring>{L"", L"16:&About uninstall..."}));
         EXPECT_EQ(g_szAppRunPath.Str(), kInstallFolder);
-        s.SysCommand(IDM_ABOUTBOX);
+        s.SysCommand(ui::kAboutBoxCommand);
     });
     ui.Then(IDD_ABOUTBOX, [](Screen& s) {
         EXPECT_EQ(s.Caption(), L"About uninstall");

@@ -57,14 +57,6 @@ int CDialog::IsDlgButtonChecked(int id) const { return Window().Check(id); }
 void CDialog::SetTimer(unsigned id, unsigned milliseconds) { Window().SetTimer(id, milliseconds); }
 void CDialog::KillTimer(unsigned id) { Window().KillTimer(id); }
 
-void CDialog::PaintIconCentred(IPaintContext& dc, IconHandle icon) const
-{
-    dc.IconEraseBackground();
-    const Size iconSize = Backend().IconSize();
-    const Size client = GetClientSize();
-    dc.DrawIcon((client.cx - iconSize.cx + 1) / 2, (client.cy - iconSize.cy + 1) / 2, icon);
-}
-
 int CDialog::MessageBox(std::wstring_view text, std::wstring_view caption, unsigned type)
 {
     const std::wstring title = caption.empty() ? ApplicationName() : std::wstring(caption);

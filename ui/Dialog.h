@@ -44,10 +44,6 @@ public:
     void KillTimer(unsigned id);
     IDialogWindow& Window() const;
 
-    // Fills a minimised dialog's client area with `icon`, centred, as the system
-    // shows a minimised window's icon.
-    void PaintIconCentred(IPaintContext& dc, IconHandle icon) const;
-
     // A message box owned by this dialog; caption empty means the program's name.
     int MessageBox(std::wstring_view text, std::wstring_view caption = {}, unsigned type = kMbOk);
 

@@ -1,5 +1,6 @@
 #include "uninstall/ProgressDlg.h"
 
+#include "progress/PacedBar.h"
 #include "uninstall/Templates.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/resource.h"
@@ -35,12 +36,7 @@ bool CProgressDlg::OnInitDialog()
 
 void CProgressDlg::StartProgress()
 {
-    m_ctrlProgress.SetShowText(true);
-    m_ctrlProgress.SetPos(0);
-    m_ctrlProgress.SetRange(0, kTicks);
-    m_ctrlProgress.SetBarColor(ui::Rgb(0, 200, 0));
-    m_ctrlProgress.SetBkColor(ui::Rgb(255, 255, 255));
-    m_ctrlProgress.SetTextColor(ui::Rgb(0, 200, 0));
+    ResetPacedBar(m_ctrlProgress, kTicks);
 
     if (m_nTimer != 0) {
         KillTimer(kTimerId);

@@ -9,26 +9,19 @@
 namespace uninstall {
 
 CUninstallDlg::CUninstallDlg()
-    : ui::CDialog(kUninstallTemplate), m_hIcon(ui::Backend().LoadIconResource(IDR_MAINFRAME, false))
+    : ui::CMainDialog(kUninstallTemplate, nullptr, IDR_MAINFRAME, LoadStringResource(IDS_ABOUTBOX))
 {
 }
 
 bool CUninstallDlg::PreTranslateMessage(const ui::Message& msg)
 {
     // Neither key may start the removal or leave the program by accident.
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
+    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CMainDialog::PreTranslateMessage(msg);
 }
 
 bool CUninstallDlg::OnInitDialog()
 {
-    ui::CDialog::OnInitDialog();
-
-    const std::wstring_view about = LoadStringResource(IDS_ABOUTBOX);
-    if (Window().HasSystemMenu() && !about.empty()) {
-        Window().AppendSystemMenuItem(IDM_ABOUTBOX, about);
-    }
-    SetIcon(m_hIcon, true);
-    SetIcon(m_hIcon, false);
+    ui::CMainDialog::OnInitDialog();
 
     if (!GetAppRunPath()) {
         MessageBox(L"GetAppRunPath failed!");
@@ -43,26 +36,13 @@ bool CUninstallDlg::OnCommand(int id, int code)
         OnBnClickedUninstall();
         return true;
     }
-    return ui::CDialog::OnCommand(id, code);
+    return ui::CMainDialog::OnCommand(id, code);
 }
 
-bool CUninstallDlg::OnSysCommand(unsigned id)
+void CUninstallDlg::OnAboutBox()
 {
-    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg about(this);
-        about.DoModal();
-        return true;
-    }
-    return ui::CDialog::OnSysCommand(id);
-}
-
-bool CUninstallDlg::OnPaint(ui::IPaintContext& dc)
-{
-    if (!IsIconic()) {
-        return ui::CDialog::OnPaint(dc);
-    }
-    PaintIconCentred(dc, m_hIcon);
-    return true;
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
 void CUninstallDlg::OnBnClickedUninstall()

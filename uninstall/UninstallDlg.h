@@ -4,7 +4,7 @@
 // dialog.
 
 #include "platform/FixedString.h"
-#include "ui/Dialog.h"
+#include "ui/MainDialog.h"
 #include "uninstall/FinishDialog.h"
 #include "uninstall/ProgressDlg.h"
 
@@ -13,7 +13,7 @@
 
 namespace uninstall {
 
-class CUninstallDlg : public ui::CDialog {
+class CUninstallDlg : public ui::CMainDialog {
 public:
     CUninstallDlg();
 
@@ -38,12 +38,9 @@ protected:
     bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
-    bool OnSysCommand(unsigned id) override;
-    bool OnPaint(ui::IPaintContext& dc) override;
-    ui::IconHandle OnQueryDragIcon() override { return m_hIcon; }
+    void OnAboutBox() override;
 
 private:
-    ui::IconHandle m_hIcon;
     platform::FixedWString<260> m_szFileListPath;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;

@@ -12,12 +12,15 @@
 #include "uninstall/UninstallDlg.h"
 
 #include "platform/Machine.h"
+#include "platform/TextLines.h"
 #include "shell/SpecialFolders.h"
 #include "uninstall/ListEntry.h"
 #include "uninstall/UninstallState.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace uninstall {
 
@@ -48,27 +51,6 @@ bool LeadsThroughLink(const std::wstring& folder, std::wstring_view entry)
     return false;
 }
 
-// The lines of an 8-bit text file, line ends (CR LF or LF) removed, as a
-// text-mode reader returns them: a final line end starts no further line.
-std::vector<std::wstring> SplitLines(std::wstring_view text)
-{
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring_view::npos) {
-            end = text.size();
-        }
-        std::wstring_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r') {
-            line.remove_suffix(1);
-        }
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The Start-menu folder "DVR\DVR" with its three shortcuts, then "DVR"; each
 // folder goes only when it is empty. A level that is a link is left with
 // everything behind it.
@@ -95,17 +77,12 @@ bool CUninstallDlg::LoadFileList()
     if (!m_szFileListPath.AssignWhole(g_szAppRunPath.Str() + L"file")) {
         return false;
     }
-    std::string bytes;
-    if (!platform::Files().ReadFile(m_szFileListPath.Str(), bytes)) {
+    std::optional<std::vector<std::wstring>> lines = platform::ReadTextLines(m_szFileListPath.Str());
+    if (!lines) {
         return false;
     }
-    // Entries and count stay in step even if the list were read twice.
-    m_arrFiles.clear();
-    m_nFileCount = 0;
-    for (std::wstring& line : SplitLines(platform::System().AnsiToWide(bytes))) {
-        m_arrFiles.push_back(std::move(line));
-        ++m_nFileCount;
-    }
+    m_arrFiles = std::move(*lines);
+    m_nFileCount = static_cast<int>(m_arrFiles.size());
     return true;
 }
 

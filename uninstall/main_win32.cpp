@@ -1,8 +1,6 @@
 // Entry of the real uninstall.exe.
 
-#include "platform/win32/LibrarySearch.h"
-#include "platform/win32/Win32Machine.h"
-#include "ui/win32/Win32Ui.h"
+#include "ui/win32/ProgramMain.h"
 #include "uninstall/UninstallApp.h"
 
 #include <windows.h>
@@ -15,13 +13,5 @@ uninstall::CUninstallApp theApp;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    platform::win32::RestrictLibrarySearch();
-
-    platform::win32::Win32Machine machine;
-    ui::win32::Win32Ui ui;
-    platform::SetCurrentMachine(&machine);
-    ui::SetBackend(&ui);
-
-    theApp.InitInstance();
-    return 0;
+    return ui::win32::RunProgram([] { theApp.InitInstance(); });
 }

@@ -14,9 +14,6 @@ inline constexpr int IDR_MAINFRAME = 128;    // the program icon
 inline constexpr int IDB_SIDE_PICTURE = 129; // left picture of the main and finish dialogs
 inline constexpr int IDS_ABOUTBOX = 101;
 
-// System-menu command of the about box
-inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
-
 // Main dialog
 inline constexpr int IDC_UNINSTALL_TITLE = 1001;
 inline constexpr int IDC_UNINSTALL = 1003;
