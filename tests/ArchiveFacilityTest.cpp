@@ -7,6 +7,7 @@
 #include "platform/archive/LibArchiveFacility.h"
 
 #include "setup/ExtractArchive.h"
+#include "support/RarEntries.h"
 #include "support/SetupWorld.h"
 #include "tools/rar/RarWriter.h"
 
@@ -16,6 +17,7 @@
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,39 +31,15 @@ using platform::kAttributeReadOnly;
 using rarpack::Damage;
 using rarpack::Entry;
 using rarpack::Format;
+using testing_support::Binary;
+using testing_support::File;
+using testing_support::Folder;
 using testing_support::Screen;
 using testing_support::SetupWorld;
 using Codes = std::vector<int>;
 
 const std::wstring kArchive = L"C:\\Setup Disk\\data\\data.rar";
 const std::wstring kDestination = L"C:\\Temp\\SETUP\\";
-
-Entry Folder(const std::string& path)
-{
-    Entry entry;
-    entry.path = path;
-    entry.folder = true;
-    return entry;
-}
-
-Entry File(const std::string& path, const std::string& data, bool readOnly = false)
-{
-    Entry entry;
-    entry.path = path;
-    entry.data = data;
-    entry.readOnly = readOnly;
-    return entry;
-}
-
-// Every byte value, several times over, so a dropped or shifted byte shows.
-std::string Binary(std::size_t size)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
-    }
-    return bytes;
-}
 
 // The walk of an intact archive of `entries` entries: opened, each header read
 // and extracted, then the end.
@@ -83,6 +61,15 @@ protected:
     }
 
     void PutArchive(const std::string& bytes) { machine.files.AddFile(kArchive, bytes); }
+
+    // Puts `bytes` in place as the archive and opens it for a test that walks
+    // it call by call.
+    std::unique_ptr<platform::IArchive> PutAndOpen(const std::string& bytes)
+    {
+        PutArchive(bytes);
+        int openResult = -1;
+        return facility.OpenForExtraction(kArchive, openResult);
+    }
 
     // Opens the archive and walks it as the adapter does: the open result, then
     // each header's result followed by its extraction's, up to the first code that
@@ -345,10 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(EachFormat, AfterTheFirstFailureEveryCallReturnsIt)
 {
-    PutArchive(rarpack::WriteArchive({File("a.txt", kSecond), File("b.txt", kThird)}, GetParam(),
-                                      Damage{Kind::TruncateInData, 0}));
-    int openResult = -1;
-    const auto archive = facility.OpenForExtraction(kArchive, openResult);
+    const auto archive = PutAndOpen(rarpack::WriteArchive({File("a.txt", kSecond), File("b.txt", kThird)}, GetParam(),
+                                                          Damage{Kind::TruncateInData, 0}));
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(archive->ReadHeader(), 0);
     EXPECT_EQ(archive->ExtractCurrent(kDestination), 12);
@@ -360,9 +345,7 @@ TEST_P(EachFormat, AfterTheFirstFailureEveryCallReturnsIt)
 
 TEST_P(EachFormat, ExtractingBeforeAnyHeaderFails)
 {
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, GetParam()));
-    int openResult = -1;
-    const auto archive = facility.OpenForExtraction(kArchive, openResult);
+    const auto archive = PutAndOpen(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, GetParam()));
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(archive->ExtractCurrent(kDestination), platform::kRarUnknown); // before any header
     EXPECT_EQ(archive->ReadHeader(), platform::kRarUnknown);
@@ -371,9 +354,7 @@ TEST_P(EachFormat, ExtractingBeforeAnyHeaderFails)
 
 TEST_P(EachFormat, ExtractingOneHeaderTwiceFailsAndKeepsTheFile)
 {
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, GetParam()));
-    int openResult = -1;
-    const auto archive = facility.OpenForExtraction(kArchive, openResult);
+    const auto archive = PutAndOpen(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, GetParam()));
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(archive->ReadHeader(), 0);
     EXPECT_EQ(archive->ExtractCurrent(kDestination), 0);

@@ -34,12 +34,7 @@ protected:
     void Install(int language = 0)
     {
         ChooseLanguage(language);
-        StartOnMenu(IDC_INSTALL_IE_CONTROL);
-        OnPage(IDD_DIR, ui::kIdOk);
-        CopyPageCompletes();
-        FinishPage();
-        MenuShownAgainAndClosed();
-        EXPECT_EQ(RunMenu(), ui::kIdCancel);
+        InstallWithoutRecordPage(IDC_INSTALL_IE_CONTROL);
     }
 };
 
@@ -130,12 +125,7 @@ TEST_F(BrowserControlSequence, AMissingControlIsLeftOutSilentlyAndTheFinishPageS
 {
     ChooseLanguage(2);
     g_szLanguageName = L"Klingon"; // no such folder in the payload
-    StartOnMenu(IDC_INSTALL_IE_CONTROL);
-    OnPage(IDD_DIR, ui::kIdOk);
-    CopyPageCompletes();
-    FinishPage();
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    InstallWithoutRecordPage(IDC_INSTALL_IE_CONTROL);
     EXPECT_TRUE(machine.files.FolderExists(kFolder));
     EXPECT_FALSE(machine.files.Exists(L"C:\\orvanta\\orvanta.ocx"));
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY, IDD_FINISH}));

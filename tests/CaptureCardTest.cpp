@@ -269,9 +269,7 @@ TEST_F(RecorderCardCheck, WithoutCardThePromptComesAndTheMenuStaysAsItWas)
     AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=Plug in the card first!\n");
     AddPayloadFile("dvr/file", "dvr.exe\r\n");
     g_nProductKind = kProductClient;
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
+    StartOnMenu(IDC_INSTALL_DVR);
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Plug in the card first!");
         EXPECT_EQ(s.Caption(), L"setup");
@@ -294,9 +292,7 @@ TEST_F(RecorderCardCheck, WithoutCardThePromptComesAndTheMenuStaysAsItWas)
 TEST_F(RecorderCardCheck, TheEnglishPromptFitsItsBufferOfOneHundredTwentyEight)
 {
     AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=" + std::wstring(150, L'p') + L"\n");
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
+    StartOnMenu(IDC_INSTALL_DVR);
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Text(ui::kMessageBoxTextId), std::wstring(127, L'p'));
         s.Click(ui::kIdOk);
@@ -308,9 +304,7 @@ TEST_F(RecorderCardCheck, TheEnglishPromptFitsItsBufferOfOneHundredTwentyEight)
 
 TEST_F(RecorderCardCheck, WithoutCatalogTheEnglishDefaultIsShown)
 {
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
+    StartOnMenu(IDC_INSTALL_DVR);
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Text(ui::kMessageBoxTextId),
                   L"No hardware!Please plug in DVR card, then install the device driver!");
@@ -334,9 +328,7 @@ TEST_F(RecorderCardCheck, AfterInstallingTheDriverTheRecorderGetsPastTheCheck)
     machine.deviceInstaller.driverStarted = [this](const platform::sim::SimDevice&) {
         machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040");
     };
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
+    StartOnMenu(IDC_INSTALL_DRIVER);
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Install driver success!");
         s.Click(ui::kIdOk);

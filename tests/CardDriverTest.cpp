@@ -570,9 +570,7 @@ protected:
 TEST_F(DriverButton, InstallsTheDriverAndSaysSo)
 {
     WithInf();
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
+    StartOnMenu(IDC_INSTALL_DRIVER);
     Box(L"Install driver success!");
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
         EXPECT_TRUE(s.Visible()) << "the menu stays visible throughout";
@@ -596,9 +594,7 @@ TEST_F(DriverButton, TheSuccessTextComesFromTheCatalogInItsBufferOfFortyEight)
     g_nLanguage = 1;
     AddInfo(L"[portuguese]\nDRIVER_INSTALL_SUCCESS=" + std::wstring(60, L'x') + L"\n");
     WithInf();
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
+    StartOnMenu(IDC_INSTALL_DRIVER);
     Box(std::wstring(47, L'x'));
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
     menu.DoModal();
@@ -608,9 +604,7 @@ TEST_F(DriverButton, TheSuccessTextComesFromTheCatalogInItsBufferOfFortyEight)
 TEST_F(DriverButton, ASecondPressUpdatesThePresentDevice)
 {
     WithInf();
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
+    StartOnMenu(IDC_INSTALL_DRIVER);
     Box(L"Install driver success!");
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
     Box(L"Install driver success!");
@@ -627,9 +621,7 @@ TEST_F(DriverButton, ASecondPressUpdatesThePresentDevice)
 
 TEST_F(DriverButton, APayloadWithoutTheInfShowsOnlyThatTheFilesAreMissing)
 {
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
+    StartOnMenu(IDC_INSTALL_DRIVER);
     Box(L"Can not find Driver files ");
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
         EXPECT_TRUE(s.Visible());
@@ -646,9 +638,7 @@ TEST_F(DriverButton, AFailedAllocationOfTheInstallerIsReported)
     WithInf();
     const auto saved = g_pfnNewCardDriverProc;
     g_pfnNewCardDriverProc = []() -> CCardDriverProc* { return nullptr; };
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
+    StartOnMenu(IDC_INSTALL_DRIVER);
     Box(L"New driver proc failed!");
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
     menu.DoModal();
@@ -662,9 +652,7 @@ TEST_F(DriverButton, AScanFailureShowsTheCatalogsNoCardPromptAndNoSuccess)
     AddInfo(L"[english]\nNo_card_prompt=No card!\n");
     WithInf();
     machine.deviceInstaller.Fail({DeviceCall::EnumDeviceInfo, kAccessDenied});
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DRIVER); });
+    StartOnMenu(IDC_INSTALL_DRIVER);
     Box(L"No card!");
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
     menu.DoModal();

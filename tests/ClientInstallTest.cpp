@@ -26,23 +26,10 @@ protected:
         AddClientPayload();
     }
 
-    void ExpectNothingInstalled()
-    {
-        EXPECT_FALSE(machine.files.Exists(kFolder));
-        EXPECT_TRUE(machine.shell.links.empty());
-        EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
-        EXPECT_TRUE(machine.shell.executed.empty());
-    }
-
     void Install(int language = 0)
     {
         ChooseLanguage(language);
-        StartOnMenu(IDC_INSTALL_CLIENT);
-        OnPage(IDD_DIR, ui::kIdOk);
-        CopyPageCompletes();
-        FinishPage();
-        MenuShownAgainAndClosed();
-        EXPECT_EQ(RunMenu(), ui::kIdCancel);
+        InstallWithoutRecordPage(IDC_INSTALL_CLIENT);
     }
 };
 
@@ -55,7 +42,7 @@ TEST_F(ClientSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreat
     MenuShownAgainAndClosed();
     EXPECT_EQ(RunMenu(), ui::kIdCancel);
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(ClientSequence, CancelOnTheDestinationPageEndsTheMenu)
@@ -63,7 +50,7 @@ TEST_F(ClientSequence, CancelOnTheDestinationPageEndsTheMenu)
     StartOnMenu(IDC_INSTALL_CLIENT);
     OnPage(IDD_DIR, ui::kIdCancel);
     EXPECT_EQ(RunMenu(), ui::kIdOk);
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(ClientSequence, NextOnTheDestinationPageGoesStraightToTheCopyPage)
@@ -79,7 +66,7 @@ TEST_F(ClientSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
     CopyPageLeaves();
     EXPECT_EQ(RunMenu(), ui::kIdOk);
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY}));
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(ClientSequence, ACompletedCopyPageInstallsThenTheFinishPageThenTheMenu)
@@ -146,18 +133,10 @@ TEST_F(ClientSequence, CreatesItsThreeShortcutsBesideTheRecordersFolder)
     const std::wstring startMenu = std::wstring(kPrograms) + L"\\DVR\\Lumaris";
     EXPECT_TRUE(machine.files.FolderExists(startMenu));
     EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR\\DVR"));
-    struct Expected {
-        std::wstring link;
-        std::wstring target;
-    };
-    for (const Expected& expected : {Expected{std::wstring(kDesktop) + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
-                                     Expected{startMenu + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
-                                     Expected{startMenu + L"\\uninstall.lnk", L"c:\\lumaris\\uninstall.exe"}}) {
-        const auto* link = machine.shell.LinkAt(expected.link);
-        ASSERT_NE(link, nullptr) << Narrow(expected.link);
-        EXPECT_EQ(*link, (platform::sim::SimLink{expected.target, kFolder, kFolder})) << Narrow(expected.link);
-    }
-    EXPECT_EQ(machine.shell.links.size(), 3u);
+    ExpectShortcuts({{std::wstring(kDesktop) + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
+                     {startMenu + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
+                     {startMenu + L"\\uninstall.lnk", L"c:\\lumaris\\uninstall.exe"}},
+                    kFolder);
 }
 
 // --- the work after the pages, step by step -------------------------------------

@@ -19,13 +19,7 @@ constexpr std::wstring_view kLeaveQuestion = L"Setup isn't complete,are you sure
 
 class CopyPage : public PageWorld {
 protected:
-    int Show(const ui::headless::Step& step)
-    {
-        ui.Then(IDD_COPY, step);
-        const int result = page.DoModal();
-        EXPECT_TRUE(ui.AllStepsTaken());
-        return result;
-    }
+    int Show(const ui::headless::Step& step) { return ShowPage(page, IDD_COPY, step); }
 
     // Width of the bar's filled part as the user sees it now.
     static int FilledWidth(Screen& s)

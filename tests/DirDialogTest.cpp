@@ -8,6 +8,8 @@
 
 namespace {
 
+using testing_support::LeaveCase;
+using testing_support::LeaveWays;
 using testing_support::PageWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
@@ -15,13 +17,7 @@ using ui::headless::kMessageBox;
 class DirPage : public PageWorld {
 protected:
     // Shows the page once; `step` acts on it and must close it.
-    int Show(const ui::headless::Step& step)
-    {
-        ui.Then(IDD_DIR, step);
-        const int result = page.DoModal();
-        EXPECT_TRUE(ui.AllStepsTaken());
-        return result;
-    }
+    int Show(const ui::headless::Step& step) { return ShowPage(page, IDD_DIR, step); }
 
     CDirDialog page;
 };
@@ -235,13 +231,6 @@ TEST_F(DirPage, ABrowsedPathThatWouldNotFitIsRefusedWithAMessageAndTheBoxKeepsIt
     EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_DIR);
 }
 
-struct LeaveCase {
-    const char* name;
-    std::function<void(Screen&)> leave;
-    int result;
-    int pageResult;
-};
-
 class DirPageLeaving : public DirPage, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(DirPageLeaving, BackAndCancelStoreNothing)
@@ -261,10 +250,7 @@ TEST_P(DirPageLeaving, BackAndCancelStoreNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, DirPageLeaving,
-    ::testing::Values(LeaveCase{"back", [](Screen& s) { s.Click(IDC_DIR_BACK); }, ui::kIdOk, kPageBack},
-                      LeaveCase{"cancel", [](Screen& s) { s.Click(ui::kIdCancel); }, ui::kIdCancel, kPageLeave},
-                      LeaveCase{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel, kPageLeave}),
+    Ways, DirPageLeaving, ::testing::ValuesIn(LeaveWays(IDC_DIR_BACK)),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirPage, EnterAndEscapeDoNothing)

@@ -25,13 +25,7 @@ protected:
         machine.shell.consoleWindow = kConsole;
     }
 
-    int Show(const ui::headless::Step& step)
-    {
-        ui.Then(IDD_FINISH, step);
-        const int result = page.DoModal();
-        EXPECT_TRUE(ui.AllStepsTaken());
-        return result;
-    }
+    int Show(const ui::headless::Step& step) { return ShowPage(page, IDD_FINISH, step); }
 
     // The registration request for the install folder `shortDir`.
     static ExecuteRequest Registration(const std::wstring& shortDir, const std::wstring& verb = L"open")

@@ -2,10 +2,12 @@
 // of the recorder and client installs, the system menu, the minimised icon.
 
 #include "setup/SetupDlg.h"
+#include "support/MinimisedIcon.h"
 #include "support/PayloadWorld.h"
 
 namespace {
 
+using testing_support::ExpectMinimisedIconCentred;
 using testing_support::PayloadWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
@@ -16,12 +18,7 @@ protected:
     // its close box.
     void RunMenu(const ui::headless::Step& step)
     {
-        ShipPayload();
-        ExtractionRuns();
-        ui.Then(IDD_SETUP_DIALOG, [step](Screen& s) {
-            step(s);
-            s.CloseBox();
-        });
+        OnMenuThenClose(step);
         EXPECT_EQ(menu.DoModal(), ui::kIdCancel);
         EXPECT_TRUE(ui.AllStepsTaken());
     }
@@ -150,9 +147,7 @@ TEST_F(MainMenu, TheClientReadsItsOwnList)
 TEST_F(MainMenu, AMissingListStopsTheInstallWithAMessageAndTheMenuStays)
 {
     AddPayloadFile("dvr/file", "dvr.exe\r\n");
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_CLIENT); });
+    StartOnMenu(IDC_INSTALL_CLIENT);
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"setup files init failed!");
         EXPECT_EQ(s.Caption(), L"setup");
@@ -171,9 +166,7 @@ TEST_F(MainMenu, AMissingListStopsTheInstallWithAMessageAndTheMenuStays)
 TEST_F(MainMenu, TheMessageCaptionIsTheProgramsFileName)
 {
     machine.system.modulePath = std::wstring(kSetupFolder) + L"Setup_DVR.exe";
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
+    StartOnMenu(IDC_INSTALL_DVR);
     ui.Then(kMessageBox, [](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Setup_DVR");
         s.Click(ui::kIdOk);
@@ -185,9 +178,7 @@ TEST_F(MainMenu, TheMessageCaptionIsTheProgramsFileName)
 
 TEST_F(MainMenu, TheBrowserControlNeedsNoFileList)
 {
-    ShipPayload();
-    ExtractionRuns();
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_IE_CONTROL); });
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
     // Its sequence starts; the user goes back to the menu.
     ui.Then(IDD_DIR, [](Screen& s) { s.Click(IDC_DIR_BACK); });
     ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
@@ -221,17 +212,7 @@ TEST_F(MainMenu, MinimisedItPaintsItsIconCentred)
     RunMenu([this](Screen& s) {
         EXPECT_EQ(s.Icon(true), ui.LoadIconResource(IDR_MAINFRAME, false));
         EXPECT_EQ(s.Icon(false), ui.LoadIconResource(IDR_MAINFRAME, false));
-        EXPECT_TRUE(s.Paint().systemPainted);
-
-        s.SysCommand(ui::kScMinimize);
-        const ui::headless::PaintRecord paint = s.Paint();
-        EXPECT_FALSE(paint.systemPainted);
-        EXPECT_TRUE(paint.iconBackgroundErased);
-        const ui::Size client = menu.GetClientSize();
-        ASSERT_EQ(paint.icons.size(), 1u);
-        EXPECT_EQ(paint.icons[0].x, (client.cx - 32 + 1) / 2);
-        EXPECT_EQ(paint.icons[0].y, (client.cy - 32 + 1) / 2);
-        EXPECT_EQ(paint.icons[0].icon, ui.LoadIconResource(IDR_MAINFRAME, false));
+        ExpectMinimisedIconCentred(s, menu, ui.LoadIconResource(IDR_MAINFRAME, false));
     });
 }
 

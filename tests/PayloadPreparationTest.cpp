@@ -20,12 +20,7 @@ protected:
     // while the menu is up, then the menu closes.
     void RunMenu(const ui::headless::Step& step)
     {
-        ShipPayload();
-        ExtractionRuns();
-        ui.Then(IDD_SETUP_DIALOG, [step](Screen& s) {
-            step(s);
-            s.CloseBox();
-        });
+        OnMenuThenClose(step);
         menu.DoModal();
         EXPECT_TRUE(ui.AllStepsTaken());
     }
@@ -209,9 +204,7 @@ TEST_F(FolderTreeDeletion, AFileInUseStaysWithTheFoldersAboveIt)
 
 TEST_F(FolderTreeDeletion, AnEmptyPathTouchesNothing)
 {
-    const auto before = machine.files.AllPaths();
-    menu.DeleteFolderTree(L"");
-    EXPECT_EQ(machine.files.AllPaths(), before);
+    ExpectDiskUnchangedBy([this] { menu.DeleteFolderTree(L""); });
 }
 
 } // namespace

@@ -6,12 +6,12 @@
 #include "setup/RecordDlg.h"
 #include "support/PageWorld.h"
 
-#include <functional>
-
 namespace {
 
 using platform::DriveType;
 using platform::sim::SimDrive;
+using testing_support::LeaveCase;
+using testing_support::LeaveWays;
 using testing_support::PageWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
@@ -32,13 +32,7 @@ protected:
         };
     }
 
-    int Show(const ui::headless::Step& step)
-    {
-        ui.Then(IDD_RECORD, step);
-        const int result = page.DoModal();
-        EXPECT_TRUE(ui.AllStepsTaken());
-        return result;
-    }
+    int Show(const ui::headless::Step& step) { return ShowPage(page, IDD_RECORD, step); }
 
     static std::vector<bool> Ticks(Screen& s)
     {
@@ -202,13 +196,6 @@ TEST_F(RecordPage, WithoutAnyFixedDiskTheListIsEmptyAndNextSaysOneIsNeeded)
     EXPECT_EQ(page.m_nPageResult, kPageLeave);
 }
 
-struct LeaveCase {
-    const char* name;
-    std::function<void(Screen&)> leave;
-    int result;
-    int pageResult;
-};
-
 class RecordPageLeaving : public RecordPage, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(RecordPageLeaving, StoresNothing)
@@ -224,10 +211,7 @@ TEST_P(RecordPageLeaving, StoresNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, RecordPageLeaving,
-    ::testing::Values(LeaveCase{"back", [](Screen& s) { s.Click(IDC_PAGE_BACK); }, ui::kIdOk, kPageBack},
-                      LeaveCase{"cancel", [](Screen& s) { s.Click(ui::kIdCancel); }, ui::kIdCancel, kPageLeave},
-                      LeaveCase{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel, kPageLeave}),
+    Ways, RecordPageLeaving, ::testing::ValuesIn(LeaveWays(IDC_PAGE_BACK)),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPage, EnterAndEscapeDoNothing)

@@ -23,19 +23,18 @@ class RecorderSequence : public InstallWorld {
 protected:
     RecorderSequence() { ChooseLanguage(0); }
 
+    // The recorder's payload is unpacked and the user presses "Install DVR".
+    void StartOnInstallDvr()
+    {
+        AddRecorderPayload();
+        StartOnMenu(IDC_INSTALL_DVR);
+    }
+
     // Through both pages to the copy page.
     void PagesToCopy()
     {
         OnPage(IDD_DIR, ui::kIdOk);
         OnPage(IDD_RECORD, ui::kIdOk);
-    }
-
-    void ExpectNothingInstalled()
-    {
-        EXPECT_FALSE(machine.files.Exists(kFolder));
-        EXPECT_TRUE(machine.shell.links.empty());
-        EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
-        EXPECT_TRUE(machine.shell.executed.empty());
     }
 };
 
@@ -43,51 +42,46 @@ protected:
 
 TEST_F(RecorderSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     OnPage(IDD_DIR, IDC_DIR_BACK);
     MenuShownAgainAndClosed();
     EXPECT_EQ(RunMenu(), ui::kIdCancel);
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(RecorderSequence, CancelOnTheDestinationPageEndsTheMenu)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     OnPage(IDD_DIR, ui::kIdCancel);
     EXPECT_EQ(RunMenu(), ui::kIdOk);
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(RecorderSequence, TheDestinationPagesCloseBoxEndsTheMenu)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     ui.Then(IDD_DIR, [](Screen& s) { s.CloseBox(); });
     EXPECT_EQ(RunMenu(), ui::kIdOk);
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(RecorderSequence, BackOnTheRecordPageReturnsToTheDestinationPage)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     OnPage(IDD_DIR, ui::kIdOk);
     OnPage(IDD_RECORD, IDC_PAGE_BACK);
     OnPage(IDD_DIR, IDC_DIR_BACK);
     MenuShownAgainAndClosed();
     EXPECT_EQ(RunMenu(), ui::kIdCancel);
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_DIR}));
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(RecorderSequence, BackOnTheRecordPageThenForwardAgainInstalls)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     OnPage(IDD_DIR, ui::kIdOk);
     OnPage(IDD_RECORD, IDC_PAGE_BACK);
     PagesToCopy();
@@ -101,31 +95,28 @@ TEST_F(RecorderSequence, BackOnTheRecordPageThenForwardAgainInstalls)
 
 TEST_F(RecorderSequence, CancelOnTheRecordPageEndsTheMenu)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     OnPage(IDD_DIR, ui::kIdOk);
     OnPage(IDD_RECORD, ui::kIdCancel);
     EXPECT_EQ(RunMenu(), ui::kIdOk);
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD}));
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
 }
 
 TEST_F(RecorderSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     PagesToCopy();
     CopyPageLeaves();
     EXPECT_EQ(RunMenu(), ui::kIdOk);
     EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_COPY}));
-    ExpectNothingInstalled();
+    ExpectNothingInstalledIn(kFolder);
     EXPECT_FALSE(machine.files.Exists(WorkFolder())) << "the menu's end removes the work folder";
 }
 
 TEST_F(RecorderSequence, StayingOnTheCopyPageGoesOnToTheInstallation)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     PagesToCopy();
     ui.Then(IDD_COPY, [](Screen& s) {
         s.Advance(Ticks(20));
@@ -144,8 +135,7 @@ TEST_F(RecorderSequence, StayingOnTheCopyPageGoesOnToTheInstallation)
 
 TEST_F(RecorderSequence, ACompletedCopyPageInstallsShowsTheFinishPageAndTheMenuAgain)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     PagesToCopy();
     CopyPageCompletes();
     ui.Then(IDD_FINISH, [this](Screen& s) {
@@ -165,8 +155,7 @@ TEST_F(RecorderSequence, ACompletedCopyPageInstallsShowsTheFinishPageAndTheMenuA
 
 TEST_F(RecorderSequence, ASecondInstallInTheSameRunCopiesTheWholeListAgain)
 {
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     PagesToCopy();
     CopyPageCompletes();
     FinishPage();
@@ -189,8 +178,7 @@ TEST_F(RecorderSequence, ASecondInstallInTheSameRunCopiesTheWholeListAgain)
 TEST_F(RecorderSequence, WithoutACardNoPageIsShown)
 {
     machine.deviceIo.RemoveDeviceObject(L"\\\\.\\VID12040");
-    AddRecorderPayload();
-    StartOnMenu(IDC_INSTALL_DVR);
+    StartOnInstallDvr();
     ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
     MenuShownAgainAndClosed();
     EXPECT_EQ(RunMenu(), ui::kIdCancel);
@@ -346,19 +334,11 @@ TEST_F(RecorderInstalled, CreatesTheDesktopAndStartMenuShortcuts)
     const std::wstring startMenu = std::wstring(kPrograms) + L"\\DVR\\DVR";
     EXPECT_TRUE(machine.files.FolderExists(std::wstring(kPrograms) + L"\\DVR"));
     EXPECT_TRUE(machine.files.FolderExists(startMenu));
-    struct Expected {
-        std::wstring link;
-        std::wstring target;
-    };
-    for (const Expected& expected : {Expected{std::wstring(kDesktop) + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
-                                     Expected{startMenu + L"\\help.lnk", L"c:\\dvr\\english.chm"},
-                                     Expected{startMenu + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
-                                     Expected{startMenu + L"\\uninstall.lnk", L"c:\\dvr\\uninstall.exe"}}) {
-        const auto* link = machine.shell.LinkAt(expected.link);
-        ASSERT_NE(link, nullptr) << Narrow(expected.link);
-        EXPECT_EQ(*link, (platform::sim::SimLink{expected.target, kFolder, kFolder})) << Narrow(expected.link);
-    }
-    EXPECT_EQ(machine.shell.links.size(), 4u);
+    ExpectShortcuts({{std::wstring(kDesktop) + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
+                     {startMenu + L"\\help.lnk", L"c:\\dvr\\english.chm"},
+                     {startMenu + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
+                     {startMenu + L"\\uninstall.lnk", L"c:\\dvr\\uninstall.exe"}},
+                    kFolder);
 }
 
 // --- the work after the pages, step by step -------------------------------------

@@ -4,9 +4,11 @@
 #include "setup/SetupApp.h"
 #include "setup/resource.h"
 #include "support/SetupWorld.h"
+#include "support/SingleInstance.h"
 
 namespace {
 
+using testing_support::ExpectOnlyTheFirstRunAdmitted;
 using testing_support::Screen;
 using testing_support::SetupWorld;
 
@@ -50,15 +52,7 @@ TEST_F(SetupApp, WithoutSocketsItEndsBeforeAnythingElseStarts)
 
 TEST_F(SetupApp, TwoRunsOnOneMachineAdmitOnlyTheFirst)
 {
-    CSetupApp first;
-    CSetupApp second;
-    ui.Then(IDD_LANGUAGE, [&](Screen& s) {
-        EXPECT_FALSE(second.InitInstance());
-        EXPECT_EQ(ui.OpenWindows().size(), 1u);
-        s.CloseBox();
-    });
-    first.InitInstance();
-    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_LANGUAGE});
+    ExpectOnlyTheFirstRunAdmitted<CSetupApp>(ui, IDD_LANGUAGE);
 }
 
 } // namespace

@@ -165,6 +165,16 @@ TEST_F(ShellIntegration, ATargetThatDoesNotExistYetIsNoFailure)
 class Folders : public ShellIntegration {
 protected:
     unsigned Attributes(const std::wstring& path) { return machine.files.GetAttributes(path).value_or(0); }
+
+    // A file stands where `create` would make the folder `path`: no folder
+    // takes its place and its bytes stay.
+    void ExpectFileOfTheFoldersNameKept(const std::wstring& path, const std::function<void()>& create)
+    {
+        machine.files.AddFile(path, "a file");
+        create();
+        EXPECT_FALSE(machine.files.FolderExists(path));
+        EXPECT_EQ(machine.files.Contents(path), "a file");
+    }
 };
 
 TEST_F(Folders, CreateFolderPathCreatesOnlyTheMissingDeeperLevels)
@@ -196,26 +206,22 @@ TEST_F(Folders, CreateFolderPathWithATrailingBackslashCreatesTheFolderOnce)
 
 TEST_F(Folders, CreateFolderPathOnAPathWithoutBackslashCreatesNothing)
 {
-    const auto before = machine.files.AllPaths();
-    CreateFolderPath(L"C:");
-    CreateFolderPath(L"Relative");
-    CreateFolderPath(L"");
-    EXPECT_EQ(machine.files.AllPaths(), before);
+    ExpectDiskUnchangedBy([] {
+        CreateFolderPath(L"C:");
+        CreateFolderPath(L"Relative");
+        CreateFolderPath(L"");
+    });
 }
 
 TEST_F(Folders, CreateFolderPathStopsSilentlyBelowAFileOfTheSameName)
 {
-    machine.files.AddFile(L"C:\\A\\B", "a file");
-    CreateFolderPath(L"C:\\A\\B\\C\\D");
+    ExpectFileOfTheFoldersNameKept(L"C:\\A\\B", [] { CreateFolderPath(L"C:\\A\\B\\C\\D"); });
     EXPECT_FALSE(machine.files.Exists(L"C:\\A\\B\\C"));
-    EXPECT_EQ(machine.files.Contents(L"C:\\A\\B"), "a file");
 }
 
 TEST_F(Folders, CreateFolderPathOnAMissingDriveCreatesNothing)
 {
-    const auto before = machine.files.AllPaths();
-    CreateFolderPath(L"Q:\\dvr\\bmp");
-    EXPECT_EQ(machine.files.AllPaths(), before);
+    ExpectDiskUnchangedBy([] { CreateFolderPath(L"Q:\\dvr\\bmp"); });
 }
 
 TEST_F(Folders, CreateFolderPathBuildsTheStartMenuFolderOfBothProducts)
@@ -234,17 +240,12 @@ TEST_F(Folders, EnsureFolderCreatesOneLevel)
 
 TEST_F(Folders, EnsureFolderLeavesAFileOfThatNameAlone)
 {
-    machine.files.AddFile(L"C:\\dvr", "not a folder");
-    EnsureFolder(L"C:\\dvr");
-    EXPECT_FALSE(machine.files.FolderExists(L"C:\\dvr"));
-    EXPECT_EQ(machine.files.Contents(L"C:\\dvr"), "not a folder");
+    ExpectFileOfTheFoldersNameKept(L"C:\\dvr", [] { EnsureFolder(L"C:\\dvr"); });
 }
 
 TEST_F(Folders, EnsureFolderWithAMissingParentCreatesNothingAndSaysNothing)
 {
-    const auto before = machine.files.AllPaths();
-    EnsureFolder(L"C:\\missing\\dvr");
-    EXPECT_EQ(machine.files.AllPaths(), before);
+    ExpectDiskUnchangedBy([] { EnsureFolder(L"C:\\missing\\dvr"); });
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 

@@ -87,6 +87,17 @@ protected:
 std::vector<DrawOp> Fills(const PaintRecord& paint) { return paint.Ops(Kind::Fill); }
 std::vector<DrawOp> Texts(const PaintRecord& paint) { return paint.Ops(Kind::Text); }
 
+// The copy of the off-screen picture onto the window: `rect` of the window
+// from the memory context (surface 1) at (x, y), pixel for pixel.
+void ExpectCopiedBack(const DrawOp& copy, const PixelRect& rect, int x, int y)
+{
+    EXPECT_EQ(copy.rect, rect);
+    EXPECT_EQ(copy.source, 1);
+    EXPECT_EQ(copy.x, x);
+    EXPECT_EQ(copy.y, y);
+    EXPECT_EQ(copy.rop, ui::kSrcCopy);
+}
+
 TEST_F(TextProgress, ANewBarShowsZeroPercentCentredInHighlightOnTheWindowColour)
 {
     Show([this](Screen& s, CTextProgressCtrl&) {
@@ -136,12 +147,7 @@ TEST_F(TextProgress, APaintIsComposedOffScreenAndCopiedToTheWindowOnce)
 
         const DrawOp bitmap = paint.Ops(Kind::CreateBitmap).at(0);
         EXPECT_EQ(bitmap.rect, kTemplateBar) << "the size of the part being painted";
-        const DrawOp copy = paint.Ops(Kind::Copy).at(0);
-        EXPECT_EQ(copy.rect, kTemplateBar);
-        EXPECT_EQ(copy.source, 1);
-        EXPECT_EQ(copy.x, 0);
-        EXPECT_EQ(copy.y, 0);
-        EXPECT_EQ(copy.rop, ui::kSrcCopy);
+        ExpectCopiedBack(paint.Ops(Kind::Copy).at(0), kTemplateBar, 0, 0);
         for (const DrawOp& op : paint.ops) {
             if (op.kind == Kind::Fill || op.kind == Kind::Text) {
                 EXPECT_EQ(op.surface, 1);
@@ -609,12 +615,7 @@ TEST_F(MemoryContext, DrawsInTheTargetsCoordinatesAndCopiesTheClipBoxBackOnce)
     const DrawOp origin = record.Ops(Kind::WindowOrigin).at(0);
     EXPECT_EQ(origin.x, 10);
     EXPECT_EQ(origin.y, 5);
-    const DrawOp copy = record.Ops(Kind::Copy).at(0);
-    EXPECT_EQ(copy.rect, kClipBox);
-    EXPECT_EQ(copy.source, 1);
-    EXPECT_EQ(copy.x, 10);
-    EXPECT_EQ(copy.y, 5);
-    EXPECT_EQ(copy.rop, ui::kSrcCopy);
+    ExpectCopiedBack(record.Ops(Kind::Copy).at(0), kClipBox, 10, 5);
 }
 
 struct DirectCase {

@@ -2,6 +2,8 @@
 // its system menu and minimised icon, the keys it ignores, "Cancel", and the
 // way through the progress dialog, the removal and the finish dialog.
 
+#include "support/MinimisedIcon.h"
+#include "support/SingleInstance.h"
 #include "support/UninstallWorld.h"
 #include "uninstall/AppRunPath.h"
 #include "uninstall/FinishDialog.h"
@@ -12,6 +14,8 @@
 namespace {
 
 using namespace uninstall;
+using testing_support::ExpectMinimisedIconCentred;
+using testing_support::ExpectOnlyTheFirstRunAdmitted;
 using testing_support::Screen;
 using testing_support::UninstallWorld;
 using ui::headless::DrawOp;
@@ -49,15 +53,7 @@ TEST_F(UninstallApp, ASecondCopyEndsWithoutAWindowOrAWord)
 
 TEST_F(UninstallApp, TwoRunsOnOneMachineAdmitOnlyTheFirst)
 {
-    CUninstallApp first;
-    CUninstallApp second;
-    ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
-        EXPECT_FALSE(second.InitInstance());
-        EXPECT_EQ(ui.OpenWindows().size(), 1u);
-        s.CloseBox();
-    });
-    first.InitInstance();
-    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_UNINSTALL_DIALOG});
+    ExpectOnlyTheFirstRunAdmitted<CUninstallApp>(ui, IDD_UNINSTALL_DIALOG);
 }
 
 TEST_F(UninstallApp, TheMainDialogShowsItsTextsIconAndAboutItem)
@@ -91,16 +87,7 @@ TEST_F(UninstallApp, MinimisedTheMainDialogPaintsItsIconCentred)
 {
     CUninstallDlg dlg;
     ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
-        EXPECT_TRUE(s.Paint().systemPainted);
-        s.SysCommand(ui::kScMinimize);
-        const ui::headless::PaintRecord paint = s.Paint();
-        EXPECT_FALSE(paint.systemPainted);
-        EXPECT_TRUE(paint.iconBackgroundErased);
-        const ui::Size client = dlg.GetClientSize();
-        ASSERT_EQ(paint.icons.size(), 1u);
-        EXPECT_EQ(paint.icons[0].x, (client.cx - 32 + 1) / 2);
-        EXPECT_EQ(paint.icons[0].y, (client.cy - 32 + 1) / 2);
-        EXPECT_EQ(paint.icons[0].icon, ui.LoadIconResource(IDR_MAINFRAME, false));
+        ExpectMinimisedIconCentred(s, dlg, ui.LoadIconResource(IDR_MAINFRAME, false));
         s.CloseBox();
     });
     dlg.DoModal();

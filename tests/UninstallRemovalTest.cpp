@@ -77,6 +77,12 @@ protected:
         }
         return all;
     }
+
+    // All that a removal of the whole recorder installation takes.
+    std::set<std::wstring> WholeRecorder() const
+    {
+        return Union({Listed(RecorderList()), EmptiedFolders(), RecorderShortcuts(), StartMenuFolders()});
+    }
 };
 
 TEST_F(UninstallRemoval, TakesWhatTheRecorderSetupLeftAndKeepsTheRest)
@@ -84,8 +90,7 @@ TEST_F(UninstallRemoval, TakesWhatTheRecorderSetupLeftAndKeepsTheRest)
     InstallRecorder();
     const auto before = Paths();
     Remove();
-    EXPECT_EQ(GoneSince(before),
-              Union({Listed(RecorderList()), EmptiedFolders(), RecorderShortcuts(), StartMenuFolders()}));
+    EXPECT_EQ(GoneSince(before), WholeRecorder());
     for (const wchar_t* kept : {L"config", L"picture", L"alarm picture", L"backup", L"orvanta.ocx"}) {
         EXPECT_TRUE(Exists(kInstallFolder + std::wstring(kept))) << platform::WideToUtf8(kept);
     }
@@ -170,7 +175,7 @@ TEST_F(UninstallRemoval, AMissingListedFileIsPassedOver)
     machine.files.Delete(InInstall("bmp\\background.bmp"));
     const auto before = Paths();
     Remove();
-    auto expected = Union({Listed(RecorderList()), EmptiedFolders(), RecorderShortcuts(), StartMenuFolders()});
+    auto expected = WholeRecorder();
     expected.erase(Key(InInstall("english.chm")));
     expected.erase(Key(InInstall("bmp\\background.bmp")));
     EXPECT_EQ(GoneSince(before), expected);
@@ -183,7 +188,7 @@ TEST_F(UninstallRemoval, FilesInUseStayAndTheWalkGoesOn)
     machine.files.MakeInUse(InInstall("bmp\\record.bmp"));
     const auto before = Paths();
     Remove();
-    auto expected = Union({Listed(RecorderList()), EmptiedFolders(), RecorderShortcuts(), StartMenuFolders()});
+    auto expected = WholeRecorder();
     expected.erase(Key(InInstall("uninstall.exe")));
     expected.erase(Key(InInstall("bmp\\record.bmp")));
     expected.erase(Key(InInstall("bmp")));

@@ -100,21 +100,6 @@ protected:
 
     // --- what the user does ------------------------------------------------------
 
-    // The payload is unpacked and the menu comes up; the user presses `button`.
-    void StartOnMenu(int button)
-    {
-        ShipPayload();
-        ExtractionRuns();
-        ui.Then(IDD_SETUP_DIALOG, [button](Screen& s) { s.Click(button); });
-    }
-    void PressOnMenu(int button)
-    {
-        ui.Then(IDD_SETUP_DIALOG, [button](Screen& s) {
-            EXPECT_TRUE(s.Visible());
-            s.Click(button);
-        });
-    }
-
     // A button of a page; the menu stays hidden behind every page.
     void OnPage(int page, int button)
     {
@@ -174,6 +159,19 @@ protected:
         return result;
     }
 
+    // The client's or the browser control's whole sequence from the menu's
+    // `button`: the destination page straight to the copy page, the finish
+    // page, and the menu again, which the user closes.
+    void InstallWithoutRecordPage(int button)
+    {
+        StartOnMenu(button);
+        OnPage(IDD_DIR, ui::kIdOk);
+        CopyPageCompletes();
+        FinishPage();
+        MenuShownAgainAndClosed();
+        EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    }
+
     // The templates shown after the menu first came up, in order.
     std::vector<int> PagesShown() const
     {
@@ -187,6 +185,32 @@ protected:
     }
 
     // --- what the machine holds -----------------------------------------------------
+
+    // Nothing of a recorder or client install: no `folder`, no shortcut, no
+    // Start-menu folder, nothing started.
+    void ExpectNothingInstalledIn(const std::wstring& folder)
+    {
+        EXPECT_FALSE(machine.files.Exists(folder));
+        EXPECT_TRUE(machine.shell.links.empty());
+        EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
+        EXPECT_TRUE(machine.shell.executed.empty());
+    }
+
+    struct Shortcut {
+        std::wstring link;
+        std::wstring target;
+    };
+    // Exactly `shortcuts`, each to its target, with the install `folder` as
+    // working folder and description.
+    void ExpectShortcuts(const std::vector<Shortcut>& shortcuts, const std::wstring& folder)
+    {
+        for (const Shortcut& expected : shortcuts) {
+            const auto* link = machine.shell.LinkAt(expected.link);
+            ASSERT_NE(link, nullptr) << Narrow(expected.link);
+            EXPECT_EQ(*link, (platform::sim::SimLink{expected.target, folder, folder})) << Narrow(expected.link);
+        }
+        EXPECT_EQ(machine.shell.links.size(), shortcuts.size());
+    }
 
     std::string ContentsOf(const std::wstring& path) const { return machine.files.Contents(path).value_or("(missing)"); }
     unsigned AttributesOf(const std::wstring& path) { return machine.files.GetAttributes(path).value_or(0); }

@@ -1,19 +1,50 @@
 #pragma once
-// A wizard page on a simulated machine: the payload catalog in a chosen
-// section, and the texts of the message boxes the page showed.
+// A wizard page on a simulated machine: the page shown once, the payload
+// catalog in a chosen section, and the texts of the message boxes the page
+// showed.
 
 #include "setup/InstallState.h"
+#include "setup/PageResult.h"
 #include "setup/resource.h"
 #include "support/SetupWorld.h"
+#include "ui/Dialog.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace testing_support {
 
+// One way of leaving a page other than "Next >": what the user does, the
+// dialog's result and the page result it leaves.
+struct LeaveCase {
+    const char* name;
+    std::function<void(Screen&)> leave;
+    int result;
+    int pageResult;
+};
+
+// "< Back" (the page's own `backButton`), "Cancel" and the close box.
+inline std::vector<LeaveCase> LeaveWays(int backButton)
+{
+    return {LeaveCase{"back", [backButton](Screen& s) { s.Click(backButton); }, ui::kIdOk, kPageBack},
+            LeaveCase{"cancel", [](Screen& s) { s.Click(ui::kIdCancel); }, ui::kIdCancel, kPageLeave},
+            LeaveCase{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel, kPageLeave}};
+}
+
 class PageWorld : public SetupWorld {
 protected:
+    // Shows `page` (template `templateId`) once; `step` acts on it and must
+    // close it. The page's result.
+    int ShowPage(ui::CDialog& page, int templateId, const ui::headless::Step& step)
+    {
+        ui.Then(templateId, step);
+        const int result = page.DoModal();
+        EXPECT_TRUE(ui.AllStepsTaken());
+        return result;
+    }
+
     // Makes `text` (an INI file, stored as UTF-16) the payload catalog "info"
     // and `section` the language's section in it.
     void UseCatalog(std::wstring_view section, std::wstring_view text)

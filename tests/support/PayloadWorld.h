@@ -5,6 +5,7 @@
 
 #include "setup/InstallState.h"
 #include "setup/resource.h"
+#include "support/RarEntries.h"
 #include "support/SetupWorld.h"
 #include "tools/rar/RarWriter.h"
 
@@ -27,26 +28,16 @@ protected:
     std::wstring PayloadFolder() const { return WorkFolder() + L"data\\"; }
 
     // Adds a file below the archive's top folder "data" (path with '/').
-    void AddPayloadFile(const std::string& path, std::string bytes, bool readOnly = false)
+    void AddPayloadFile(const std::string& path, const std::string& bytes, bool readOnly = false)
     {
-        AddEntry("data/" + path, std::move(bytes), readOnly);
+        AddEntry("data/" + path, bytes, readOnly);
     }
     // Adds an entry outside "data", as an archive may carry.
-    void AddEntry(const std::string& path, std::string bytes, bool readOnly = false)
+    void AddEntry(const std::string& path, const std::string& bytes, bool readOnly = false)
     {
-        rarpack::Entry entry;
-        entry.path = path;
-        entry.data = std::move(bytes);
-        entry.readOnly = readOnly;
-        m_entries.push_back(std::move(entry));
+        m_entries.push_back(File(path, bytes, readOnly));
     }
-    void AddFolderEntry(const std::string& path)
-    {
-        rarpack::Entry entry;
-        entry.path = path;
-        entry.folder = true;
-        m_entries.push_back(std::move(entry));
-    }
+    void AddFolderEntry(const std::string& path) { m_entries.push_back(Folder(path)); }
     void AddInfo(std::wstring_view text) { AddPayloadFile("info", Utf16Catalog(text)); }
 
     // Writes "data\data.rar" beside the program.
@@ -77,6 +68,26 @@ protected:
             WaitForPayloadReady();
             s.Advance(Ticks(201));
             EXPECT_TRUE(s.Ended());
+        });
+    }
+
+    // The payload is unpacked and the menu comes up; the user presses `button`.
+    void StartOnMenu(int button)
+    {
+        ShipPayload();
+        ExtractionRuns();
+        ui.Then(IDD_SETUP_DIALOG, [button](Screen& s) { s.Click(button); });
+    }
+
+    // The payload is unpacked and the menu comes up; `step` acts on it, then
+    // the user closes it by its close box.
+    void OnMenuThenClose(const ui::headless::Step& step)
+    {
+        ShipPayload();
+        ExtractionRuns();
+        ui.Then(IDD_SETUP_DIALOG, [step](Screen& s) {
+            step(s);
+            s.CloseBox();
         });
     }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,14 @@ protected:
     }
 
     static std::string Narrow(std::wstring_view text) { return platform::WideToUtf8(text); }
+
+    // Runs `action` and checks that it left the simulated disk as it was.
+    void ExpectDiskUnchangedBy(const std::function<void()>& action)
+    {
+        const auto before = machine.files.AllPaths();
+        action();
+        EXPECT_EQ(machine.files.AllPaths(), before);
+    }
 
     platform::sim::SimulatedMachine machine;
     ui::headless::HeadlessUi ui;

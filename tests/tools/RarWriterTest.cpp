@@ -5,6 +5,8 @@
 
 #include "tools/rar/RarWriter.h"
 
+#include "support/RarEntries.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
@@ -34,33 +36,9 @@ namespace fs = std::filesystem;
 using rarpack::Damage;
 using rarpack::Entry;
 using rarpack::Format;
-
-Entry Folder(const std::string& path)
-{
-    Entry entry;
-    entry.path = path;
-    entry.folder = true;
-    return entry;
-}
-
-Entry File(const std::string& path, const std::string& data, bool readOnly = false)
-{
-    Entry entry;
-    entry.path = path;
-    entry.data = data;
-    entry.readOnly = readOnly;
-    return entry;
-}
-
-// Every byte value, several times over, so a dropped or shifted byte shows.
-std::string Binary(std::size_t size)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
-    }
-    return bytes;
-}
+using testing_support::Binary;
+using testing_support::File;
+using testing_support::Folder;
 
 // Chinese, Latin-1 and beyond-BMP names, blanks, nesting, an empty file, a
 // name longer than 127 bytes (two-byte sizes in RAR 5) and data longer than

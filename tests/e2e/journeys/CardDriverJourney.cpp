@@ -32,17 +32,12 @@
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
 #include "robot/Catalog.h"
+#include "robot/Files.h"
 #include "robot/Window.h"
 
 namespace journeys {
 
 using namespace setup;
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using robot::Fail;
-using robot::Window;
-namespace log = robot::log;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -67,9 +62,7 @@ struct CardTexts {
 };
 
 CardTexts ReadCardTexts() {
-  wchar_t temp[MAX_PATH + 1] = L"";
-  GetTempPathW(MAX_PATH + 1, temp);
-  robot::Catalog info(std::wstring(temp) + L"SETUP\\data\\info");
+  robot::Catalog info(robot::PayloadFolder() + L"info");
   return {info.TextOr(L"english", L"INSTALL_DRIVER_PROMPT",
                       L"No hardware!Please plug in DVR card, then install the device driver!", 128),
           info.TextOr(L"english", L"DRIVER_INSTALL_SUCCESS", L"Install driver success!", 48)};

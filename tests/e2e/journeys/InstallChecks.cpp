@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
 #include "robot/Files.h"
 #include "robot/Log.h"
@@ -9,12 +10,6 @@
 #include "robot/Wait.h"
 
 namespace journeys::install {
-
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using robot::Fail;
-namespace log = robot::log;
-using namespace std::chrono_literals;
 
 namespace {
 

@@ -11,13 +11,6 @@
 
 namespace journeys::install {
 
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using robot::Fail;
-using robot::Window;
-namespace log = robot::log;
-using namespace std::chrono_literals;
-
 namespace {
 
 // A page comes up right after the previous one closed; the first one after
@@ -40,6 +33,16 @@ bool Ticked(const Window& page, int id) {
 
 void ExpectItemText(const Window& page, int id, const std::wstring& expected) {
   ExpectEq("control " + std::to_string(id), expected, page.RequireItem(id, "page").Text());
+}
+
+// The wizard's buttons in the language: "< Back" (`backId`), "Next >", and
+// IDCANCEL labelled by `cancelKey` ("Cancel", or "Finish" on the finish page),
+// whose English default is the key itself.
+void ExpectWizardButtons(const Window& page, int backId, const PageTexts& texts, size_t capacity,
+                         const wchar_t* cancelKey) {
+  ExpectItemText(page, backId, texts.Text(L"Back", L"< Back", capacity));
+  ExpectItemText(page, IDOK, texts.Text(L"Next", L"Next >", capacity));
+  ExpectItemText(page, IDCANCEL, texts.Text(cancelKey, cancelKey, capacity));
 }
 
 void ExpectShown(const Window& page, int id, bool shown) {
@@ -135,9 +138,7 @@ void CheckDirPage(const Window& page, const PageTexts& texts, Product product, b
   ExpectEq("caption", caption, page.Text());
   ExpectItemText(page, kDirFolderGroup, text(L"Destination_folder", L"Destination folder"));
   ExpectItemText(page, kDirBrowse, text(L"Browse", L"Browse"));
-  ExpectItemText(page, kDirBack, text(L"Back", L"< Back"));
-  ExpectItemText(page, IDOK, text(L"Next", L"Next >"));
-  ExpectItemText(page, IDCANCEL, text(L"Cancel", L"Cancel"));
+  ExpectWizardButtons(page, kDirBack, texts, kDirTextCapacity, L"Cancel");
   ExpectItemText(page, kDirFolder, DefaultFolder(product));
 
   const bool recorder = product == Product::Recorder;
@@ -170,9 +171,7 @@ void CheckRecordPage(const Window& page, const PageTexts& texts, const std::wstr
   ExpectEq("caption", text(L"Record_driver", L"Record driver"), page.Text());
   ExpectItemText(page, kRecordGroup, text(L"Select_record_driver", L"Please select the record driver"));
   ExpectItemText(page, kRecordNote, text(L"Record_note_prompt", L"Note: Must select one driver!"));
-  ExpectItemText(page, kRecordBack, text(L"Back", L"< Back"));
-  ExpectItemText(page, IDOK, text(L"Next", L"Next >"));
-  ExpectItemText(page, IDCANCEL, text(L"Cancel", L"Cancel"));
+  ExpectWizardButtons(page, kRecordBack, texts, kRecordTextCapacity, L"Cancel");
 
   Window list = page.RequireItem(kRecordList, "record drive page");
   const std::array<std::wstring, 3> headings = {
@@ -267,46 +266,55 @@ Window WaitForFinishPage(const robot::Process& setup) {
   return robot::WaitForDialog(setup, kFinishRun, kPageTimeout, "finish page");
 }
 
+namespace {
+
+// The finish page's two check boxes per product: "Run" (the program to start
+// after Finish) and "Register" (the browser control's registration), each
+// shown and ticked with its catalog text, or hidden and unticked. "Register"
+// is never the user's to untick.
+struct FinishBoxes {
+  const wchar_t* successKey;
+  const wchar_t* successEnglish;
+  const wchar_t* runKey;  // nullptr: no program to run
+  const wchar_t* runEnglish;
+  bool registers;
+};
+
+FinishBoxes FinishBoxesOf(Product product) {
+  switch (product) {
+    case Product::Recorder:
+      return {L"Install_DVR_success", L"Install DVR success", L"Run_DVR", L"Run DVR", true};
+    case Product::Client:
+      return {L"Install_client_success", L"Install Client success", L"Run_client", L"Run Client", false};
+    case Product::BrowserControl:
+      return {L"Install_IE_success", L"Install IE Control success", nullptr, nullptr, true};
+  }
+  Fail("no such product");
+}
+
+// A finish page check box: shown, enabled as given and ticked; or hidden and
+// unticked.
+void ExpectFinishBox(const Window& page, int id, bool shown, bool enabled) {
+  ExpectShown(page, id, shown);
+  if (shown) ExpectEnabled(page, id, enabled);
+  ExpectTicked(page, id, shown);
+}
+
+}  // namespace
+
 void CheckFinishPage(const Window& page, const PageTexts& texts, Product product) {
   log::Step("check the finish page");
   auto text = [&](const wchar_t* key, const wchar_t* english) { return texts.Text(key, english, kFinishTextCapacity); };
   ExpectEq("caption", text(L"Setup_finish", L"Finish"), page.Text());
-  ExpectItemText(page, kFinishBack, text(L"Back", L"< Back"));
-  ExpectItemText(page, IDOK, text(L"Next", L"Next >"));
-  ExpectItemText(page, IDCANCEL, text(L"Finish", L"Finish"));
+  ExpectWizardButtons(page, kFinishBack, texts, kFinishTextCapacity, L"Finish");
   ExpectEnabled(page, kFinishBack, false);
   ExpectEnabled(page, IDOK, false);
-  switch (product) {
-    case Product::Recorder:
-      ExpectItemText(page, kFinishGroup, text(L"Install_DVR_success", L"Install DVR success"));
-      ExpectItemText(page, kFinishRun, text(L"Run_DVR", L"Run DVR"));
-      ExpectItemText(page, kFinishRegister, text(L"Register_IE", L"Register IE control"));
-      ExpectShown(page, kFinishRun, true);
-      ExpectEnabled(page, kFinishRun, true);
-      ExpectTicked(page, kFinishRun, true);
-      ExpectShown(page, kFinishRegister, true);
-      ExpectEnabled(page, kFinishRegister, false);
-      ExpectTicked(page, kFinishRegister, true);
-      break;
-    case Product::Client:
-      ExpectItemText(page, kFinishGroup, text(L"Install_client_success", L"Install Client success"));
-      ExpectItemText(page, kFinishRun, text(L"Run_client", L"Run Client"));
-      ExpectShown(page, kFinishRun, true);
-      ExpectEnabled(page, kFinishRun, true);
-      ExpectTicked(page, kFinishRun, true);
-      ExpectShown(page, kFinishRegister, false);
-      ExpectTicked(page, kFinishRegister, false);
-      break;
-    case Product::BrowserControl:
-      ExpectItemText(page, kFinishGroup, text(L"Install_IE_success", L"Install IE Control success"));
-      ExpectItemText(page, kFinishRegister, text(L"Register_IE", L"Register IE control"));
-      ExpectShown(page, kFinishRun, false);
-      ExpectTicked(page, kFinishRun, false);
-      ExpectShown(page, kFinishRegister, true);
-      ExpectEnabled(page, kFinishRegister, false);
-      ExpectTicked(page, kFinishRegister, true);
-      break;
-  }
+  const FinishBoxes boxes = FinishBoxesOf(product);
+  ExpectItemText(page, kFinishGroup, text(boxes.successKey, boxes.successEnglish));
+  if (boxes.runKey) ExpectItemText(page, kFinishRun, text(boxes.runKey, boxes.runEnglish));
+  if (boxes.registers) ExpectItemText(page, kFinishRegister, text(L"Register_IE", L"Register IE control"));
+  ExpectFinishBox(page, kFinishRun, boxes.runKey != nullptr, true);
+  ExpectFinishBox(page, kFinishRegister, boxes.registers, false);
 }
 
 Window PressFinish(const robot::Process& setup, const Window& page) {

@@ -1,15 +1,30 @@
 // What every journey gets: where the distribution folder is, a series of
 // numbered screenshots, and the programs it started (so that a failure can
-// show what was on screen and nothing is left running).
+// show what was on screen and nothing is left running); the robot's checks
+// by their short names, and how long a program gets to come up and to end.
 #pragma once
 
 #include <deque>
 #include <string>
 
+#include "robot/Log.h"
 #include "robot/Process.h"
 #include "robot/Screenshot.h"
+#include "robot/Wait.h"
+#include "robot/Window.h"
 
 namespace journeys {
+
+using robot::ExpectEq;
+using robot::ExpectTrue;
+using robot::Fail;
+using robot::Window;
+namespace log = robot::log;
+using namespace std::chrono_literals;
+
+// Generous: the first program in a fresh Wine prefix starts Wine's services too.
+inline constexpr robot::Duration kStartTimeout = 30s;
+inline constexpr robot::Duration kEndTimeout = 15s;
 
 class Context {
  public:

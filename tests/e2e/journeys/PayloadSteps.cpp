@@ -10,14 +10,8 @@
 
 namespace journeys::payload {
 
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using robot::Fail;
 using robot::Quote;
 using robot::Utf8;
-using robot::Window;
-namespace log = robot::log;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,9 +23,6 @@ constexpr COLORREF kEmptyColour = RGB(255, 255, 255);
 // One cycle is 200 ticks of 10 ms or more; a minute means the dialog never
 // saw the worker finish.
 constexpr robot::Duration kWatchTimeout = 60s;
-// Generous: the first program in a fresh Wine prefix starts Wine's services too.
-constexpr robot::Duration kStartTimeout = 30s;
-constexpr robot::Duration kEndTimeout = 15s;
 // The failure message follows at the end of the dialog's current cycle.
 constexpr robot::Duration kFailureMessageTimeout = 30s;
 

@@ -11,9 +11,6 @@
 namespace journeys {
 
 using namespace install;
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using namespace std::chrono_literals;
 
 void RecorderBackAndLeaveJourney(Context& context) {
   constexpr LANGID kTaiwan = 1028;
@@ -52,7 +49,7 @@ void RecorderBackAndLeaveJourney(Context& context) {
   LeaveOnCopyPage(context, *running.setup, copy, "leave-question");
 
   robot::log::Step("setup.exe ends, with nothing installed");
-  DWORD code = running.setup->WaitForExit(15s);
+  DWORD code = running.setup->WaitForExit(kEndTimeout);
   ExpectEq("exit code of setup.exe", 0, static_cast<long>(code));
   ExpectTrue(!robot::PathExists(folder), "no " + robot::Utf8(folder));
   ExpectTrue(!robot::PathExists(robot::DesktopFolder() + L"\\dvr.lnk"), "no desktop shortcut");

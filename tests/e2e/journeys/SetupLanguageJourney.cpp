@@ -2,6 +2,7 @@
 // all four languages, keys that must do nothing, the single-instance rule,
 // then Next to the main menu and the close button to the end.
 #include "journeys/Journey.h"
+#include "journeys/ProgramSteps.h"
 #include "journeys/SetupSteps.h"
 
 namespace journeys {
@@ -26,18 +27,9 @@ void SetupLanguageJourney(Context& context) {
   SelectLanguage(context, dialog, kTraditionalChinese);
 
   CheckEnterAndEscapeIgnored(setup, dialog);
-  CheckSecondCopyEndsSilently(context, setup, dialog);
+  CheckSecondCopyEndsSilently(context, context.DistFile(L"setup.exe"), setup, dialog);
 
-  PressNext(dialog);
-  if (DistHasPayload(context)) {
-    robot::Window extract = WaitForExtractDialog(setup);
-    CheckExtractDialog(context, extract, kTraditionalChinese);
-    context.Shots().Take(extract, "extract");
-  }
-  robot::Window menu = WaitForMainMenu(setup, dialog);
-  CheckMainMenu(menu, ExpectedMainMenu(context, kTraditionalChinese));
-  context.Shots().Take(menu, "main-menu");
-
+  robot::Window menu = NextToMainMenu(context, setup, dialog, kTraditionalChinese);
   CloseMainMenu(setup, menu);
 }
 

@@ -2,23 +2,15 @@
 
 #include <array>
 
-namespace journeys::setup {
+#include "robot/Files.h"
 
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using robot::Fail;
-using robot::Window;
-namespace log = robot::log;
-using namespace std::chrono_literals;
+namespace journeys::setup {
 
 namespace {
 
 // The language dialog reads each text into a buffer of 64 characters.
 constexpr size_t kLanguageTextCapacity = 64;
 
-// Generous: the first program in a fresh Wine prefix starts Wine's services too.
-constexpr robot::Duration kStartTimeout = 30s;
-constexpr robot::Duration kEndTimeout = 15s;
 // Unpacking the payload: at least one 200-tick cycle of the extraction
 // dialog (2 to 3 s), plus the archive itself.
 constexpr robot::Duration kUnpackTimeout = 60s;
@@ -129,36 +121,6 @@ void CheckEnterAndEscapeIgnored(const robot::Process& setup, const Window& dialo
   ExpectEq("caption", caption, dialog.Text());
 }
 
-void CheckSecondCopyEndsSilently(Context& context, const robot::Process& first, const Window& firstDialog) {
-  log::Step("start a second setup.exe while the first one shows its dialog");
-  robot::Process& second = context.Start(context.DistFile(L"setup.exe"));
-  robot::Deadline deadline(kEndTimeout);
-  int polls = 0;
-  for (;;) {
-    ++polls;
-    std::vector<Window> windows = robot::VisibleTopLevelWindows(second.Id());
-    if (!windows.empty()) {
-      std::string shown = windows.front().Describe();
-      try {
-        context.Shots().Take(windows.front(), "second-copy-window");
-      } catch (const robot::Failure&) {
-        // The window may be gone already; the message below says what it was.
-      }
-      Fail("the second setup.exe (pid " + std::to_string(second.Id()) + ") showed a window: " + shown);
-    }
-    if (!second.Running()) break;
-    if (deadline.Passed())
-      Fail("the second setup.exe (pid " + std::to_string(second.Id()) + ") did not end within " +
-           std::to_string(kEndTimeout.count()) + " ms");
-    robot::Sleep(robot::kPollInterval);
-  }
-  log::Ok("the second setup.exe ended by itself with exit code " +
-          std::to_string(static_cast<long>(*second.ExitCode())) + " and no window (" + std::to_string(polls) +
-          " looks)");
-  ExpectTrue(first.Running(), "the first setup.exe still running", "it ended");
-  ExpectTrue(firstDialog.Visible(), "its language dialog still shown", firstDialog.Describe());
-}
-
 void PressNext(const Window& languageDialog) {
   log::Step("press Next");
   robot::ClickPosted(languageDialog, kLanguageNext);
@@ -202,9 +164,7 @@ MainMenuTexts EnglishDefaultMainMenu() {
 MainMenuTexts ExpectedMainMenu(Context& context, int language) {
   if (!DistHasPayload(context)) return EnglishDefaultMainMenu();
 
-  wchar_t temp[MAX_PATH + 1] = L"";
-  GetTempPathW(MAX_PATH + 1, temp);
-  robot::Catalog info(std::wstring(temp) + L"SETUP\\data\\info");
+  robot::Catalog info(robot::PayloadFolder() + L"info");
   int stamped = info.Number(L"version", L"language", -1);
   ExpectEq("language stamped into the unpacked catalog", language, stamped);
   std::wstring section = kInfoSections.at(static_cast<size_t>(stamped >= 1 && stamped <= 3 ? stamped : 0));
@@ -269,6 +229,19 @@ void CloseMainMenu(const robot::Process& setup, const Window& menu) {
   robot::PostCloseCommand(menu);
   DWORD code = setup.WaitForExit(kEndTimeout);
   ExpectEq("exit code of setup.exe", 0, static_cast<long>(code));
+}
+
+Window NextToMainMenu(Context& context, const robot::Process& setup, const Window& languageDialog, int language) {
+  PressNext(languageDialog);
+  if (DistHasPayload(context)) {
+    Window extract = WaitForExtractDialog(setup);
+    CheckExtractDialog(context, extract, language);
+    context.Shots().Take(extract, "extract");
+  }
+  Window menu = WaitForMainMenu(setup, languageDialog);
+  CheckMainMenu(menu, ExpectedMainMenu(context, language));
+  context.Shots().Take(menu, "main-menu");
+  return menu;
 }
 
 }  // namespace journeys::setup

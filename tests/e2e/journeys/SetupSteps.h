@@ -67,10 +67,6 @@ void SelectLanguage(Context& context, const robot::Window& dialog, int index);
 // Enter and Escape typed into the dialog change nothing.
 void CheckEnterAndEscapeIgnored(const robot::Process& setup, const robot::Window& dialog);
 
-// A second setup.exe started now ends by itself without showing any window,
-// and the first copy carries on.
-void CheckSecondCopyEndsSilently(Context& context, const robot::Process& first, const robot::Window& firstDialog);
-
 // Presses Next on the language dialog.
 void PressNext(const robot::Window& languageDialog);
 
@@ -115,5 +111,11 @@ void CheckMainMenu(const robot::Window& menu, const MainMenuTexts& texts);
 // The title-bar close button ends the main menu and with it the program,
 // with exit code 0.
 void CloseMainMenu(const robot::Process& setup, const robot::Window& menu);
+
+// Presses Next on the language dialog, checks the extraction dialog when
+// there is a payload to unpack, then the main menu in `language`; a
+// screenshot of each. Returns the main menu.
+robot::Window NextToMainMenu(Context& context, const robot::Process& setup, const robot::Window& languageDialog,
+                             int language);
 
 }  // namespace journeys::setup

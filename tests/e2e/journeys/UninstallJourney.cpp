@@ -6,6 +6,7 @@
 #include "journeys/InstallChecks.h"
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
+#include "journeys/ProgramSteps.h"
 #include "journeys/SetupSteps.h"
 #include "journeys/UninstallSteps.h"
 #include "robot/Files.h"
@@ -13,7 +14,6 @@
 namespace journeys {
 
 using namespace uninstall;
-namespace log = robot::log;
 
 void UninstallJourney(Context &context) {
   constexpr int kSimplifiedChinese = 2;
@@ -32,7 +32,7 @@ void UninstallJourney(Context &context) {
   robot::Process &cancelled = context.Start(exe);
   robot::Window first = WaitForMainDialog(cancelled);
   robot::ClickPosted(first, kMainCancel);
-  robot::ExpectEq("exit code after Cancel", 0, static_cast<long long>(cancelled.WaitForExit(std::chrono::seconds(15))));
+  robot::ExpectEq("exit code after Cancel", 0, static_cast<long long>(cancelled.WaitForExit(kEndTimeout)));
   for (const std::wstring &entry : installation.listed)
     robot::ExpectTrue(robot::PathExists(installation.folder + entry),
                       "still there after Cancel: " + robot::Utf8(entry));

@@ -8,19 +8,8 @@
 
 namespace journeys::uninstall {
 
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using robot::Fail;
-using robot::Window;
-namespace log = robot::log;
-using namespace std::chrono_literals;
-
 namespace {
 
-// Generous: the first program in a fresh Wine prefix starts Wine's services
-// too.
-constexpr robot::Duration kStartTimeout = 30s;
-constexpr robot::Duration kEndTimeout = 15s;
 // 201 ticks of a 10 ms timer, however slowly Wine delivers them.
 constexpr robot::Duration kProgressTimeout = 30s;
 
@@ -156,35 +145,6 @@ void CheckEnterAndEscapeIgnored(const robot::Process &uninstaller, const Window 
   ExpectTrue(dialog.Visible(), "the dialog still shown after Enter and Escape", dialog.Describe());
   Window other = OtherWindow(uninstaller.Id(), dialog);
   ExpectTrue(!other, "no other window after Enter and Escape", other.Describe());
-}
-
-void CheckSecondCopyEndsSilently(Context &context, const std::wstring &exe, const robot::Process &first,
-                                 const Window &firstDialog) {
-  log::Step("start a second uninstall.exe while the first one shows its dialog");
-  robot::Process &second = context.Start(exe);
-  robot::Deadline deadline(kEndTimeout);
-  int looks = 0;
-  for (;;) {
-    ++looks;
-    std::vector<Window> windows = robot::VisibleTopLevelWindows(second.Id());
-    if (!windows.empty()) {
-      std::string shown = windows.front().Describe();
-      try {
-        context.Shots().Take(windows.front(), "second-copy-window");
-      } catch (const robot::Failure &) {
-        // The window may be gone already; the message below says what it was.
-      }
-      Fail("the second uninstall.exe (pid " + std::to_string(second.Id()) + ") showed a window: " + shown);
-    }
-    if (!second.Running()) break;
-    if (deadline.Passed()) Fail("the second uninstall.exe did not end by itself");
-    robot::Sleep(robot::kPollInterval);
-  }
-  log::Ok("the second uninstall.exe ended by itself with exit code " +
-          std::to_string(static_cast<long>(*second.ExitCode())) + " and no window (" + std::to_string(looks) +
-          " looks)");
-  ExpectTrue(first.Running() && firstDialog.Visible(), "the first uninstall.exe and its dialog still there",
-             firstDialog.Describe());
 }
 
 void RunProgress(Context &context, const robot::Process &uninstaller, const Window &main,

@@ -55,11 +55,6 @@ void CheckAboutBox(Context &context, const robot::Process &uninstaller, const ro
 // know that the keys have been taken off the program's queue.
 void CheckEnterAndEscapeIgnored(const robot::Process &uninstaller, const robot::Window &dialog, int marker);
 
-// A second uninstall.exe started now ends by itself without a window; the
-// first one runs on.
-void CheckSecondCopyEndsSilently(Context &context, const std::wstring &exe, const robot::Process &first,
-                                 const robot::Window &firstDialog);
-
 // Presses "Uninstall" and follows the progress dialog until it closes: the
 // main dialog hidden, the bar counting up, nothing removed meanwhile.
 void RunProgress(Context &context, const robot::Process &uninstaller, const robot::Window &main,

@@ -29,15 +29,7 @@ void WalkthroughJourney(Context &context) {
   SelectLanguage(context, dialog, preselected);
   CheckEnterAndEscapeIgnored(setup, dialog);
 
-  PressNext(dialog);
-  if (DistHasPayload(context)) {
-    robot::Window extract = WaitForExtractDialog(setup);
-    CheckExtractDialog(context, extract, preselected);
-    context.Shots().Take(extract, "extract");
-  }
-  robot::Window menu = WaitForMainMenu(setup, dialog);
-  CheckMainMenu(menu, ExpectedMainMenu(context, preselected));
-  context.Shots().Take(menu, "main-menu");
+  robot::Window menu = NextToMainMenu(context, setup, dialog, preselected);
 
   if (!DistHasPayload(context)) {
     CloseMainMenu(setup, menu);

@@ -13,11 +13,6 @@
 namespace journeys {
 
 using namespace install;
-using robot::ExpectEq;
-using robot::ExpectTrue;
-using robot::Window;
-namespace log = robot::log;
-using namespace std::chrono_literals;
 
 namespace {
 

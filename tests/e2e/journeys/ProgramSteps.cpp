@@ -1,0 +1,36 @@
+#include "journeys/ProgramSteps.h"
+
+#include <vector>
+
+namespace journeys {
+
+void CheckSecondCopyEndsSilently(Context& context, const std::wstring& exe, const robot::Process& first,
+                                 const Window& firstDialog) {
+  log::Step("start a second " + robot::Utf8(first.Name()) + " while the first one shows its dialog");
+  robot::Process& second = context.Start(exe);
+  const std::string name = "the second " + robot::Utf8(second.Name()) + " (pid " + std::to_string(second.Id()) + ")";
+  robot::Deadline deadline(kEndTimeout);
+  int looks = 0;
+  for (;;) {
+    ++looks;
+    std::vector<Window> windows = robot::VisibleTopLevelWindows(second.Id());
+    if (!windows.empty()) {
+      std::string shown = windows.front().Describe();
+      try {
+        context.Shots().Take(windows.front(), "second-copy-window");
+      } catch (const robot::Failure&) {
+        // The window may be gone already; the message below says what it was.
+      }
+      Fail(name + " showed a window: " + shown);
+    }
+    if (!second.Running()) break;
+    if (deadline.Passed()) Fail(name + " did not end within " + std::to_string(kEndTimeout.count()) + " ms");
+    robot::Sleep(robot::kPollInterval);
+  }
+  log::Ok(name + " ended by itself with exit code " + std::to_string(static_cast<long>(*second.ExitCode())) +
+          " and no window (" + std::to_string(looks) + " looks)");
+  ExpectTrue(first.Running(), "the first " + robot::Utf8(first.Name()) + " still running", "it ended");
+  ExpectTrue(firstDialog.Visible(), "its dialog still shown", firstDialog.Describe());
+}
+
+}  // namespace journeys
