@@ -6,7 +6,9 @@
 #include "support/FileWatch.h"
 #include "support/InstallWorld.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -457,9 +459,17 @@ TEST_F(RecorderSteps, WithoutAProgramsFolderNoStartMenuFolderIsMadeAnywhere)
     const auto before = machine.files.AllPaths();
     CreateRecorderShortcuts();
     EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
-    EXPECT_FALSE(machine.files.Exists(L"\\DVR"));
-    EXPECT_FALSE(machine.files.Exists(L"C:\\DVR"));
     EXPECT_EQ(machine.shell.links.size(), 1u);
+    // The desktop shortcut's file is all that is new: no "DVR" folder anywhere
+    // (not "\\DVR", not "C:\\DVR").
+    std::vector<std::wstring> added;
+    for (const std::wstring& path : machine.files.AllPaths()) {
+        if (std::find(before.begin(), before.end(), path) == before.end()) {
+            added.push_back(path);
+        }
+    }
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(added.front().ends_with(L"\\desktop\\dvr.lnk")) << platform::WideToUtf8(added.front());
 }
 
 struct HelpCase {
