@@ -143,9 +143,9 @@ DWORD ServiceState(const std::wstring& name) {
 
 // What the test driver has counted: the requests of the detection probes.
 struct DriverCounts {
-  DWORD eventSetups = 0;    // 0x222008 with four handles
-  DWORD eventHandovers = 0; // 0x22200C with one handle
-  DWORD opens = 0; // the robot's own query open included
+  DWORD eventSetups = 0;     // 0x222008 with four handles
+  DWORD eventHandovers = 0;  // 0x22200C with one handle
+  DWORD opens = 0;           // the robot's own query open included
 };
 
 bool CardOpens() {
@@ -167,8 +167,8 @@ DriverCounts QueryDriver() {
   BOOL wordOk = DeviceIoControl(device, kQueryWord, &zero, sizeof(zero), &word, sizeof(word), &returned, nullptr);
   std::array<DWORD, 4> block{};
   DWORD blockReturned = 0;
-  BOOL blockOk = DeviceIoControl(device, kQueryBlock, &zero, sizeof(zero), block.data(), sizeof(block),
-                                 &blockReturned, nullptr);
+  BOOL blockOk =
+      DeviceIoControl(device, kQueryBlock, &zero, sizeof(zero), block.data(), sizeof(block), &blockReturned, nullptr);
   CloseHandle(device);
   ExpectTrue(wordOk && returned == 4 && word == kDriverMagic, "the test driver answering 0x222014 with 0x00012040",
              "ok " + std::to_string(wordOk) + ", " + std::to_string(returned) + " bytes, " + robot::Hex(word));

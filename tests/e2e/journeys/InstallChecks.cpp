@@ -30,9 +30,7 @@ void ExpectSamePath(const std::string& what, const std::wstring& expected, const
   ExpectTrue(SamePath(expected, found), what + " " + robot::Quote(expected), robot::Quote(found));
 }
 
-void CheckFolder(const std::wstring& path) {
-  ExpectTrue(robot::FolderExists(path), "folder " + robot::Quote(path));
-}
+void CheckFolder(const std::wstring& path) { ExpectTrue(robot::FolderExists(path), "folder " + robot::Quote(path)); }
 
 void CheckInstalledCopy(const std::wstring& target, const std::wstring& source) {
   std::optional<DWORD> attributes = robot::FileAttributes(target);
@@ -139,9 +137,10 @@ std::string ExpectedConfig(const std::wstring& folder, int language, const std::
   // The recorder's own language numbers: English 0, Simplified Chinese 1,
   // Traditional Chinese 2, Portuguese 3.
   static const wchar_t* const kRecorderLanguage[] = {L"0", L"3", L"1", L"2"};
-  const std::wstring text = std::wstring(L"[VIDEOFORMAT]\r\nvformat=") + (pal ? L"1" : L"0") + L"\r\n[RECORD]\r\npicture=" +
-                            folder + L"\\picture\r\n[BACKUP]\r\npath=" + folder + L"\\backup\\\r\n[LANGUAGE]\r\nlang=" +
-                            kRecorderLanguage[language] + L"\r\n[SYSTEM]\r\npath=" + drives + L"\r\n";
+  const std::wstring text = std::wstring(L"[VIDEOFORMAT]\r\nvformat=") + (pal ? L"1" : L"0") +
+                            L"\r\n[RECORD]\r\npicture=" + folder + L"\\picture\r\n[BACKUP]\r\npath=" + folder +
+                            L"\\backup\\\r\n[LANGUAGE]\r\nlang=" + kRecorderLanguage[language] +
+                            L"\r\n[SYSTEM]\r\npath=" + drives + L"\r\n";
   std::string bytes(text.size() * 4, '\0');
   int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
                                  static_cast<int>(bytes.size()), nullptr, nullptr);
@@ -154,8 +153,8 @@ std::string ExpectedConfig(const std::wstring& folder, int language, const std::
 void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal) {
   const std::wstring languageName = setup::LanguageName(language);
   log::Step("check the recorder installed in " + robot::Quote(folder));
-  for (const wchar_t* sub : {L"", L"\\bmp", L"\\picture", L"\\alarm picture", L"\\driver", L"\\help", L"\\language",
-                             L"\\backup"})
+  for (const wchar_t* sub :
+       {L"", L"\\bmp", L"\\picture", L"\\alarm picture", L"\\driver", L"\\help", L"\\language", L"\\backup"})
     CheckFolder(folder + sub);
   CheckListedFiles(folder, L"dvr");
   for (const wchar_t* name : {L"orvanta.ocx", L"orvanta.exe", L"index.htm"})
@@ -183,7 +182,8 @@ void CheckClientInstall(const std::wstring& folder, int language) {
   log::Step("check the client installed in " + robot::Quote(folder));
   CheckFolder(folder);
   CheckListedFiles(folder, L"lumaris", L"Lumaris.exe");
-  CheckInstalledCopy(folder + L"\\Lumaris.exe", robot::PayloadFolder() + L"lumaris\\" + languageName + L"\\Lumaris.exe");
+  CheckInstalledCopy(folder + L"\\Lumaris.exe",
+                     robot::PayloadFolder() + L"lumaris\\" + languageName + L"\\Lumaris.exe");
 
   const std::wstring startMenu = robot::ProgramsFolder() + L"\\DVR\\Lumaris\\";
   CheckShortcut(robot::DesktopFolder() + L"\\lumaris.lnk", folder + L"\\Lumaris.exe", folder);
@@ -198,7 +198,8 @@ void CheckClientInstall(const std::wstring& folder, int language) {
 void CheckBrowserControlInstall(const std::wstring& folder, int language) {
   const std::wstring languageName = setup::LanguageName(language);
   log::Step("check the browser control installed in " + robot::Quote(folder));
-  CheckInstalledCopy(folder + L"\\orvanta.ocx", robot::PayloadFolder() + L"orvanta\\" + languageName + L"\\orvanta.ocx");
+  CheckInstalledCopy(folder + L"\\orvanta.ocx",
+                     robot::PayloadFolder() + L"orvanta\\" + languageName + L"\\orvanta.ocx");
   CheckRegistered(folder, languageName);
   for (const wchar_t* name : {L"orvanta.exe", L"index.htm"})
     ExpectTrue(!robot::PathExists(folder + L"\\" + name), "no " + robot::Utf8(name) + " beside the control");

@@ -27,9 +27,7 @@ constexpr size_t kFinishTextCapacity = 128;
 
 const std::array<const wchar_t*, 4> kInfoSections = {L"english", L"portuguese", L"simplified", L"traditional"};
 
-bool Ticked(const Window& page, int id) {
-  return page.RequireItem(id, "page").Send(BM_GETCHECK) == BST_CHECKED;
-}
+bool Ticked(const Window& page, int id) { return page.RequireItem(id, "page").Send(BM_GETCHECK) == BST_CHECKED; }
 
 void ExpectItemText(const Window& page, int id, const std::wstring& expected) {
   ExpectEq("control " + std::to_string(id), expected, page.RequireItem(id, "page").Text());
@@ -89,7 +87,8 @@ SetupOnMenu StartToMainMenu(Context& context, int language) {
 }
 
 PageTexts::PageTexts(int language)
-    : info_(robot::PayloadFolder() + L"info"), section_(kInfoSections.at(static_cast<size_t>(language))),
+    : info_(robot::PayloadFolder() + L"info"),
+      section_(kInfoSections.at(static_cast<size_t>(language))),
       language_(language) {}
 
 std::wstring PageTexts::Text(const wchar_t* key, const wchar_t* english, size_t capacity) const {
@@ -174,10 +173,9 @@ void CheckRecordPage(const Window& page, const PageTexts& texts, const std::wstr
   ExpectWizardButtons(page, kRecordBack, texts, kRecordTextCapacity, L"Cancel");
 
   Window list = page.RequireItem(kRecordList, "record drive page");
-  const std::array<std::wstring, 3> headings = {
-      texts.Text(L"Driver_for_record", L"Driver", kRecordHeadingCapacity),
-      texts.Text(L"Total_space", L"Total space(G)", kRecordHeadingCapacity),
-      texts.Text(L"Free_space", L"Free space(G)", kRecordHeadingCapacity)};
+  const std::array<std::wstring, 3> headings = {texts.Text(L"Driver_for_record", L"Driver", kRecordHeadingCapacity),
+                                                texts.Text(L"Total_space", L"Total space(G)", kRecordHeadingCapacity),
+                                                texts.Text(L"Free_space", L"Free space(G)", kRecordHeadingCapacity)};
   for (int column = 0; column < 3; ++column)
     ExpectEq("heading of column " + std::to_string(column), headings[static_cast<size_t>(column)],
              robot::ListViewColumnHeading(list, column));

@@ -114,9 +114,9 @@ robot::Window PressFinish(const robot::Process& setup, const robot::Window& page
 
 // What the user does and sees on the way through an install.
 struct InstallChoices {
-  bool pal = true;             // the video standard the destination page preselects (recorder)
-  std::wstring listedDrives;   // the record drive page's rows, e.g. L"CD" (recorder)
-  std::wstring untickedDrives; // rows the user unticks (recorder)
+  bool pal = true;              // the video standard the destination page preselects (recorder)
+  std::wstring listedDrives;    // the record drive page's rows, e.g. L"CD" (recorder)
+  std::wstring untickedDrives;  // rows the user unticks (recorder)
 };
 
 // Presses the product's install button and takes every page with its checks

@@ -4,7 +4,8 @@
 
 namespace journeys {
 
-Context::Context(std::wstring distDir, std::wstring shotsDir) : distDir_(std::move(distDir)), shots_(std::move(shotsDir)) {
+Context::Context(std::wstring distDir, std::wstring shotsDir)
+    : distDir_(std::move(distDir)), shots_(std::move(shotsDir)) {
   if (!distDir_.empty() && distDir_.back() != L'\\') distDir_ += L'\\';
 }
 

@@ -234,7 +234,8 @@ ExtractionWatch WatchExtraction(Context& context, const robot::Process& setup, c
   bool pictured = false;
   robot::Deadline deadline(kWatchTimeout);
   for (;;) {
-    if (!setup.Running()) Fail("setup.exe ended with exit code " + robot::Hex(*setup.ExitCode()) + " in the extraction");
+    if (!setup.Running())
+      Fail("setup.exe ended with exit code " + robot::Hex(*setup.ExitCode()) + " in the extraction");
     if (deadline.Passed())
       Fail("the extraction dialog still open after " + std::to_string(kWatchTimeout.count()) + " ms (" +
            std::to_string(watch.samples.empty() ? 0 : watch.samples.back().cycle + 1) + " cycles seen)");
@@ -352,8 +353,7 @@ void RunToUnpackFailure(Context& context, const std::wstring& archiveMessage, co
   log::Step("wait for the failure message once the extraction dialog has closed");
   Window failure = robot::WaitForMessageBox(setup, kFailureMessageTimeout);
   Window stillExtracting = robot::FindDialog(setup.Id(), setup::kExtractProgress);
-  ExpectTrue(!stillExtracting, "the extraction dialog closed before the failure message",
-             stillExtracting.Describe());
+  ExpectTrue(!stillExtracting, "the extraction dialog closed before the failure message", stillExtracting.Describe());
   Window menu = robot::FindDialog(setup.Id(), setup::kInstallRecorder);
   ExpectTrue(!menu, "no main menu", menu.Describe());
   ExpectEq("text of the failure message", L"Extract setup files Failed!", robot::MessageBoxText(failure));

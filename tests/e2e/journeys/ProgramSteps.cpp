@@ -4,6 +4,25 @@
 
 namespace journeys {
 
+void CheckAboutBox(Context& context, const robot::Process& program, const Window& main, const std::wstring& caption,
+                   const std::wstring& text) {
+  // The item's own text is not read here: Wine gives another process no
+  // access to a window's system menu.
+  log::Step("choose the about item of the system menu");
+  main.Post(WM_SYSCOMMAND, kAboutCommand);
+  Window about;
+  robot::WaitUntil(kEndTimeout, "the about box",
+                   [&] { return static_cast<bool>(about = robot::OtherVisibleWindow(program.Id(), main)); });
+  ExpectEq("about box caption", caption, about.Text());
+  bool textShown = false;
+  for (const Window& child : robot::ChildWindows(about)) textShown = textShown || child.Text() == text;
+  ExpectTrue(textShown, "the text " + robot::Quote(text) + " in the about box");
+  context.Shots().Take(about, "about");
+  robot::ClickPosted(about, IDOK);
+  robot::WaitUntil(kEndTimeout, "the about box to close", [&] { return !about.Visible(); });
+  ExpectTrue(main.Visible() && main.Enabled(), "the main dialog back in charge", main.Describe());
+}
+
 void CheckSecondCopyEndsSilently(Context& context, const std::wstring& exe, const robot::Process& first,
                                  const Window& firstDialog) {
   log::Step("start a second " + robot::Utf8(first.Name()) + " while the first one shows its dialog");

@@ -24,7 +24,7 @@ constexpr size_t kVersionCapacity = 16;
 constexpr size_t kMenuLabelCapacity = 64;
 
 const std::array<const wchar_t*, kLanguageCount> kNames = {L"English", L"Portuguese", L"Simplified Chinese",
-                                                            L"Traditional Chinese"};
+                                                           L"Traditional Chinese"};
 const std::array<const char*, kLanguageCount> kSlugs = {"english", "portuguese", "simplified-chinese",
                                                         "traditional-chinese"};
 // Sections of the payload catalog "info", by language index.
@@ -86,10 +86,12 @@ void CheckLanguageDialog(Context& context, const Window& dialog, int expectedInd
   ExpectEq("language list entries", kLanguageCount, robot::ComboCount(combo));
   ExpectEq("language list selection", expectedIndex, robot::ComboSelection(combo));
   ExpectEq("caption", expected(L"Setup"), dialog.Text());
-  ExpectEq("group box 1056", expected(L"Select_language"), dialog.RequireItem(kLanguageGroup, "language dialog").Text());
+  ExpectEq("group box 1056", expected(L"Select_language"),
+           dialog.RequireItem(kLanguageGroup, "language dialog").Text());
   ExpectEq("button 1055", expected(L"Next"), dialog.RequireItem(kLanguageNext, "language dialog").Text());
   for (int i = 0; i < kLanguageCount; ++i)
-    ExpectEq("list entry " + std::to_string(i), expected(kNames[static_cast<size_t>(i)]), robot::ComboItemText(combo, i));
+    ExpectEq("list entry " + std::to_string(i), expected(kNames[static_cast<size_t>(i)]),
+             robot::ComboItemText(combo, i));
 }
 
 void SelectLanguage(Context& context, const Window& dialog, int index) {
@@ -199,9 +201,9 @@ void CheckMainMenu(const Window& menu, const MainMenuTexts& texts) {
     int id;
     const std::wstring& text;
   };
-  for (const Shown& button : {Shown{kInstallDriver, texts.installDriver}, Shown{kInstallRecorder, texts.installRecorder},
-                              Shown{kInstallClient, texts.installClient},
-                              Shown{kInstallBrowserControl, texts.installBrowserControl}}) {
+  for (const Shown& button :
+       {Shown{kInstallDriver, texts.installDriver}, Shown{kInstallRecorder, texts.installRecorder},
+        Shown{kInstallClient, texts.installClient}, Shown{kInstallBrowserControl, texts.installBrowserControl}}) {
     Window item = menu.RequireItem(button.id, "main menu");
     std::string name = "button " + std::to_string(button.id);
     ExpectTrue(item.Visible(), name + " shown", item.Describe());

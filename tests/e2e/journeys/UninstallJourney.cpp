@@ -42,7 +42,7 @@ void UninstallJourney(Context &context) {
   robot::Window main = WaitForMainDialog(uninstaller);
   CheckMainDialog(main);
   context.Shots().Take(main, "uninstall");
-  CheckAboutBox(context, uninstaller, main);
+  CheckAboutBox(context, uninstaller, main, L"About uninstall", L"uninstall Version 1.0");
   CheckEnterAndEscapeIgnored(uninstaller, main, kUninstallButton);
   robot::ExpectTrue(robot::PathExists(installation.desktopShortcut),
                     "Enter did not start the removal: the desktop shortcut still there");

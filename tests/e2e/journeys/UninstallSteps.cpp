@@ -29,24 +29,6 @@ int PercentOf(const std::wstring &text) {
   return std::stoi(number);
 }
 
-BOOL CALLBACK CollectChild(HWND child, LPARAM param) {
-  reinterpret_cast<std::vector<Window> *>(param)->emplace_back(child);
-  return TRUE;
-}
-
-std::vector<Window> Children(const Window &dialog) {
-  std::vector<Window> children;
-  EnumChildWindows(dialog.Handle(), CollectChild, reinterpret_cast<LPARAM>(&children));
-  return children;
-}
-
-// Visible top-level windows of the process other than `known`.
-Window OtherWindow(DWORD processId, const Window &known) {
-  for (const Window &window : robot::VisibleTopLevelWindows(processId))
-    if (window.Handle() != known.Handle()) return window;
-  return Window();
-}
-
 // Waits until the program has taken every message posted so far to the
 // dialog's thread off its queue: posts a pushed state to `button` (same
 // thread, same queue, handled in order) and waits until the button reports
@@ -117,22 +99,6 @@ void CheckMainDialog(const Window &main) {
   // another process. The screenshot shows it in the caption.
 }
 
-void CheckAboutBox(Context &context, const robot::Process &uninstaller, const Window &main) {
-  log::Step("choose \"About uninstall...\" in the system menu");
-  main.Post(WM_SYSCOMMAND, kAboutCommand);
-  Window about;
-  robot::WaitUntil(kEndTimeout, "the about box",
-                   [&] { return static_cast<bool>(about = OtherWindow(uninstaller.Id(), main)); });
-  ExpectEq("about box caption", L"About uninstall", about.Text());
-  bool versionShown = false;
-  for (const Window &child : Children(about)) versionShown = versionShown || child.Text() == L"uninstall Version 1.0";
-  ExpectTrue(versionShown, "the text \"uninstall Version 1.0\" in the about box");
-  context.Shots().Take(about, "about");
-  robot::ClickPosted(about, IDOK);
-  robot::WaitUntil(kEndTimeout, "the about box to close", [&] { return !about.Visible(); });
-  ExpectTrue(main.Visible() && main.Enabled(), "the main dialog back in charge", main.Describe());
-}
-
 void CheckEnterAndEscapeIgnored(const robot::Process &uninstaller, const Window &dialog, int marker) {
   log::Step("type Enter and Escape into " + dialog.Describe());
   robot::PostKey(dialog, VK_RETURN);
@@ -143,7 +109,7 @@ void CheckEnterAndEscapeIgnored(const robot::Process &uninstaller, const Window 
   robot::Sleep(500ms);
   ExpectTrue(uninstaller.Running(), "uninstall.exe still running after Enter and Escape", "it ended");
   ExpectTrue(dialog.Visible(), "the dialog still shown after Enter and Escape", dialog.Describe());
-  Window other = OtherWindow(uninstaller.Id(), dialog);
+  Window other = robot::OtherVisibleWindow(uninstaller.Id(), dialog);
   ExpectTrue(!other, "no other window after Enter and Escape", other.Describe());
 }
 

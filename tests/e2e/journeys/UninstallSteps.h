@@ -24,7 +24,6 @@ inline constexpr int kFinishButton = IDOK;
 inline constexpr int kFinishFrame = 1006;
 inline constexpr int kDeleteFolderBox = 1007;
 inline constexpr int kResultText = 1008;
-inline constexpr UINT kAboutCommand = 0x0010;
 
 // A recorder installation: where it lies and what it holds.
 struct Installation {
@@ -46,9 +45,6 @@ Installation RecorderInstallation(const std::wstring &folder);
 
 robot::Window WaitForMainDialog(const robot::Process &uninstaller);
 void CheckMainDialog(const robot::Window &main);
-
-// Opens the about box from the system menu, checks and pictures it, closes it.
-void CheckAboutBox(Context &context, const robot::Process &uninstaller, const robot::Window &main);
 
 // Enter and Escape typed into `dialog` change nothing: it stays, nothing else
 // comes up, the program runs on. `marker` is a button of the dialog used to

@@ -6,6 +6,7 @@
 #include "journeys/InstallChecks.h"
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
+#include "journeys/ProgramSteps.h"
 #include "journeys/SetupSteps.h"
 #include "journeys/UninstallSteps.h"
 
@@ -30,6 +31,7 @@ void WalkthroughJourney(Context &context) {
   CheckEnterAndEscapeIgnored(setup, dialog);
 
   robot::Window menu = NextToMainMenu(context, setup, dialog, preselected);
+  CheckAboutBox(context, setup, menu, L"About Setup", L"Setup Version 1.0");
 
   if (!DistHasPayload(context)) {
     CloseMainMenu(setup, menu);

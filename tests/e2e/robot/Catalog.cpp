@@ -33,7 +33,8 @@ std::wstring Cut(std::wstring value, size_t capacity) {
 
 std::wstring Catalog::Text(const std::wstring& section, const std::wstring& key) const {
   std::wstring value = ReadRaw(path_, section, key);
-  if (value == kMissing) Fail("catalog " + Quote(path_) + " has no key " + Quote(key) + " in section " + Quote(section));
+  if (value == kMissing)
+    Fail("catalog " + Quote(path_) + " has no key " + Quote(key) + " in section " + Quote(section));
   return value;
 }
 

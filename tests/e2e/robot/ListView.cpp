@@ -16,7 +16,8 @@ class RemoteBlock {
  public:
   RemoteBlock(const Window& window, size_t size) : size_(size) {
     process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, window.ProcessId());
-    if (!process_) Fail("cannot open the process of " + window.Describe() + ": error " + std::to_string(GetLastError()));
+    if (!process_)
+      Fail("cannot open the process of " + window.Describe() + ": error " + std::to_string(GetLastError()));
     address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (!address_) {
       DWORD error = GetLastError();

@@ -8,11 +8,9 @@ namespace robot {
 
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
   return out;
 }
 
@@ -74,7 +72,8 @@ void Error(const std::string& text) { Line("FAIL", text); }
 }  // namespace log
 
 void ExpectTrue(bool condition, const std::string& what, const std::string& found) {
-  if (!condition) Fail("expected " + what + (found.empty() ? std::string(", but it does not hold") : ", found " + found));
+  if (!condition)
+    Fail("expected " + what + (found.empty() ? std::string(", but it does not hold") : ", found " + found));
   log::Ok(what);
 }
 
@@ -84,8 +83,7 @@ void ExpectEq(const std::string& what, std::wstring_view expected, std::wstring_
 }
 
 void ExpectEq(const std::string& what, long long expected, long long found) {
-  if (expected != found)
-    Fail(what + ": expected " + std::to_string(expected) + ", found " + std::to_string(found));
+  if (expected != found) Fail(what + ": expected " + std::to_string(expected) + ", found " + std::to_string(found));
   log::Ok(what + " = " + std::to_string(found));
 }
 

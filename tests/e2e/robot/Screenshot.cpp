@@ -53,7 +53,8 @@ COLORREF ScreenImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_)
     Fail("pixel " + std::to_string(x) + "," + std::to_string(y) + " lies outside a picture of " +
          std::to_string(width_) + "x" + std::to_string(height_));
-  const unsigned char* bgr = &bottomUpRows_[Stride(width_) * static_cast<size_t>(height_ - 1 - y) + 3 * static_cast<size_t>(x)];
+  const unsigned char* bgr =
+      &bottomUpRows_[Stride(width_) * static_cast<size_t>(height_ - 1 - y) + 3 * static_cast<size_t>(x)];
   return RGB(bgr[2], bgr[1], bgr[0]);
 }
 

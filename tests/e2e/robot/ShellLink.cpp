@@ -32,7 +32,8 @@ class Releaser {
 };
 
 void Check(HRESULT result, const std::string& what, const std::wstring& path) {
-  if (FAILED(result)) Fail(what + " failed for " + Quote(path) + ": HRESULT " + Hex(static_cast<unsigned long>(result)));
+  if (FAILED(result))
+    Fail(what + " failed for " + Quote(path) + ": HRESULT " + Hex(static_cast<unsigned long>(result)));
 }
 
 std::wstring SpecialFolder(int csidl, const char* name) {

@@ -7,7 +7,7 @@
 namespace robot {
 
 struct Shortcut {
-  std::wstring target;         // as stored (SLGP_RAWPATH)
+  std::wstring target;  // as stored (SLGP_RAWPATH)
   std::wstring workingFolder;
   std::wstring description;
 };

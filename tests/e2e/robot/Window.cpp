@@ -67,8 +67,9 @@ std::string Window::Describe() const {
       text = Quote(buffer);
     }
   }
-  return Utf8(ClassName()) + " id " + std::to_string(ControlId()) + (IsWindowVisible(handle_) ? " visible" : " hidden") +
-         (IsWindowEnabled(handle_) ? "" : " disabled") + (text.empty() ? "" : " " + text);
+  return Utf8(ClassName()) + " id " + std::to_string(ControlId()) +
+         (IsWindowVisible(handle_) ? " visible" : " hidden") + (IsWindowEnabled(handle_) ? "" : " disabled") +
+         (text.empty() ? "" : " " + text);
 }
 
 Window Window::Item(int id) const { return Window(handle_ ? GetDlgItem(handle_, id) : nullptr); }
@@ -81,9 +82,7 @@ Window Window::RequireItem(int id, const std::string& dialogName) const {
 
 int Window::ControlId() const { return handle_ ? GetDlgCtrlID(handle_) : 0; }
 
-bool Window::HasStyle(LONG style) const {
-  return handle_ && (GetWindowLongW(handle_, GWL_STYLE) & style) == style;
-}
+bool Window::HasStyle(LONG style) const { return handle_ && (GetWindowLongW(handle_, GWL_STYLE) & style) == style; }
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
   DWORD_PTR result = 0;
@@ -110,6 +109,18 @@ std::vector<Window> VisibleTopLevelWindows(DWORD processId) {
   return result;
 }
 
+Window OtherVisibleWindow(DWORD processId, const Window& known) {
+  for (const Window& window : VisibleTopLevelWindows(processId))
+    if (window.Handle() != known.Handle()) return window;
+  return Window();
+}
+
+std::vector<Window> ChildWindows(const Window& window) {
+  std::vector<HWND> handles;
+  EnumChildWindows(window.Handle(), CollectWindow, reinterpret_cast<LPARAM>(&handles));
+  return std::vector<Window>(handles.begin(), handles.end());
+}
+
 Window FindDialog(DWORD processId, int controlId) {
   for (const Window& window : VisibleTopLevelWindows(processId)) {
     if (window.ClassName() == kDialogClass && window.Item(controlId)) return window;
@@ -119,8 +130,9 @@ Window FindDialog(DWORD processId, int controlId) {
 
 Window WaitForDialog(const Process& process, int controlId, Duration timeout, const std::string& what) {
   Window found;
-  WaitUntil(timeout, what + " (a visible dialog of pid " + std::to_string(process.Id()) + " with control " +
-                         std::to_string(controlId) + ")",
+  WaitUntil(timeout,
+            what + " (a visible dialog of pid " + std::to_string(process.Id()) + " with control " +
+                std::to_string(controlId) + ")",
             [&] {
               found = FindDialog(process.Id(), controlId);
               if (found) return true;
@@ -264,9 +276,7 @@ std::vector<std::string> DescribeWindows(DWORD processId) {
     GetWindowRect(window.Handle(), &rect);
     lines.push_back(window.Describe() + " at " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
                     std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top));
-    std::vector<HWND> children;
-    EnumChildWindows(window.Handle(), CollectWindow, reinterpret_cast<LPARAM>(&children));
-    for (HWND child : children) lines.push_back("    " + Window(child).Describe());
+    for (const Window& child : ChildWindows(window)) lines.push_back("    " + child.Describe());
   }
   return lines;
 }

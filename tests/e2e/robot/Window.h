@@ -38,7 +38,7 @@ class Window {
   std::wstring ClassName() const;
   std::wstring Text() const;  // WM_GETTEXT
   DWORD ProcessId() const;
-  RECT Rect() const;  // screen coordinates, frame included
+  RECT Rect() const;             // screen coordinates, frame included
   std::string Describe() const;  // class, id and text, for messages
 
   // Child control by id; an empty Window when there is none.
@@ -61,6 +61,10 @@ class Window {
 
 // Visible top-level windows of a process (dialogs, message boxes, anything).
 std::vector<Window> VisibleTopLevelWindows(DWORD processId);
+// The first of them that is not `known`; empty when there is none.
+Window OtherVisibleWindow(DWORD processId, const Window& known);
+// Every control of a window, at every depth.
+std::vector<Window> ChildWindows(const Window& window);
 
 // A visible top-level dialog (#32770) of the process that has control
 // `controlId`; empty when there is none right now.
