@@ -119,9 +119,9 @@ void MakeTree(const fs::path& root, std::uint64_t totalBytes)
     std::uint64_t written = 0;
     for (int i = 0; i < kFiles; ++i) {
         // Scaled to the total; the last file takes up what rounding left over.
-        const std::uint64_t size = i + 1 < kFiles
-                                       ? static_cast<std::uint64_t>(static_cast<double>(sizes[i]) * totalBytes / natural)
-                                       : totalBytes - written;
+        const std::uint64_t size =
+            i + 1 < kFiles ? static_cast<std::uint64_t>(static_cast<double>(sizes[i]) * totalBytes / natural)
+                           : totalBytes - written;
         const fs::path path = folders[random.Next() % folders.size()] / FileName(i);
         WriteData(path, size, random);
         written += size;

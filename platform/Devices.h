@@ -153,9 +153,8 @@ public:
     virtual KernelHandle CreateEventHandle(bool manualReset, bool initialState) = 0;
     // DeviceIoControl without an overlapped structure: returns when the driver
     // has completed the request.
-    virtual bool DeviceIoControl(KernelHandle device, unsigned long code, const void* input,
-                                 unsigned long inputSize, void* output, unsigned long outputSize,
-                                 unsigned long* bytesReturned) = 0;
+    virtual bool DeviceIoControl(KernelHandle device, unsigned long code, const void* input, unsigned long inputSize,
+                                 void* output, unsigned long outputSize, unsigned long* bytesReturned) = 0;
     virtual bool CloseHandle(KernelHandle handle) = 0;
 };
 

@@ -2,10 +2,7 @@
 
 namespace platform {
 
-bool StartsWithUtf16LeBom(std::string_view bytes)
-{
-    return bytes.substr(0, kUtf16LeBom.size()) == kUtf16LeBom;
-}
+bool StartsWithUtf16LeBom(std::string_view bytes) { return bytes.substr(0, kUtf16LeBom.size()) == kUtf16LeBom; }
 
 std::wstring DecodeUtf16Le(std::string_view bytes)
 {

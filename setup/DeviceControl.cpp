@@ -18,8 +18,7 @@ std::uint32_t HandleValue(platform::KernelHandle handle) { return static_cast<st
 } // namespace
 
 CDeviceControl::CDeviceControl()
-    : m_hDevice(platform::kInvalidHandle), m_hEvent(platform::kNullHandle), m_hEvents{}, m_dwInfoWord(0),
-      m_infoBlock{}
+    : m_hDevice(platform::kInvalidHandle), m_hEvent(platform::kNullHandle), m_hEvents{}, m_dwInfoWord(0), m_infoBlock{}
 {
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 
 // Device control codes of the card driver: device type 0x22, buffered, any access.
-inline constexpr unsigned long kIoctlSetEvents = 0x222008; // function 0x802: four events, 16 bytes in
-inline constexpr unsigned long kIoctlSetEvent = 0x22200C;  // function 0x803: one event, 4 bytes in
+inline constexpr unsigned long kIoctlSetEvents = 0x222008;      // function 0x802: four events, 16 bytes in
+inline constexpr unsigned long kIoctlSetEvent = 0x22200C;       // function 0x803: one event, 4 bytes in
 inline constexpr unsigned long kIoctlQueryInfoBlock = 0x222010; // function 0x804: 16 bytes out
 inline constexpr unsigned long kIoctlQueryInfoWord = 0x222014;  // function 0x805: 4 bytes out
 

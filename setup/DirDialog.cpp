@@ -132,9 +132,8 @@ void CDirDialog::OnBnClickedBrowse()
     if (folder.size() >= kPathCapacity) {
         // Cut to fit, the path would name some other folder: the box keeps the
         // folder it had and the user hears why.
-        MessageBox(GetCatalogText(L"Folder_too_long",
-                                  L"The path of this folder is too long. Please choose another folder.",
-                                  kTextCapacity));
+        MessageBox(GetCatalogText(
+            L"Folder_too_long", L"The path of this folder is too long. Please choose another folder.", kTextCapacity));
         return;
     }
     SetDlgItemText(IDC_DESTINATION, folder);

@@ -63,8 +63,8 @@ wchar_t FoldCase(wchar_t c)
     }
     // Extended-A pairs a capital with the small letter after it; the pairs start on
     // odd units in two stretches. Dotted and dotless i (0x130, 0x131) are no pair.
-    const bool evenPairs = (unit >= 0x100 && unit <= 0x12F) || (unit >= 0x132 && unit <= 0x137) ||
-                           (unit >= 0x14A && unit <= 0x177);
+    const bool evenPairs =
+        (unit >= 0x100 && unit <= 0x12F) || (unit >= 0x132 && unit <= 0x137) || (unit >= 0x14A && unit <= 0x177);
     const bool oddPairs = (unit >= 0x139 && unit <= 0x148) || (unit >= 0x179 && unit <= 0x17E);
     if ((evenPairs && even) || (oddPairs && !even)) {
         return static_cast<wchar_t>(unit + 1);
@@ -97,8 +97,8 @@ std::optional<std::wstring_view> SectionName(std::wstring_view line)
 
 std::wstring_view Unquote(std::wstring_view value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front();
     return quoted ? value.substr(1, value.size() - 2) : value;
 }
 
@@ -148,8 +148,8 @@ Document Parse(std::string_view bytes)
         doc.encoding = Encoding::Utf16;
         const std::wstring wide = platform::DecodeUtf16Le(bytes.substr(platform::kUtf16LeBom.size()));
         for (const std::wstring_view piece : SplitLines<wchar_t>(wide)) {
-            doc.lines.push_back({std::wstring(WithoutLineEnd(piece)), platform::EncodeUtf16Le(piece),
-                                 piece.back() == L'\n'});
+            doc.lines.push_back(
+                {std::wstring(WithoutLineEnd(piece)), platform::EncodeUtf16Le(piece), piece.back() == L'\n'});
         }
         return doc;
     }

@@ -105,9 +105,9 @@ void CSetupDlg::LoadMenuTexts()
                    ProductLabel(GetCatalogText(L"Install_dvr", L"Install DVR", kLabelCapacity), dvrVersion));
     SetDlgItemText(IDC_INSTALL_CLIENT,
                    ProductLabel(GetCatalogText(L"Install_client", L"Install Client", kLabelCapacity), clientVersion));
-    SetDlgItemText(IDC_INSTALL_IE_CONTROL,
-                   ProductLabel(GetCatalogText(L"Install_IE_Control", L"Install IE Control", kLabelCapacity),
-                                controlVersion));
+    SetDlgItemText(
+        IDC_INSTALL_IE_CONTROL,
+        ProductLabel(GetCatalogText(L"Install_IE_Control", L"Install IE Control", kLabelCapacity), controlVersion));
     SetDlgItemText(IDC_EXIT, GetCatalogText(L"Exit", L"Exit", kLabelCapacity));
     SetDlgItemText(IDC_INSTALL_DRIVER, GetCatalogText(L"DRIVER_APP", L"Install driver", kLabelCapacity));
 }

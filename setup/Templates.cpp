@@ -113,7 +113,9 @@ const DialogTemplate kExtractTemplate{
 const DialogTemplate kLanguageTemplate{
     IDD_LANGUAGE, L"", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kLanguageControls};
 
-const DialogTemplate kSetupTemplate{IDD_SETUP_DIALOG, L"Setup", {0, 0, 243, 176},
+const DialogTemplate kSetupTemplate{IDD_SETUP_DIALOG,
+                                    L"Setup",
+                                    {0, 0, 243, 176},
                                     ui::kTitleBar | ui::kSystemMenu | ui::kMinimizeBox | ui::kCentered,
                                     kSetupControls};
 

@@ -240,14 +240,13 @@ TEST_P(NotAnArchive, FailsToOpen)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NotAnArchive,
-    ::testing::Values(NotAnArchiveCase{"Missing", std::nullopt, false, platform::kRarOpen},
-                      NotAnArchiveCase{"Unreadable", std::string("Rar!"), true, platform::kRarOpen},
-                      NotAnArchiveCase{"Empty", std::string(), false, platform::kRarBadArchive},
-                      NotAnArchiveCase{"Text", std::string("[version]\r\nlanguage=0\r\n"), false,
-                                       platform::kRarBadArchive},
-                      NotAnArchiveCase{"BinaryNoise", Binary(4096), false, platform::kRarBadArchive},
-                      NotAnArchiveCase{"CutInsideTheSignature", std::string("Rar!\x1A", 5), false,
-                                       platform::kRarBadArchive}),
+    ::testing::Values(
+        NotAnArchiveCase{"Missing", std::nullopt, false, platform::kRarOpen},
+        NotAnArchiveCase{"Unreadable", std::string("Rar!"), true, platform::kRarOpen},
+        NotAnArchiveCase{"Empty", std::string(), false, platform::kRarBadArchive},
+        NotAnArchiveCase{"Text", std::string("[version]\r\nlanguage=0\r\n"), false, platform::kRarBadArchive},
+        NotAnArchiveCase{"BinaryNoise", Binary(4096), false, platform::kRarBadArchive},
+        NotAnArchiveCase{"CutInsideTheSignature", std::string("Rar!\x1A", 5), false, platform::kRarBadArchive}),
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -300,16 +299,17 @@ INSTANTIATE_TEST_SUITE_P(
         // A damaged header: the walk cannot go on.
         DamageCase{"Rar4BadHeaderCrc", Format::Rar4, Kind::BadHeaderCrc, {0, 0, 0, 0, 0, 12}, std::nullopt, false},
         DamageCase{"Rar5BadHeaderCrc", Format::Rar5, Kind::BadHeaderCrc, {0, 0, 0, 0, 0, 12}, std::nullopt, false},
-        DamageCase{"Rar4CutInAHeader", Format::Rar4, Kind::TruncateInHeader, {0, 0, 0, 0, 0, 12}, std::nullopt,
-                   false},
+        DamageCase{"Rar4CutInAHeader", Format::Rar4, Kind::TruncateInHeader, {0, 0, 0, 0, 0, 12}, std::nullopt, false},
         // libarchive reads a RAR 5 header cut short as the end of the archive.
-        DamageCase{"Rar5CutInAHeaderLooksLikeTheEnd", Format::Rar5, Kind::TruncateInHeader, {0, 0, 0, 0, 0, 10},
-                   std::nullopt, false},
+        DamageCase{"Rar5CutInAHeaderLooksLikeTheEnd",
+                   Format::Rar5,
+                   Kind::TruncateInHeader,
+                   {0, 0, 0, 0, 0, 10},
+                   std::nullopt,
+                   false},
         // Data cut short: the file fails and its partial copy is removed.
-        DamageCase{"Rar4CutInData", Format::Rar4, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt,
-                   false},
-        DamageCase{"Rar5CutInData", Format::Rar5, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt,
-                   false},
+        DamageCase{"Rar4CutInData", Format::Rar4, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
+        DamageCase{"Rar5CutInData", Format::Rar5, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
         // libarchive never checks the CRC of stored data: the file comes out as
         // stored, and the walk goes on.
         DamageCase{"Rar4BadStoredCrcGoesUnseen", Format::Rar4, Kind::BadDataCrc, kAllFour, kSecond, true},
@@ -318,14 +318,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Rar4Encrypted", Format::Rar4, Kind::EncryptedFlag, {0, 0, 0, 0, 0, 0, 22}, std::nullopt, false},
         // libarchive skips RAR 5's encryption record: the ciphertext comes out as
         // the file's data.
-        DamageCase{"Rar5EncryptedGoesUnseen", Format::Rar5, Kind::EncryptedFlag, kAllFour, Scrambled(kSecond),
-                   true},
+        DamageCase{"Rar5EncryptedGoesUnseen", Format::Rar5, Kind::EncryptedFlag, kAllFour, Scrambled(kSecond), true},
         // An archive cut at an entry boundary, or without its end block, reads as
         // complete up to where it ends.
-        DamageCase{"Rar4CutAfterAnEntryLooksLikeTheEnd", Format::Rar4, Kind::TruncateAfterEntry,
-                   {0, 0, 0, 0, 0, 0, 0, 10}, kSecond, false},
-        DamageCase{"Rar5CutAfterAnEntryLooksLikeTheEnd", Format::Rar5, Kind::TruncateAfterEntry,
-                   {0, 0, 0, 0, 0, 0, 0, 10}, kSecond, false},
+        DamageCase{"Rar4CutAfterAnEntryLooksLikeTheEnd",
+                   Format::Rar4,
+                   Kind::TruncateAfterEntry,
+                   {0, 0, 0, 0, 0, 0, 0, 10},
+                   kSecond,
+                   false},
+        DamageCase{"Rar5CutAfterAnEntryLooksLikeTheEnd",
+                   Format::Rar5,
+                   Kind::TruncateAfterEntry,
+                   {0, 0, 0, 0, 0, 0, 0, 10},
+                   kSecond,
+                   false},
         DamageCase{"Rar4WithoutEndBlock", Format::Rar4, Kind::MissingEndBlock, kAllFour, kSecond, true},
         DamageCase{"Rar5WithoutEndBlock", Format::Rar5, Kind::MissingEndBlock, kAllFour, kSecond, true}),
     [](const auto& info) { return info.param.name; });
@@ -386,8 +393,8 @@ std::string Rar4WithDeclaredSize(std::string archive, std::uint32_t size)
 {
     constexpr std::size_t kHeader = 20;
     EXPECT_EQ(archive[kHeader + 2], '\x74');
-    const std::size_t headerSize = static_cast<unsigned char>(archive[kHeader + 5]) |
-                                   static_cast<unsigned char>(archive[kHeader + 6]) << 8;
+    const std::size_t headerSize =
+        static_cast<unsigned char>(archive[kHeader + 5]) | static_cast<unsigned char>(archive[kHeader + 6]) << 8;
     for (int i = 0; i < 4; ++i) {
         archive[kHeader + 11 + i] = static_cast<char>(size >> (8 * i));
     }
@@ -485,7 +492,7 @@ public:
 struct ReadErrorCase {
     std::string name;
     Format format;
-    std::string marker;     // reading fails `shift` bytes after the start of these bytes
+    std::string marker; // reading fails `shift` bytes after the start of these bytes
     std::ptrdiff_t shift;
     Codes codes;
     bool firstExtracted;
@@ -556,8 +563,8 @@ class HostileName : public Facility, public ::testing::WithParamInterface<std::t
 TEST_P(HostileName, IsRefusedAsAFileCreateErrorAndWritesNothing)
 {
     const auto& [c, format] = GetParam();
-    PutArchive(rarpack::WriteArchive({File("ok.txt", "fine"), File(c.path, "evil"), File("after.txt", "late")},
-                                     format));
+    PutArchive(
+        rarpack::WriteArchive({File("ok.txt", "fine"), File(c.path, "evil"), File("after.txt", "late")}, format));
     const auto before = Paths();
     EXPECT_EQ(Walk(), (Codes{0, 0, 0, 0, platform::kRarCreate}));
     auto expected = before;
@@ -745,11 +752,9 @@ INSTANTIATE_TEST_SUITE_P(
         LevelsCase{"BackslashesStay", L"C:\\W\\", L"a\\b", Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
         LevelsCase{"DoubledAndTrailingSeparatorsNameNoLevel", L"C:\\W\\", L"a//b/",
                    Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
-        LevelsCase{"Empty", L"C:\\W\\", L"", std::nullopt},
-        LevelsCase{"NoDestination", L"", L"a.txt", std::nullopt},
+        LevelsCase{"Empty", L"C:\\W\\", L"", std::nullopt}, LevelsCase{"NoDestination", L"", L"a.txt", std::nullopt},
         LevelsCase{"Parent", L"C:\\W\\", L"a/../b", std::nullopt},
-        LevelsCase{"Absolute", L"C:\\W\\", L"/a", std::nullopt},
-        LevelsCase{"Drive", L"C:\\W\\", L"D:a", std::nullopt},
+        LevelsCase{"Absolute", L"C:\\W\\", L"/a", std::nullopt}, LevelsCase{"Drive", L"C:\\W\\", L"D:a", std::nullopt},
         LevelsCase{"Device", L"C:\\W\\", L"a/Nul.txt/b", std::nullopt},
         LevelsCase{"Exactly259", L"C:\\W\\", std::wstring(254, L'x'), Levels{L"C:\\W\\" + std::wstring(254, L'x')}},
         LevelsCase{"Over259", L"C:\\W\\", std::wstring(255, L'x'), std::nullopt},
@@ -782,10 +787,7 @@ TEST_F(Unpacking, APayloadUnpacksWithoutAWord)
     EXPECT_EQ(Extracted(L"data\\info"), "[version]");
 }
 
-TEST_F(Unpacking, AMissingPayloadCannotBeOpened)
-{
-    EXPECT_EQ(Run({L"Cannot open " + kArchive + L"."}), 0);
-}
+TEST_F(Unpacking, AMissingPayloadCannotBeOpened) { EXPECT_EQ(Run({L"Cannot open " + kArchive + L"."}), 0); }
 
 TEST_F(Unpacking, ATextFileIsNoRarArchive)
 {

@@ -7,8 +7,8 @@
 namespace {
 
 using testing_support::InstallWorld;
-using testing_support::LanguageFolder;
 using testing_support::kPrograms;
+using testing_support::LanguageFolder;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
 
@@ -104,7 +104,8 @@ TEST_P(BrowserControlLanguages, CopiesOnlyTheControlOfTheLanguage)
               Origin("orvanta/" + LanguageFolder(GetParam()) + "/orvanta.ocx"));
     EXPECT_EQ(AttributesOf(L"C:\\orvanta\\orvanta.ocx"), platform::kAttributeNormal);
     // The control, and the batch file the finish page writes to register it.
-    EXPECT_EQ(PathsBelow(L"C:\\orvanta"), (std::vector<std::wstring>{L"c:\\orvanta\\orvanta.ocx", L"c:\\orvanta\\run.cmd"}));
+    EXPECT_EQ(PathsBelow(L"C:\\orvanta"),
+              (std::vector<std::wstring>{L"c:\\orvanta\\orvanta.ocx", L"c:\\orvanta\\run.cmd"}));
     EXPECT_TRUE(machine.shell.links.empty());
     EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
 }

@@ -146,14 +146,17 @@ std::string Repeat(const std::wstring& id, int count)
 INSTANTIATE_TEST_SUITE_P(
     HardwareIdLists, PresentDevice,
     ::testing::Values(
-        PresentCase{"first_string", {}, MultiString({kId, L"PCI\\VEN_1B07&DEV_1204&SUBSYS_00000000", L"PCI\\VEN_1B07"})},
-        PresentCase{"later_string", {}, MultiString({L"PCI\\VEN_1B07&DEV_1204&SUBSYS_12345678&REV_30", L"PCI\\X", kId})},
+        PresentCase{
+            "first_string", {}, MultiString({kId, L"PCI\\VEN_1B07&DEV_1204&SUBSYS_00000000", L"PCI\\VEN_1B07"})},
+        PresentCase{
+            "later_string", {}, MultiString({L"PCI\\VEN_1B07&DEV_1204&SUBSYS_12345678&REV_30", L"PCI\\X", kId})},
         PresentCase{"after_devices_without_the_id", {L"ROOT\\A", L"ROOT\\B"}, MultiString({kId})},
         PresentCase{"after_a_device_without_hardware_id", {L"-"}, MultiString({kId})},
         PresentCase{"large_property", {}, Repeat(L"PCI\\VEN_FFFF&DEV_FFFF&SUBSYS_FFFFFFFF&REV_FF", 200)},
         // The data may end without the string's NUL: the end of the data ends it.
-        PresentCase{"last_string_ended_by_the_data", {}, platform::sim::Utf16Bytes(L"PCI\\X") + std::string(2, '\0') +
-                                                             platform::sim::Utf16Bytes(kId)}),
+        PresentCase{"last_string_ended_by_the_data",
+                    {},
+                    platform::sim::Utf16Bytes(L"PCI\\X") + std::string(2, '\0') + platform::sim::Utf16Bytes(kId)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardDriver, ThePayloadsInfIsAMediaClassInfWithItsService)
@@ -255,14 +258,15 @@ TEST_P(NoMatchingDevice, GetsANodeCreatedRegisteredAndGivenTheDriver)
 
 INSTANTIATE_TEST_SUITE_P(
     Lookalikes, NoMatchingDevice,
-    ::testing::Values(AbsentCase{"no_device_at_all", ""},
-                      AbsentCase{"differs_in_letter_case", MultiString({L"pci\\ven_1b07&dev_1204&subsys_00000000&rev_30"})},
-                      AbsentCase{"one_letter_in_lower_case", MultiString({L"PCI\\VEN_1b07&DEV_1204&SUBSYS_00000000&REV_30"})},
-                      AbsentCase{"longer", MultiString({kId + L"\\0000"})},
-                      AbsentCase{"shorter", MultiString({L"PCI\\VEN_1B07&DEV_1204&SUBSYS_00000000"})},
-                      // The walk stops at the first empty string.
-                      AbsentCase{"after_an_empty_string", platform::sim::Utf16Bytes(L"PCI\\X") + std::string(4, '\0') +
-                                                              MultiString({kId})}),
+    ::testing::Values(
+        AbsentCase{"no_device_at_all", ""},
+        AbsentCase{"differs_in_letter_case", MultiString({L"pci\\ven_1b07&dev_1204&subsys_00000000&rev_30"})},
+        AbsentCase{"one_letter_in_lower_case", MultiString({L"PCI\\VEN_1b07&DEV_1204&SUBSYS_00000000&REV_30"})},
+        AbsentCase{"longer", MultiString({kId + L"\\0000"})},
+        AbsentCase{"shorter", MultiString({L"PCI\\VEN_1B07&DEV_1204&SUBSYS_00000000"})},
+        // The walk stops at the first empty string.
+        AbsentCase{"after_an_empty_string",
+                   platform::sim::Utf16Bytes(L"PCI\\X") + std::string(4, '\0') + MultiString({kId})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardDriver, ALookalikeInLetterCaseGetsItsOwnNodeBesideIt)
@@ -340,21 +344,21 @@ TEST_P(CreateCardDeviceStep, FailsWithItsMessageAndNoFurtherStep)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, CreateCardDeviceStep,
-    ::testing::Values(
-        StepFailure{"inf_class", {DeviceCall::GetInfClass, 0xE0000302}, L"GetINFClass", {}},
-        StepFailure{"device_info_list", {DeviceCall::CreateDeviceInfoList, kAccessDenied}, L"GetINFClass", {}},
-        StepFailure{"device_info",
-                    {DeviceCall::CreateDeviceInfo, kAccessDenied},
-                    L"CreateDeviceInfo",
-                    {DeviceCall::DestroyDeviceInfoList}},
-        StepFailure{"registry_property",
-                    {DeviceCall::SetDeviceRegistryProperty, kAccessDenied},
-                    L"SetDeviceRegistryProperty",
-                    {DeviceCall::DestroyDeviceInfoList}},
-        StepFailure{"register_device",
-                    {DeviceCall::CallClassInstaller, kNoDriverSelected, 0, platform::kDifRegisterDevice},
-                    L"CallClassInstaller(REGISTERDEVICE)",
-                    {DeviceCall::DestroyDeviceInfoList}}),
+    ::testing::Values(StepFailure{"inf_class", {DeviceCall::GetInfClass, 0xE0000302}, L"GetINFClass", {}},
+                      StepFailure{
+                          "device_info_list", {DeviceCall::CreateDeviceInfoList, kAccessDenied}, L"GetINFClass", {}},
+                      StepFailure{"device_info",
+                                  {DeviceCall::CreateDeviceInfo, kAccessDenied},
+                                  L"CreateDeviceInfo",
+                                  {DeviceCall::DestroyDeviceInfoList}},
+                      StepFailure{"registry_property",
+                                  {DeviceCall::SetDeviceRegistryProperty, kAccessDenied},
+                                  L"SetDeviceRegistryProperty",
+                                  {DeviceCall::DestroyDeviceInfoList}},
+                      StepFailure{"register_device",
+                                  {DeviceCall::CallClassInstaller, kNoDriverSelected, 0, platform::kDifRegisterDevice},
+                                  L"CallClassInstaller(REGISTERDEVICE)",
+                                  {DeviceCall::DestroyDeviceInfoList}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(CreateCardDeviceStep, EndsTheInstallationWithResultTwo)

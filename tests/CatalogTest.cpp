@@ -138,8 +138,7 @@ TEST_P(CatalogPath, FitsOrFallsBackToEnglish)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalog, CatalogPath, ::testing::ValuesIn(kPathCases),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Catalog, CatalogPath, ::testing::ValuesIn(kPathCases), ::testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------
 // Lookups
@@ -199,15 +198,9 @@ struct PreselectionCase {
 void PrintTo(const PreselectionCase& c, std::ostream* os) { *os << c.name; }
 
 const PreselectionCase kPreselectionCases[] = {
-    {"ChineseTaiwan", 1028, 3},
-    {"PortugueseBrazil", 1046, 1},
-    {"PortuguesePortugal", 2070, 1},
-    {"ChinesePrc", 2052, 2},
-    {"ChineseSingapore", 4100, 2},
-    {"ChineseHongKong", 3076, 0},
-    {"EnglishUnitedStates", 1033, 0},
-    {"ChineseMacao", 5124, 0},
-    {"Neutral", 0, 0},
+    {"ChineseTaiwan", 1028, 3},       {"PortugueseBrazil", 1046, 1}, {"PortuguesePortugal", 2070, 1},
+    {"ChinesePrc", 2052, 2},          {"ChineseSingapore", 4100, 2}, {"ChineseHongKong", 3076, 0},
+    {"EnglishUnitedStates", 1033, 0}, {"ChineseMacao", 5124, 0},     {"Neutral", 0, 0},
 };
 
 class LanguagePreselection : public ::testing::TestWithParam<PreselectionCase> {};

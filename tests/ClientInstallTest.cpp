@@ -10,9 +10,9 @@
 namespace {
 
 using testing_support::InstallWorld;
-using testing_support::LanguageFolder;
 using testing_support::kDesktop;
 using testing_support::kPrograms;
+using testing_support::LanguageFolder;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
 
@@ -161,8 +161,9 @@ protected:
 
 TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
 {
-    machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file",
-                          "..\\dvr\\file\r\nC:\\boot.ini\r\n\\\\server\\share\\x.exe\r\nreadme.txt\r\nsub/../../info\r\n");
+    machine.files.AddFile(
+        L"C:\\Temp\\SETUP\\data\\lumaris\\file",
+        "..\\dvr\\file\r\nC:\\boot.ini\r\n\\\\server\\share\\x.exe\r\nreadme.txt\r\nsub/../../info\r\n");
     ASSERT_NE(menu.LoadFileList(), 0);
 
     testing_support::FileWatch watch(machine);
@@ -173,9 +174,9 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
     EXPECT_EQ(g_nFileIndex, 5);
     EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");
     EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\Lumaris.exe"), "client pt");
-    const std::set<std::wstring> allowed{
-        L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", L"C:\\lumaris\\readme.txt",
-        L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe", L"C:\\lumaris\\Lumaris.exe"};
+    const std::set<std::wstring> allowed{L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", L"C:\\lumaris\\readme.txt",
+                                         L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe",
+                                         L"C:\\lumaris\\Lumaris.exe"};
     for (const std::wstring& path : watch.touched) {
         EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
     }

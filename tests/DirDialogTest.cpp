@@ -208,8 +208,8 @@ TEST_F(DirPage, TheBrowserTitleComesFromTheCatalogCutToItsBuffer)
 
 TEST_F(DirPage, ABrowsedPathThatWouldNotFitIsRefusedWithAMessageAndTheBoxKeepsItsFolder)
 {
-    const std::wstring fits = L"D:\\" + std::wstring(252, L'f');       // + "\dvr" = 259 characters
-    const std::wstring tooLong = L"D:\\" + std::wstring(253, L'f');    // + "\dvr" = 260 characters
+    const std::wstring fits = L"D:\\" + std::wstring(252, L'f');    // + "\dvr" = 259 characters
+    const std::wstring tooLong = L"D:\\" + std::wstring(253, L'f'); // + "\dvr" = 260 characters
     machine.shell.browseAnswers = {fits, tooLong};
     ui.Then(IDD_DIR, [&fits](Screen& s) {
         s.Click(IDC_BROWSE);
@@ -217,8 +217,7 @@ TEST_F(DirPage, ABrowsedPathThatWouldNotFitIsRefusedWithAMessageAndTheBoxKeepsIt
         s.Click(IDC_BROWSE);
     });
     ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId),
-                  L"The path of this folder is too long. Please choose another folder.");
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"The path of this folder is too long. Please choose another folder.");
         s.Click(ui::kIdOk);
     });
     ui.Then(IDD_DIR, [&fits](Screen& s) {
@@ -249,9 +248,8 @@ TEST_P(DirPageLeaving, BackAndCancelStoreNothing)
     EXPECT_EQ(g_nVideoFormat, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, DirPageLeaving, ::testing::ValuesIn(LeaveWays(IDC_DIR_BACK)),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, DirPageLeaving, ::testing::ValuesIn(LeaveWays(IDC_DIR_BACK)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirPage, EnterAndEscapeDoNothing)
 {

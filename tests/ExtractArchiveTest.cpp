@@ -211,8 +211,8 @@ std::vector<Case> WalkCases()
     // Any other code of the header walk ends it quietly, as the end does.
     for (const int code : {11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
         cases.push_back({"FirstHeader" + std::to_string(code) + "IsAQuietEnd", 0, {code}, {}, 1, {}, 1, 0});
-        cases.push_back({"Header" + std::to_string(code) + "AfterTwoEntriesIsAQuietEnd", 0, {0, 0, code}, {}, 1,
-                         {}, 3, 2});
+        cases.push_back(
+            {"Header" + std::to_string(code) + "AfterTwoEntriesIsAQuietEnd", 0, {0, 0, code}, {}, 1, {}, 3, 2});
     }
     // A failed file ends the walk, with its message or none, and the result stays 1.
     struct Row {
@@ -248,8 +248,8 @@ std::vector<Case> WalkCases()
         c.expectedExtractions = 5;
         cases.push_back(c);
     }
-    cases.push_back({"FirstFileNeedsAPassword", 0, {0, 0, 0}, {22}, 1,
-                     {L"Password for encrypted file is not specified"}, 1, 1});
+    cases.push_back(
+        {"FirstFileNeedsAPassword", 0, {0, 0, 0}, {22}, 1, {L"Password for encrypted file is not specified"}, 1, 1});
     return cases;
 }
 
@@ -329,15 +329,14 @@ std::wstring CannotOpen(const std::wstring& path) { return L"Cannot open " + pat
 std::wstring NotRar(const std::wstring& path) { return path + L" is not RAR archive."; }
 std::wstring HeaderBroken(const std::wstring& path) { return path + L": archive header broken."; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, LongPathCut,
-    ::testing::Values(
-        // "Cannot open " is 12 characters and "." one: 246 fills 259 exactly.
-        LongPathCase{"CannotOpenFitsExactly", 15, 246, CannotOpen},
-        LongPathCase{"CannotOpenLosesItsFullStop", 15, 247, CannotOpen},
-        LongPathCase{"CannotOpenLongPath", 15, 300, CannotOpen},
-        LongPathCase{"NotRarLongPath", 13, 250, NotRar},
-        LongPathCase{"HeaderBrokenLongPath", 12, 259, HeaderBroken}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Messages, LongPathCut,
+                         ::testing::Values(
+                             // "Cannot open " is 12 characters and "." one: 246 fills 259 exactly.
+                             LongPathCase{"CannotOpenFitsExactly", 15, 246, CannotOpen},
+                             LongPathCase{"CannotOpenLosesItsFullStop", 15, 247, CannotOpen},
+                             LongPathCase{"CannotOpenLongPath", 15, 300, CannotOpen},
+                             LongPathCase{"NotRarLongPath", 13, 250, NotRar},
+                             LongPathCase{"HeaderBrokenLongPath", 12, 259, HeaderBroken}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

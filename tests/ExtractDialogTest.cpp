@@ -124,11 +124,11 @@ TEST_P(ExtractDialogTexts, ComeFromTheSectionOfTheChosenLanguage)
     Run();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Languages, ExtractDialogTexts,
-    ::testing::Values(LanguageTexts{3, L"解壓縮檔案", L"正在解壓縮檔案，請稍候..."},
-                      LanguageTexts{0, L"Extract file", L"Extracting file,please wait..."},
-                      LanguageTexts{1, L"Extract file", L"Extracting file,please wait..."} /* section missing */,
-                      LanguageTexts{7, L"Extract file", L"Extracting file,please wait..."}));
+INSTANTIATE_TEST_SUITE_P(Languages, ExtractDialogTexts,
+                         ::testing::Values(LanguageTexts{3, L"解壓縮檔案", L"正在解壓縮檔案，請稍候..."},
+                                           LanguageTexts{0, L"Extract file", L"Extracting file,please wait..."},
+                                           LanguageTexts{1, L"Extract file",
+                                                         L"Extracting file,please wait..."} /* section missing */,
+                                           LanguageTexts{7, L"Extract file", L"Extracting file,please wait..."}));
 
 } // namespace

@@ -88,17 +88,36 @@ TEST_P(FinishPageKinds, ShowTheKindsTextsAndBoxes)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Products, FinishPageKinds,
-    ::testing::Values(KindCase{"recorder", kProductRecorder, L"Install DVR success", L"Run DVR",
-                               L"Register IE control", {true, true, 1}, {true, false, 1}},
-                      KindCase{"client", kProductClient, L"Install Client success", L"Run Client",
-                               L" Register IE control", {true, true, 1}, {false, true, 0}},
-                      KindCase{"browser_control", kProductBrowserControl, L"Install IE Control success", L" Run DVR",
-                               L"Register IE control", {false, false, 0}, {true, false, 1}},
-                      KindCase{"unknown_kind", 9, L"Install Client success", L"Run Client", L" Register IE control",
-                               {true, true, 1}, {false, true, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Products, FinishPageKinds,
+                         ::testing::Values(KindCase{"recorder",
+                                                    kProductRecorder,
+                                                    L"Install DVR success",
+                                                    L"Run DVR",
+                                                    L"Register IE control",
+                                                    {true, true, 1},
+                                                    {true, false, 1}},
+                                           KindCase{"client",
+                                                    kProductClient,
+                                                    L"Install Client success",
+                                                    L"Run Client",
+                                                    L" Register IE control",
+                                                    {true, true, 1},
+                                                    {false, true, 0}},
+                                           KindCase{"browser_control",
+                                                    kProductBrowserControl,
+                                                    L"Install IE Control success",
+                                                    L" Run DVR",
+                                                    L"Register IE control",
+                                                    {false, false, 0},
+                                                    {true, false, 1}},
+                                           KindCase{"unknown_kind",
+                                                    9,
+                                                    L"Install Client success",
+                                                    L"Run Client",
+                                                    L" Register IE control",
+                                                    {true, true, 1},
+                                                    {false, true, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FinishPage, TakesItsTextsFromTheCatalog)
 {
@@ -182,12 +201,13 @@ TEST_P(FinishPageClient, StartsTheClientWhenItsBoxIsTickedAndRegistersNothing)
     EXPECT_TRUE(machine.system.pauses.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RunBox, FinishPageClient,
-    ::testing::Values(ClientCase{"ticked", false, {ExecuteRequest{0, L"open", L"C:\\lumaris\\Lumaris.exe", L"", L"",
-                                                                  ShowCommand::ShowNormal}}},
-                      ClientCase{"unticked", true, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RunBox, FinishPageClient,
+                         ::testing::Values(ClientCase{"ticked",
+                                                      false,
+                                                      {ExecuteRequest{0, L"open", L"C:\\lumaris\\Lumaris.exe", L"", L"",
+                                                                      ShowCommand::ShowNormal}}},
+                                           ClientCase{"unticked", true, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionCase {
     unsigned major;
@@ -237,18 +257,18 @@ TEST_P(RunCmdContents, HoldTheQuotedShortPathWithEveryPercentDoubled)
     EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Registration(shortDir)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, RunCmdContents,
-    ::testing::Values(BatchCase{"plain", L"C:\\dvr", L"", "regsvr32.exe \"C:\\dvr\\orvanta.ocx\""},
-                      BatchCase{"ampersand_and_percent", L"C:\\R&D 100%", L"",
-                                "regsvr32.exe \"C:\\R&D 100%%\\orvanta.ocx\""},
-                      BatchCase{"variable_name", L"C:\\a & b %PATH%", L"C:\\A_&_~WSV",
-                                "regsvr32.exe \"C:\\A_&_~WSV\\orvanta.ocx\""},
-                      BatchCase{"short_form_with_percent", L"C:\\Program Files\\50% off", L"C:\\PROGRA~1\\50%OFF~1",
-                                "regsvr32.exe \"C:\\PROGRA~1\\50%%OFF~1\\orvanta.ocx\""},
-                      BatchCase{"long_folder", L"C:\\Program Files\\DVR", L"C:\\PROGRA~1\\DVR",
-                                "regsvr32.exe \"C:\\PROGRA~1\\DVR\\orvanta.ocx\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, RunCmdContents,
+                         ::testing::Values(BatchCase{"plain", L"C:\\dvr", L"", "regsvr32.exe \"C:\\dvr\\orvanta.ocx\""},
+                                           BatchCase{"ampersand_and_percent", L"C:\\R&D 100%", L"",
+                                                     "regsvr32.exe \"C:\\R&D 100%%\\orvanta.ocx\""},
+                                           BatchCase{"variable_name", L"C:\\a & b %PATH%", L"C:\\A_&_~WSV",
+                                                     "regsvr32.exe \"C:\\A_&_~WSV\\orvanta.ocx\""},
+                                           BatchCase{"short_form_with_percent", L"C:\\Program Files\\50% off",
+                                                     L"C:\\PROGRA~1\\50%OFF~1",
+                                                     "regsvr32.exe \"C:\\PROGRA~1\\50%%OFF~1\\orvanta.ocx\""},
+                                           BatchCase{"long_folder", L"C:\\Program Files\\DVR", L"C:\\PROGRA~1\\DVR",
+                                                     "regsvr32.exe \"C:\\PROGRA~1\\DVR\\orvanta.ocx\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegistrationCommand, DoublesEveryPercentAndQuotesThePath)
 {

@@ -52,19 +52,20 @@ struct Labels {
     std::vector<std::wstring> items;
 };
 
-const Labels kEnglish{L"Setup", L"Please select the language of setup wizard", L"Next >",
+const Labels kEnglish{L"Setup",
+                      L"Please select the language of setup wizard",
+                      L"Next >",
                       {L"English", L"Portuguese", L"Simplified Chinese", L"Traditional Chinese"}};
-const Labels kPortuguese{L"Instalação", L"Selecione o idioma", L"Seguinte >",
+const Labels kPortuguese{L"Instalação",
+                         L"Selecione o idioma",
+                         L"Seguinte >",
                          {L"Inglês", L"Português", L"Chinês Simplificado", L"Chinês Tradicional"}};
 const Labels kSimplified{L"安装程序", L"请选择语言", L"下一步 >", {L"英语", L"葡萄牙语", L"简体中文", L"繁体中文"}};
 const Labels kTraditional{L"安裝程式", L"請選擇語言", L"下一步 >", {L"英文", L"葡萄牙文", L"簡體中文", L"繁體中文"}};
 
 class LanguageDialog : public PayloadWorld {
 protected:
-    LanguageDialog()
-    {
-        WriteUtf16Catalog(L"C:\\Setup Disk\\version", kVersionCatalog);
-    }
+    LanguageDialog() { WriteUtf16Catalog(L"C:\\Setup Disk\\version", kVersionCatalog); }
 
     static void ExpectLabels(const Screen& s, const Labels& expected)
     {

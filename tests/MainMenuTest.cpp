@@ -130,7 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FileListCase{"no_final_line_end", "a.exe\r\nb.dll", {L"a.exe", L"b.dll"}},
                       FileListCase{"blank_lines", "a.exe\r\n\r\n\r\nb.dll\r\n", {L"a.exe", L"", L"", L"b.dll"}},
                       FileListCase{"empty", "", {}},
-                      FileListCase{"ansi_name", "v\xED" "deo.txt\r\n", {L"v\u00EDdeo.txt"}}),
+                      FileListCase{"ansi_name",
+                                   "v\xED"
+                                   "deo.txt\r\n",
+                                   {L"v\u00EDdeo.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, TheClientReadsItsOwnList)

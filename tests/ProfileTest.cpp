@@ -132,8 +132,7 @@ TEST_P(ProfileRead, GivesValueOrDefault)
     EXPECT_EQ(ReadProfileString(kFile, c.section, c.key, kDefault, c.capacity), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ProfileRead, ::testing::ValuesIn(kReadCases),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileRead, ::testing::ValuesIn(kReadCases), ::testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------
 // Reading integers
@@ -181,8 +180,7 @@ TEST_P(ProfileInt, GivesLeadingNumberOrDefault)
     EXPECT_EQ(ReadProfileInt(kFile, L"version", L"language", kIntDefault), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ProfileInt, ::testing::ValuesIn(kIntCases),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileInt, ::testing::ValuesIn(kIntCases), ::testing::PrintToStringParamName());
 
 // ---------------------------------------------------------------------------
 // Writing
@@ -228,8 +226,7 @@ const WriteCase kWriteCases[] = {
     {"KeepsInvalidUtf8BytesOfOtherLines", "[a]\r\nname=Fran\xE7ois\r\n", L"a", L"x", L"1",
      "[a]\r\nname=Fran\xE7ois\r\nx=1\r\n", 65001},
     {"Utf16StaysUtf16WithBom", Utf16File(L"[traditional]\r\nNext=\u4E0B\u4E00\u6B65\r\nBack=\u4E0A\r\n"),
-     L"traditional", L"Next", L"\u7E7C\u7E8C",
-     Utf16File(L"[traditional]\r\nNext=\u7E7C\u7E8C\r\nBack=\u4E0A\r\n")},
+     L"traditional", L"Next", L"\u7E7C\u7E8C", Utf16File(L"[traditional]\r\nNext=\u7E7C\u7E8C\r\nBack=\u4E0A\r\n")},
     {"Utf16AppendsSectionAsUtf16", Utf16File(L"[a]\nk=\u4E00\n"), L"\u7B80", L"k", L"\u4E8C",
      Utf16File(L"[a]\nk=\u4E00\n[\u7B80]\r\nk=\u4E8C\r\n")},
 };
@@ -247,8 +244,7 @@ TEST_P(ProfileWrite, ProducesFileAndReadsBack)
     EXPECT_EQ(ReadProfileString(kFile, c.section, c.key, L"not written", 260), c.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, ProfileWrite, ::testing::ValuesIn(kWriteCases),
-                         ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Rules, ProfileWrite, ::testing::ValuesIn(kWriteCases), ::testing::PrintToStringParamName());
 
 class ProfileWriteFailure : public ProfileFixture, public ::testing::Test {};
 

@@ -67,11 +67,11 @@ TEST_F(RecordPage, ShowsItsEnglishTextsAndAReportListWithChecksGridAndFullRows)
 
 TEST_F(RecordPage, TakesItsTextsFromTheCatalogWithHeadingsCutToTheirBuffers)
 {
-    UseCatalog(L"traditional",
-               L"[traditional]\nRecord_driver=錄影磁碟\nSelect_record_driver=請選擇錄影磁碟\n"
-               L"Record_note_prompt=注意：至少選擇一個磁碟！\nDriver_for_record=磁碟\n"
-               L"Total_space=" +
-                   std::wstring(40, L'總') + L"\nFree_space=可用空間(G)\nBack=< 上一步\nNext=下一步 >\nCancel=取消\n");
+    UseCatalog(L"traditional", L"[traditional]\nRecord_driver=錄影磁碟\nSelect_record_driver=請選擇錄影磁碟\n"
+                               L"Record_note_prompt=注意：至少選擇一個磁碟！\nDriver_for_record=磁碟\n"
+                               L"Total_space=" +
+                                   std::wstring(40, L'總') +
+                                   L"\nFree_space=可用空間(G)\nBack=< 上一步\nNext=下一步 >\nCancel=取消\n");
     Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"錄影磁碟");
         EXPECT_EQ(s.Text(IDC_RECORD_GROUP), L"請選擇錄影磁碟");
@@ -94,8 +94,7 @@ TEST_F(RecordPage, ListsTheFixedDisksFromCToYAllTickedAndNextStoresTheirLetters)
     machine.drives.drives[L'Z'] = {DriveType::Fixed, 250 * kGiB, 70 * kGiB};
     machine.drives.drives[L'A'] = {DriveType::Fixed, kGiB, kGiB};
     const int result = Show([](Screen& s) {
-        EXPECT_EQ(s.ListRows(IDC_DRIVE_LIST),
-                  (Rows{{L"C:\\", L"120.00", L"80.00"}, {L"D:\\", L"465.76", L"200.50"}}));
+        EXPECT_EQ(s.ListRows(IDC_DRIVE_LIST), (Rows{{L"C:\\", L"120.00", L"80.00"}, {L"D:\\", L"465.76", L"200.50"}}));
         EXPECT_EQ(Ticks(s), (std::vector<bool>{true, true}));
         s.Click(ui::kIdOk);
     });
@@ -210,9 +209,8 @@ TEST_P(RecordPageLeaving, StoresNothing)
     EXPECT_EQ(g_szRecordDrives.View(), L"E") << "the value of the last successful Next stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, RecordPageLeaving, ::testing::ValuesIn(LeaveWays(IDC_PAGE_BACK)),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, RecordPageLeaving, ::testing::ValuesIn(LeaveWays(IDC_PAGE_BACK)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordPage, EnterAndEscapeDoNothing)
 {

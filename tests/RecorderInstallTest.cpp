@@ -13,11 +13,11 @@
 namespace {
 
 using testing_support::InstallWorld;
+using testing_support::kDesktop;
+using testing_support::kPrograms;
 using testing_support::LanguageFolder;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
-using testing_support::kDesktop;
-using testing_support::kPrograms;
 
 constexpr const wchar_t* kFolder = L"c:\\dvr";
 
@@ -261,7 +261,7 @@ TEST_F(RecorderInstalled, ReadOnlyTargetsAreOverwrittenAndLeftNormal)
 
 struct LanguageCase {
     int language;
-    const char* lang;   // "lang" of the configuration file
+    const char* lang;    // "lang" of the configuration file
     const wchar_t* help; // target of the help shortcut
 };
 void PrintTo(const LanguageCase& language, std::ostream* os) { *os << LanguageFolder(language.language); }
@@ -405,13 +405,11 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
 INSTANTIATE_TEST_SUITE_P(
     Lines, UnsafeListLines,
     ::testing::Values(UnsafeLine{"parent", "..\\secret.txt"}, UnsafeLine{"parent_slash", "../secret.txt"},
-                      UnsafeLine{"deep_parent", "bmp\\..\\..\\secret.txt"},
-                      UnsafeLine{"two_up", "..\\..\\secret.txt"}, UnsafeLine{"dots_and_blank", ".. \\secret.txt"},
-                      UnsafeLine{"drive", "C:\\secret.txt"}, UnsafeLine{"drive_relative", "C:secret.txt"},
-                      UnsafeLine{"root", "\\secret.txt"}, UnsafeLine{"root_slash", "/secret.txt"},
-                      UnsafeLine{"unc", "\\\\server\\share\\secret.txt"},
-                      UnsafeLine{"stream", "dvr.exe:hidden"}, UnsafeLine{"device", "con"},
-                      UnsafeLine{"blank", ""}),
+                      UnsafeLine{"deep_parent", "bmp\\..\\..\\secret.txt"}, UnsafeLine{"two_up", "..\\..\\secret.txt"},
+                      UnsafeLine{"dots_and_blank", ".. \\secret.txt"}, UnsafeLine{"drive", "C:\\secret.txt"},
+                      UnsafeLine{"drive_relative", "C:secret.txt"}, UnsafeLine{"root", "\\secret.txt"},
+                      UnsafeLine{"root_slash", "/secret.txt"}, UnsafeLine{"unc", "\\\\server\\share\\secret.txt"},
+                      UnsafeLine{"stream", "dvr.exe:hidden"}, UnsafeLine{"device", "con"}, UnsafeLine{"blank", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecorderSteps, APathThatWouldNotFitIsRefusedNotCut)

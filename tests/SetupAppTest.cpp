@@ -50,9 +50,6 @@ TEST_F(SetupApp, WithoutSocketsItEndsBeforeAnythingElseStarts)
     EXPECT_EQ(machine.system.comUsers, 0);
 }
 
-TEST_F(SetupApp, TwoRunsOnOneMachineAdmitOnlyTheFirst)
-{
-    ExpectOnlyTheFirstRunAdmitted<CSetupApp>(ui, IDD_LANGUAGE);
-}
+TEST_F(SetupApp, TwoRunsOnOneMachineAdmitOnlyTheFirst) { ExpectOnlyTheFirstRunAdmitted<CSetupApp>(ui, IDD_LANGUAGE); }
 
 } // namespace

@@ -121,26 +121,44 @@ TEST_P(ShortcutFailures, ReportTheStepThatFailed)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ShortcutFailures,
-    ::testing::Values(
-        FailureCase{"no_link_object", [](auto& shell) { shell.createResult = platform::kClassNotRegistered; },
-                    platform::kClassNotRegistered, {}, false},
-        FailureCase{"no_persist_file", [](auto& shell) { shell.persistFileResult = platform::kENoInterface; },
-                    platform::kENoInterface, {}, false},
-        FailureCase{"set_path", [](auto& shell) { shell.setPathResult = platform::kEFail; }, platform::kSOk,
-                    {L"SetPath failed!"}, true},
-        FailureCase{"set_description", [](auto& shell) { shell.setDescriptionResult = platform::kEFail; },
-                    platform::kSOk, {L"SetDescription failed!"}, true},
-        FailureCase{"set_working_directory",
-                    [](auto& shell) { shell.setWorkingDirectoryResult = platform::kEFail; }, platform::kSOk,
-                    {L"SetWorkingDirectory failed!"}, true},
-        FailureCase{"save", [](auto& shell) { shell.saveResult = platform::kAccessDenied; },
-                    platform::kAccessDenied, {L"Save failed!"}, false},
-        FailureCase{"path_and_save",
-                    [](auto& shell) {
-                        shell.setPathResult = platform::kEFail;
-                        shell.saveResult = platform::kEFail;
-                    },
-                    platform::kEFail, {L"SetPath failed!", L"Save failed!"}, false}),
+    ::testing::Values(FailureCase{"no_link_object",
+                                  [](auto& shell) { shell.createResult = platform::kClassNotRegistered; },
+                                  platform::kClassNotRegistered,
+                                  {},
+                                  false},
+                      FailureCase{"no_persist_file",
+                                  [](auto& shell) { shell.persistFileResult = platform::kENoInterface; },
+                                  platform::kENoInterface,
+                                  {},
+                                  false},
+                      FailureCase{"set_path",
+                                  [](auto& shell) { shell.setPathResult = platform::kEFail; },
+                                  platform::kSOk,
+                                  {L"SetPath failed!"},
+                                  true},
+                      FailureCase{"set_description",
+                                  [](auto& shell) { shell.setDescriptionResult = platform::kEFail; },
+                                  platform::kSOk,
+                                  {L"SetDescription failed!"},
+                                  true},
+                      FailureCase{"set_working_directory",
+                                  [](auto& shell) { shell.setWorkingDirectoryResult = platform::kEFail; },
+                                  platform::kSOk,
+                                  {L"SetWorkingDirectory failed!"},
+                                  true},
+                      FailureCase{"save",
+                                  [](auto& shell) { shell.saveResult = platform::kAccessDenied; },
+                                  platform::kAccessDenied,
+                                  {L"Save failed!"},
+                                  false},
+                      FailureCase{"path_and_save",
+                                  [](auto& shell) {
+                                      shell.setPathResult = platform::kEFail;
+                                      shell.saveResult = platform::kEFail;
+                                  },
+                                  platform::kEFail,
+                                  {L"SetPath failed!", L"Save failed!"},
+                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellIntegration, ARejectedTargetStillSavesTheShortcutWithTheOtherSettings)

@@ -37,8 +37,8 @@ constexpr ui::ControlTemplate kControls[] = {
     {ui::ControlKind::ProgressBar, kBarId, L"", {99, 70, 133, 15}},
     {ui::ControlKind::PushButton, kButtonId, L"Cancel", {180, 150, 50, 14}},
 };
-constexpr ui::DialogTemplate kTemplate{kTemplateId, L"Bar", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu,
-                                       kControls};
+constexpr ui::DialogTemplate kTemplate{
+    kTemplateId, L"Bar", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu, kControls};
 constexpr PixelRect kTemplateBar{0, 0, 232, 28};
 
 class BarDialog : public ui::CDialog {
@@ -460,14 +460,14 @@ TEST_P(GetTextCapacities, CopyAtMostCapacityLessOneAndATerminator)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buffers, GetTextCapacities,
-    ::testing::Values(CapacityCase{"none", 0, 0, L""}, CapacityCase{"terminator_only", 1, 0, std::wstring(1, L'\0')},
-                      CapacityCase{"short", 5, 4, std::wstring(L"50 p") + L'\0'},
-                      CapacityCase{"one_short", 10, 9, std::wstring(L"50 percen") + L'\0'},
-                      CapacityCase{"exact", 11, 10, std::wstring(L"50 percent") + L'\0'},
-                      CapacityCase{"roomy", 14, 10, std::wstring(L"50 percent") + L'\0' + L"###"}),
-    [](const ::testing::TestParamInfo<CapacityCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Buffers, GetTextCapacities,
+                         ::testing::Values(CapacityCase{"none", 0, 0, L""},
+                                           CapacityCase{"terminator_only", 1, 0, std::wstring(1, L'\0')},
+                                           CapacityCase{"short", 5, 4, std::wstring(L"50 p") + L'\0'},
+                                           CapacityCase{"one_short", 10, 9, std::wstring(L"50 percen") + L'\0'},
+                                           CapacityCase{"exact", 11, 10, std::wstring(L"50 percent") + L'\0'},
+                                           CapacityCase{"roomy", 14, 10, std::wstring(L"50 percent") + L'\0' + L"###"}),
+                         [](const ::testing::TestParamInfo<CapacityCase>& info) { return info.param.name; });
 
 TEST_F(TextProgress, ShowTextInvalidatesOnlyWhenTheSettingChanges)
 {
@@ -597,14 +597,14 @@ TEST_F(MemoryContext, DrawsInTheTargetsCoordinatesAndCopiesTheClipBoxBackOnce)
         steps.emplace_back(op.surface, op.kind);
     }
     EXPECT_EQ(steps, (std::vector<std::pair<int, Kind>>{{0, Kind::CreateContext},
-                                                          {0, Kind::CreateBitmap},
-                                                          {1, Kind::SelectBitmap},
-                                                          {1, Kind::WindowOrigin},
-                                                          {1, Kind::Fill},
-                                                          {0, Kind::Copy},
-                                                          {1, Kind::SelectBitmap},
-                                                          {1, Kind::DeleteContext},
-                                                          {0, Kind::DeleteBitmap}}));
+                                                        {0, Kind::CreateBitmap},
+                                                        {1, Kind::SelectBitmap},
+                                                        {1, Kind::WindowOrigin},
+                                                        {1, Kind::Fill},
+                                                        {0, Kind::Copy},
+                                                        {1, Kind::SelectBitmap},
+                                                        {1, Kind::DeleteContext},
+                                                        {0, Kind::DeleteBitmap}}));
     const DrawOp bitmap = record.Ops(Kind::CreateBitmap).at(0);
     EXPECT_EQ(bitmap.rect, (PixelRect{0, 0, 40, 20}));
     const std::vector<DrawOp> selects = record.Ops(Kind::SelectBitmap);
@@ -642,10 +642,10 @@ TEST_P(DirectDrawing, GoesStraightToTheTargetWithoutABitmap)
     EXPECT_TRUE(record.Ops(Kind::DeleteBitmap).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, DirectDrawing,
-    ::testing::Values(DirectCase{"printer", {.printer = true, .offscreenFails = false}},
-                      DirectCase{"no_drawing_resources_left", {.printer = false, .offscreenFails = true}}),
-    [](const ::testing::TestParamInfo<DirectCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Targets, DirectDrawing,
+                         ::testing::Values(DirectCase{"printer", {.printer = true, .offscreenFails = false}},
+                                           DirectCase{"no_drawing_resources_left",
+                                                      {.printer = false, .offscreenFails = true}}),
+                         [](const ::testing::TestParamInfo<DirectCase>& info) { return info.param.name; });
 
 } // namespace

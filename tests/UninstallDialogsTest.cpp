@@ -112,11 +112,11 @@ TEST_P(UninstallEndingWithoutRemoval, RemovesNothing)
     EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_UNINSTALL_DIALOG});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, UninstallEndingWithoutRemoval,
-    ::testing::Values(Ending{"cancel_button_is_command_1", [](Screen& s) { s.Click(ui::kIdOk); }, ui::kIdOk},
-                      Ending{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, UninstallEndingWithoutRemoval,
+                         ::testing::Values(Ending{"cancel_button_is_command_1", [](Screen& s) { s.Click(ui::kIdOk); },
+                                                  ui::kIdOk},
+                                           Ending{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallApp, UninstallRunsProgressRemovalAndFinishThenEnds)
 {
@@ -343,8 +343,7 @@ TEST_P(UninstallKeys, AreIgnored)
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, UninstallKeys,
                          ::testing::Values(KeyedDialog{"main", IDD_UNINSTALL_DIALOG},
-                                           KeyedDialog{"progress", IDD_PROGRESS},
-                                           KeyedDialog{"finish", IDD_FINISH}),
+                                           KeyedDialog{"progress", IDD_PROGRESS}, KeyedDialog{"finish", IDD_FINISH}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class UninstallFinish : public UninstallWorld {};

@@ -303,10 +303,9 @@ TEST_P(UninstallLineLeadingOutside, IsSkippedAndNothingOutsideGoes)
 INSTANTIATE_TEST_SUITE_P(
     Lines, UninstallLineLeadingOutside,
     ::testing::Values(OutsideLine{"parent", "..\\secret.txt"}, OutsideLine{"two_up", "..\\..\\Windows\\win.ini"},
-                      OutsideLine{"down_and_up", "bmp\\..\\..\\secret.txt"},
-                      OutsideLine{"slashes_up", "../secret.txt"}, OutsideLine{"drive", "C:\\secret.txt"},
-                      OutsideLine{"drive_relative", "C:secret.txt"}, OutsideLine{"rooted", "\\secret.txt"},
-                      OutsideLine{"rooted_slash", "/Windows/win.ini"},
+                      OutsideLine{"down_and_up", "bmp\\..\\..\\secret.txt"}, OutsideLine{"slashes_up", "../secret.txt"},
+                      OutsideLine{"drive", "C:\\secret.txt"}, OutsideLine{"drive_relative", "C:secret.txt"},
+                      OutsideLine{"rooted", "\\secret.txt"}, OutsideLine{"rooted_slash", "/Windows/win.ini"},
                       OutsideLine{"server", "\\\\server\\share\\secret.txt"},
                       OutsideLine{"dots_and_blank", ".. \\secret.txt"}, OutsideLine{"stream", "dvr.exe:zone"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -367,7 +366,7 @@ TEST_P(UninstallWithoutSpecialFolder, OnlyTheStepsNeedingItAreLeftOut)
     startMenu.erase(Key(Desktop() + L"\\dvr.lnk"));
     startMenu.merge(StartMenuFolders());
     for (const auto& [folder, known] : {std::pair{platform::SpecialFolder::DesktopDirectory, GetParam().desktopKnown},
-                                       std::pair{platform::SpecialFolder::Programs, GetParam().programsKnown}}) {
+                                        std::pair{platform::SpecialFolder::Programs, GetParam().programsKnown}}) {
         if (known) {
             continue;
         }
@@ -398,9 +397,9 @@ INSTANTIATE_TEST_SUITE_P(Folders, UninstallWithoutSpecialFolder,
 
 TEST_F(UninstallRemoval, APathTooLongForTheSystemIsNeverCutIntoAnotherOne)
 {
-    const std::string fits(252, 'n');     // "C:\dvr\" and 252 characters: 259, the most a path may have
+    const std::string fits(252, 'n');       // "C:\dvr\" and 252 characters: 259, the most a path may have
     const std::string tooLong = fits + "x"; // 260: cut, it would name the file above
-    const std::string other(252, 'o');  // fits exactly: it goes
+    const std::string other(252, 'o');      // fits exactly: it goes
     InstallRecorder(kInstallFolder, {other});
     machine.files.AddFile(InInstall(fits), "not listed");
     WriteList(kInstallFolder, {tooLong, other});
@@ -451,9 +450,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ListText{"lf", "dvr.exe\nhelp\\english.htm\n", {L"dvr.exe", L"help\\english.htm"}},
                       ListText{"no_final_line_end", "a.exe\r\nb.dll", {L"a.exe", L"b.dll"}},
                       ListText{"blank_lines", "a.exe\r\n\r\n\r\nb.dll\r\n", {L"a.exe", L"", L"", L"b.dll"}},
-                      ListText{"blanks_kept", " a.exe \r\n", {L" a.exe "}},
-                      ListText{"empty", "", {}},
-                      ListText{"ansi_name", "v\xED" "deo.txt\r\n", {L"v\u00EDdeo.txt"}}),
+                      ListText{"blanks_kept", " a.exe \r\n", {L" a.exe "}}, ListText{"empty", "", {}},
+                      ListText{"ansi_name",
+                               "v\xED"
+                               "deo.txt\r\n",
+                               {L"v\u00EDdeo.txt"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallRemoval, AListWhosePathDoesNotFitIsNotRead)

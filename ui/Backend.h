@@ -125,7 +125,7 @@ public:
     virtual int RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog* owner) = 0;
     virtual int ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type) = 0;
     virtual IconHandle LoadIconResource(int resourceId, bool small) = 0;
-    virtual Size IconSize() = 0; // the system's large icon size
+    virtual Size IconSize() = 0;                 // the system's large icon size
     virtual ColorRef GetSysColor(int index) = 0; // kColor... indexes
 };
 

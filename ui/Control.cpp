@@ -65,7 +65,8 @@ std::wstring ReadWindowText(IControlWindow& window)
     for (std::size_t capacity = 64;; capacity *= 2) {
         std::vector<wchar_t> buffer(capacity, L'\0');
         const long long copied = window.SendGetText(capacity, buffer.data());
-        const auto length = static_cast<std::size_t>(std::clamp<long long>(copied, 0, static_cast<long long>(capacity) - 1));
+        const auto length =
+            static_cast<std::size_t>(std::clamp<long long>(copied, 0, static_cast<long long>(capacity) - 1));
         if (length < capacity - 1 || capacity >= kMaxCapacity) {
             return std::wstring(buffer.data(), length);
         }

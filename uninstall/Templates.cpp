@@ -50,18 +50,20 @@ constexpr ControlTemplate kFinishControls[] = {
 
 } // namespace
 
-const DialogTemplate kAboutTemplate{IDD_ABOUTBOX, L"About uninstall", {0, 0, 170, 62},
-                                    ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kAboutControls};
+const DialogTemplate kAboutTemplate{
+    IDD_ABOUTBOX, L"About uninstall", {0, 0, 170, 62}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kAboutControls};
 
-const DialogTemplate kUninstallTemplate{IDD_UNINSTALL_DIALOG, L"Uninstall", {0, 0, 258, 169},
+const DialogTemplate kUninstallTemplate{IDD_UNINSTALL_DIALOG,
+                                        L"Uninstall",
+                                        {0, 0, 258, 169},
                                         ui::kTitleBar | ui::kSystemMenu | ui::kMinimizeBox | ui::kCentered,
                                         kUninstallControls};
 
 // No caption: the bar and its line of text are all there is, and nothing to press.
 const DialogTemplate kProgressTemplate{IDD_PROGRESS, L"", {0, 0, 191, 45}, ui::kCentered, kProgressControls};
 
-const DialogTemplate kFinishTemplate{IDD_FINISH, L"Finish", {0, 0, 259, 169},
-                                     ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kFinishControls};
+const DialogTemplate kFinishTemplate{
+    IDD_FINISH, L"Finish", {0, 0, 259, 169}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kFinishControls};
 
 std::wstring_view LoadStringResource(int id)
 {

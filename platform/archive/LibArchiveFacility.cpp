@@ -84,11 +84,10 @@ bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
 bool IsDeviceName(std::wstring_view level)
 {
     static constexpr std::wstring_view kDevices[] = {
-        L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$",
-        L"COM1", L"COM2", L"COM3", L"COM4", L"COM5", L"COM6", L"COM7", L"COM8", L"COM9",
-        L"COM\u00B9", L"COM\u00B2", L"COM\u00B3",
-        L"LPT1", L"LPT2", L"LPT3", L"LPT4", L"LPT5", L"LPT6", L"LPT7", L"LPT8", L"LPT9",
-        L"LPT\u00B9", L"LPT\u00B2", L"LPT\u00B3",
+        L"CON",       L"PRN",       L"AUX",  L"NUL",       L"CONIN$",    L"CONOUT$",   L"COM1", L"COM2",
+        L"COM3",      L"COM4",      L"COM5", L"COM6",      L"COM7",      L"COM8",      L"COM9", L"COM\u00B9",
+        L"COM\u00B2", L"COM\u00B3", L"LPT1", L"LPT2",      L"LPT3",      L"LPT4",      L"LPT5", L"LPT6",
+        L"LPT7",      L"LPT8",      L"LPT9", L"LPT\u00B9", L"LPT\u00B2", L"LPT\u00B3",
     };
     std::wstring_view stem = level.substr(0, level.find(L'.'));
     // Windows ignores blanks at the end of the stem: "con .txt" is the console too.
@@ -258,8 +257,8 @@ private:
         const auto type = archive_entry_filetype(entry);
         // Links and special files are never made. A file without a size is a RAR 5
         // redirection libarchive does not describe (a junction, a file copy).
-        if (!levels || archive_entry_hardlink_utf8(entry) != nullptr ||
-            (type != AE_IFREG && type != AE_IFDIR) || (type == AE_IFREG && !archive_entry_size_is_set(entry))) {
+        if (!levels || archive_entry_hardlink_utf8(entry) != nullptr || (type != AE_IFREG && type != AE_IFDIR) ||
+            (type == AE_IFREG && !archive_entry_size_is_set(entry))) {
             return kRarCreate;
         }
         const bool folder = type == AE_IFDIR;

@@ -626,10 +626,7 @@ bool SimDeviceInstaller::UpdateDriverForPlugAndPlayDevices(const std::wstring& h
 
 std::wstring SimDeviceIo::Key(const std::wstring& name) { return Lower(name); }
 
-void SimDeviceIo::AddDeviceObject(const std::wstring& name, SimDeviceObject object)
-{
-    m_objects[Key(name)] = object;
-}
+void SimDeviceIo::AddDeviceObject(const std::wstring& name, SimDeviceObject object) { m_objects[Key(name)] = object; }
 
 void SimDeviceIo::RemoveDeviceObject(const std::wstring& name) { m_objects.erase(Key(name)); }
 
@@ -707,9 +704,8 @@ KernelHandle SimDeviceIo::CreateEventHandle(bool manualReset, bool initialState)
     return handle;
 }
 
-bool SimDeviceIo::DeviceIoControl(KernelHandle device, unsigned long code, const void* input,
-                                  unsigned long inputSize, void* output, unsigned long outputSize,
-                                  unsigned long* bytesReturned)
+bool SimDeviceIo::DeviceIoControl(KernelHandle device, unsigned long code, const void* input, unsigned long inputSize,
+                                  void* output, unsigned long outputSize, unsigned long* bytesReturned)
 {
     IoCallRecord record{.call = IoCall::DeviceIoControl,
                         .handle = device,

@@ -72,10 +72,10 @@ struct DeviceCallRecord {
     // Enumeration index; class installer function; flags of GetClassDevs,
     // CreateDeviceInfo and the driver update; property of the property calls.
     unsigned long value = 0;
-    unsigned long size = 0;  // buffer size in bytes (property calls), capacity (GetInfClass)
-    std::wstring text;       // path, device name, hardware id
-    std::wstring infPath;    // driver update
-    std::string bytes;       // data written by SetDeviceRegistryProperty
+    unsigned long size = 0; // buffer size in bytes (property calls), capacity (GetInfClass)
+    std::wstring text;      // path, device name, hardware id
+    std::wstring infPath;   // driver update
+    std::string bytes;      // data written by SetDeviceRegistryProperty
     std::uint32_t devInst = 0;
     bool descriptionGiven = false;
     bool requiredSizeGiven = false;
@@ -117,8 +117,8 @@ public:
     bool SetDeviceRegistryProperty(DeviceInfoSet set, DeviceInfoData& data, unsigned property,
                                    const std::uint8_t* buffer, unsigned long size) override;
     bool CallClassInstaller(unsigned installFunction, DeviceInfoSet set, DeviceInfoData& data) override;
-    bool UpdateDriverForPlugAndPlayDevices(const std::wstring& hardwareId, const std::wstring& infPath,
-                                           unsigned flags, bool* rebootRequired) override;
+    bool UpdateDriverForPlugAndPlayDevices(const std::wstring& hardwareId, const std::wstring& infPath, unsigned flags,
+                                           bool* rebootRequired) override;
     unsigned long LastError() override { return lastError; }
     void SetLastError(unsigned long error) override { lastError = error; }
 
@@ -160,9 +160,9 @@ private:
         bool registered = false;
     };
     struct Set {
-        std::optional<Guid> classGuid;         // sets made by CreateDeviceInfoList
-        std::vector<std::uint32_t> snapshot;   // devInst of the devices seen by GetClassDevs
-        std::vector<Element> elements;         // created by CreateDeviceInfo
+        std::optional<Guid> classGuid;       // sets made by CreateDeviceInfoList
+        std::vector<std::uint32_t> snapshot; // devInst of the devices seen by GetClassDevs
+        std::vector<Element> elements;       // created by CreateDeviceInfo
     };
 
     // Records the call and decides whether it is made to fail.
@@ -199,12 +199,12 @@ enum class IoCall { CreateFile, CreateEvent, DeviceIoControl, CloseHandle };
 
 struct IoCallRecord {
     IoCall call{};
-    std::wstring name;            // CreateFile
+    std::wstring name; // CreateFile
     unsigned long access = 0, share = 0, disposition = 0, flags = 0;
     bool manualReset = false, initialState = false; // CreateEvent
-    KernelHandle handle = 0;      // the handle made, used or closed
-    unsigned long code = 0;       // DeviceIoControl
-    std::string input;            // the input bytes
+    KernelHandle handle = 0;                        // the handle made, used or closed
+    unsigned long code = 0;                         // DeviceIoControl
+    std::string input;                              // the input bytes
     unsigned long outputSize = 0;
     bool outputGiven = false;
     bool bytesReturnedGiven = false;

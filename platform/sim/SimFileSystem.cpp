@@ -108,8 +108,8 @@ std::wstring SimFileSystem::Resolve(const std::wstring& path) const
     std::size_t start = 3;
     while (start <= lastSlash) {
         const std::size_t end = key.find(L'\\', start);
-        const std::wstring level = Key(resolved + (resolved.back() == L'\\' ? L"" : L"\\") +
-                                       key.substr(start, end - start));
+        const std::wstring level =
+            Key(resolved + (resolved.back() == L'\\' ? L"" : L"\\") + key.substr(start, end - start));
         const auto it = m_nodes.find(level);
         resolved = it != m_nodes.end() && !it->second.linkTarget.empty() ? it->second.linkTarget : level;
         start = end + 1;

@@ -65,14 +65,14 @@ bool Win32DeviceInstaller::EnumDeviceInfo(DeviceInfoSet set, unsigned long index
     return SetupDiEnumDeviceInfo(ToSet(set), index, ToData(data)) != FALSE;
 }
 
-bool Win32DeviceInstaller::GetDeviceRegistryProperty(DeviceInfoSet set, const DeviceInfoData& data,
-                                                     unsigned property, std::uint8_t* buffer,
-                                                     unsigned long bufferSize, unsigned long* requiredSize)
+bool Win32DeviceInstaller::GetDeviceRegistryProperty(DeviceInfoSet set, const DeviceInfoData& data, unsigned property,
+                                                     std::uint8_t* buffer, unsigned long bufferSize,
+                                                     unsigned long* requiredSize)
 {
     DeviceInfoData copy = data; // the call takes a non-const pointer but reads only
     DWORD required = 0;
-    const BOOL ok = SetupDiGetDeviceRegistryPropertyW(ToSet(set), ToData(copy), property, nullptr, buffer,
-                                                      bufferSize, requiredSize != nullptr ? &required : nullptr);
+    const BOOL ok = SetupDiGetDeviceRegistryPropertyW(ToSet(set), ToData(copy), property, nullptr, buffer, bufferSize,
+                                                      requiredSize != nullptr ? &required : nullptr);
     const DWORD error = ::GetLastError();
     if (requiredSize != nullptr) {
         *requiredSize = required;
@@ -138,8 +138,8 @@ bool Win32DeviceInstaller::UpdateDriverForPlugAndPlayDevices(const std::wstring&
             return false; // the loader's error stays the last-error code
         }
     }
-    const auto update = reinterpret_cast<UpdateDriverFn>(reinterpret_cast<void*>(
-        GetProcAddress(static_cast<HMODULE>(m_newdev), "UpdateDriverForPlugAndPlayDevicesW")));
+    const auto update = reinterpret_cast<UpdateDriverFn>(
+        reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_newdev), "UpdateDriverForPlugAndPlayDevicesW")));
     if (update == nullptr) {
         return false;
     }
@@ -170,9 +170,8 @@ KernelHandle Win32DeviceIo::CreateEventHandle(bool manualReset, bool initialStat
     return FromHandle(CreateEventW(nullptr, manualReset ? TRUE : FALSE, initialState ? TRUE : FALSE, nullptr));
 }
 
-bool Win32DeviceIo::DeviceIoControl(KernelHandle device, unsigned long code, const void* input,
-                                    unsigned long inputSize, void* output, unsigned long outputSize,
-                                    unsigned long* bytesReturned)
+bool Win32DeviceIo::DeviceIoControl(KernelHandle device, unsigned long code, const void* input, unsigned long inputSize,
+                                    void* output, unsigned long outputSize, unsigned long* bytesReturned)
 {
     DWORD returned = 0;
     const BOOL ok = ::DeviceIoControl(ToHandle(device), code, const_cast<void*>(input), inputSize, output, outputSize,

@@ -83,8 +83,8 @@ public:
     bool SetDeviceRegistryProperty(DeviceInfoSet set, DeviceInfoData& data, unsigned property,
                                    const std::uint8_t* buffer, unsigned long size) override;
     bool CallClassInstaller(unsigned installFunction, DeviceInfoSet set, DeviceInfoData& data) override;
-    bool UpdateDriverForPlugAndPlayDevices(const std::wstring& hardwareId, const std::wstring& infPath,
-                                           unsigned flags, bool* rebootRequired) override;
+    bool UpdateDriverForPlugAndPlayDevices(const std::wstring& hardwareId, const std::wstring& infPath, unsigned flags,
+                                           bool* rebootRequired) override;
     unsigned long LastError() override;
     void SetLastError(unsigned long error) override;
 

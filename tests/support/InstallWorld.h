@@ -25,10 +25,7 @@ inline constexpr const wchar_t* kPrograms =
     L"C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 
 // The payload folder of a language: its display name ("Simplified Chinese").
-inline std::string LanguageFolder(int language)
-{
-    return platform::WideToUtf8(LanguageByIndex(language).displayName);
-}
+inline std::string LanguageFolder(int language) { return platform::WideToUtf8(LanguageByIndex(language).displayName); }
 
 class InstallWorld : public PayloadWorld {
 protected:
@@ -72,8 +69,15 @@ protected:
 
     static std::vector<std::string> RecorderEntries()
     {
-        return {"dvr.exe",        "uninstall.exe",       "english.chm",       "portuguese.chm", "sim_chinese.chm",
-                "tra_chinese.chm", "bmp\\background.bmp", "help\\english.htm", "file"};
+        return {"dvr.exe",
+                "uninstall.exe",
+                "english.chm",
+                "portuguese.chm",
+                "sim_chinese.chm",
+                "tra_chinese.chm",
+                "bmp\\background.bmp",
+                "help\\english.htm",
+                "file"};
     }
 
     // "lumaris\file" with the client, its uninstaller and a readme, the list's
@@ -212,7 +216,10 @@ protected:
         EXPECT_EQ(machine.shell.links.size(), shortcuts.size());
     }
 
-    std::string ContentsOf(const std::wstring& path) const { return machine.files.Contents(path).value_or("(missing)"); }
+    std::string ContentsOf(const std::wstring& path) const
+    {
+        return machine.files.Contents(path).value_or("(missing)");
+    }
     unsigned AttributesOf(const std::wstring& path) { return machine.files.GetAttributes(path).value_or(0); }
 
     // Every path below `folder` (lower case keys of the simulated disk).

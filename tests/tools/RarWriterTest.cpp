@@ -196,9 +196,9 @@ struct RawFile {
     std::uint32_t dataCrc = 0;
     std::uint64_t attributes = 0;
     std::uint64_t hostOs = 0;
-    std::uint64_t method = 0; // RAR 4 METHOD, RAR 5 compression information
-    std::uint32_t time = 0;   // RAR 4 DOS time, RAR 5 Unix time
-    std::string name;         // the name field as stored
+    std::uint64_t method = 0;      // RAR 4 METHOD, RAR 5 compression information
+    std::uint32_t time = 0;        // RAR 4 DOS time, RAR 5 Unix time
+    std::string name;              // the name field as stored
     bool encryptionRecord = false; // RAR 5 extra record 0x01
 };
 
@@ -358,7 +358,7 @@ TEST_P(RarWriterFormatTest, HeadersCarryWindowsAttributesStoreMethodAndDataCrcs)
         const std::uint64_t folderFlags = rar4 ? 0x00E0 : 0x0001;
         EXPECT_EQ(file.flags & folderFlags, entry.folder ? folderFlags : 0u);
         EXPECT_EQ(file.attributes, (entry.folder ? 0x10u : 0x20u) | (entry.readOnly ? 0x01u : 0u));
-        EXPECT_EQ(file.hostOs, rar4 ? 2u : 0u); // Windows
+        EXPECT_EQ(file.hostOs, rar4 ? 2u : 0u);    // Windows
         EXPECT_EQ(file.method, rar4 ? 0x30u : 0u); // stored
         EXPECT_EQ(archive.substr(file.dataOffset, file.dataSize), entry.data);
         // A real reader rejects a stored file whose CRC is wrong, even where libarchive does not look.
@@ -563,7 +563,8 @@ TEST_P(RarWriterDamageTest, EncryptedFlagMarksTheEntryAndScramblesItsData)
     ASSERT_EQ(raw.files.size(), sample.size());
     for (std::size_t i = 0; i < sample.size(); ++i) {
         SCOPED_TRACE(sample[i].path);
-        const bool marked = format() == Format::Rar4 ? (raw.files[i].flags & 0x0004) != 0 : raw.files[i].encryptionRecord;
+        const bool marked =
+            format() == Format::Rar4 ? (raw.files[i].flags & 0x0004) != 0 : raw.files[i].encryptionRecord;
         EXPECT_EQ(marked, i == kTarget);
         EXPECT_TRUE(raw.files[i].headerCrcOk);
     }
@@ -635,9 +636,9 @@ TEST(RarWriterBytes, EmptyArchivesAreTheKnownFixedBlocks)
 {
     using namespace std::string_literals;
     EXPECT_EQ(rarpack::WriteArchive({}, Format::Rar4),
-              "Rar!\x1A\x07\x00"s                              // marker
+              "Rar!\x1A\x07\x00"s                                     // marker
               "\xCF\x90\x73\x00\x00\x0D\x00\x00\x00\x00\x00\x00\x00"s // main header
-              "\xC4\x3D\x7B\x00\x40\x07\x00"s);                // end block
+              "\xC4\x3D\x7B\x00\x40\x07\x00"s);                       // end block
     const std::string rar5 = rarpack::WriteArchive({}, Format::Rar5);
     EXPECT_EQ(rar5.substr(0, 8), "Rar!\x1A\x07\x01\x00"s);
     EXPECT_EQ(rar5.substr(rar5.size() - 8), "\x1D\x77\x56\x51\x03\x05\x04\x00"s); // end of archive

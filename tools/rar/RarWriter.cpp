@@ -63,7 +63,7 @@ std::u16string Utf16OfName(std::string_view name)
     std::u16string units;
     for (std::size_t i = 0; i < name.size();) {
         const auto lead = static_cast<unsigned char>(name[i]);
-        const std::size_t length = lead < 0x80 ? 1
+        const std::size_t length = lead < 0x80             ? 1
                                    : (lead & 0xE0) == 0xC0 ? 2
                                    : (lead & 0xF0) == 0xE0 ? 3
                                    : (lead & 0xF8) == 0xF0 ? 4
@@ -233,8 +233,7 @@ std::string Rar4FileHeader(const Entry& entry, const FileFields& fields)
     PutLe(body, WindowsAttributes(entry), 4);
     body += name;
     const auto flags = static_cast<std::uint16_t>(kLongBlock | (entry.folder ? kDirectory : 0) |
-                                                  (unicode ? kUnicodeName : 0) |
-                                                  (fields.encrypted ? kEncrypted : 0));
+                                                  (unicode ? kUnicodeName : 0) | (fields.encrypted ? kEncrypted : 0));
     return Rar4Block(0x74, flags, body);
 }
 
@@ -321,7 +320,7 @@ std::string Rar5End()
     std::string body;
     PutVint(body, 5);      // end of archive header
     PutVint(body, 0x0004); // header flags: skip if unknown, as RAR writes it
-    PutVint(body, 0); // end flags: no further volume
+    PutVint(body, 0);      // end flags: no further volume
     return Rar5Block(body);
 }
 

@@ -15,10 +15,10 @@ namespace rarpack {
 enum class Format { Rar4, Rar5 };
 
 struct Entry {
-    std::string path;        // UTF-8, '/'-separated, relative, e.g. "data/dvr/file"; written with '\' separators
+    std::string path; // UTF-8, '/'-separated, relative, e.g. "data/dvr/file"; written with '\' separators
     bool folder = false;
-    std::string data;        // file bytes (empty for folders)
-    bool readOnly = false;   // Windows read-only attribute
+    std::string data;                   // file bytes (empty for folders)
+    bool readOnly = false;              // Windows read-only attribute
     std::uint32_t dosTime = 0x5A8E5C00; // fixed default so archives are byte-reproducible
 };
 

@@ -38,7 +38,8 @@ private:
 
 std::string DescribeTop(const HeadlessWindow& window)
 {
-    std::string text = window.Dialog() == nullptr ? "message box" : "dialog " + std::to_string(window.Template().resourceId);
+    std::string text =
+        window.Dialog() == nullptr ? "message box" : "dialog " + std::to_string(window.Template().resourceId);
     return text;
 }
 
@@ -144,9 +145,10 @@ int HeadlessUi::RunLoop(HeadlessWindow& window)
         m_steps.pop_front();
         if (templateId != window.Template().resourceId) {
             ReleaseWorkers();
-            throw ScriptError("a step for " + (templateId == kMessageBox ? std::string("a message box")
-                                                                          : "dialog " + std::to_string(templateId)) +
-                              " met " + DescribeTop(window));
+            throw ScriptError(
+                "a step for " +
+                (templateId == kMessageBox ? std::string("a message box") : "dialog " + std::to_string(templateId)) +
+                " met " + DescribeTop(window));
         }
         Screen screen(*this, window);
         step(screen);

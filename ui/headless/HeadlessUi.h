@@ -65,7 +65,7 @@ public:
     IconHandle Icon(bool big) const;
     std::vector<std::wstring> SystemMenuItems() const;
 
-    void Click(int id);              // a visible, enabled button
+    void Click(int id); // a visible, enabled button
     void Select(int comboId, int index);
     // Clicks the check box of a list view's row, which flips its tick.
     void TickListRow(int listId, int row);

@@ -237,8 +237,8 @@ const ControlModel& HeadlessWindow::Control(int id) const
     const auto it = std::find_if(m_controls.begin(), m_controls.end(),
                                  [id](const ControlModel& c) { return c.tmpl.id == id && id != kNoId; });
     if (it == m_controls.end()) {
-        throw ScriptError("dialog " + std::to_string(m_template.resourceId) + " has no control " +
-                          std::to_string(id) + " (caption \"" + Narrow(m_caption) + "\")");
+        throw ScriptError("dialog " + std::to_string(m_template.resourceId) + " has no control " + std::to_string(id) +
+                          " (caption \"" + Narrow(m_caption) + "\")");
     }
     return *it;
 }

@@ -59,7 +59,10 @@ void PrintRect(const PixelRect& rect, std::ostream& out)
     out << '(' << rect.left << ',' << rect.top << ")-(" << rect.right << ',' << rect.bottom << ')';
 }
 
-PixelRect Offset(PixelRect rect, int dx, int dy) { return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy}; }
+PixelRect Offset(PixelRect rect, int dx, int dy)
+{
+    return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
 
 PixelRect Intersect(const PixelRect& a, const PixelRect& b)
 {

@@ -51,8 +51,8 @@ private:
 };
 
 struct ClassAndStyle {
-    WORD atom;              // predefined class, or 0 for a named class
-    const wchar_t* name;    // named class
+    WORD atom;           // predefined class, or 0 for a named class
+    const wchar_t* name; // named class
     DWORD style;
 };
 

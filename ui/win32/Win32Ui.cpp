@@ -82,8 +82,8 @@ public:
     int ComboInsert(int id, int index, std::wstring_view text) override
     {
         const std::wstring copy(text);
-        return static_cast<int>(Send(id, CB_INSERTSTRING, static_cast<WPARAM>(index),
-                                     reinterpret_cast<LPARAM>(copy.c_str())));
+        return static_cast<int>(
+            Send(id, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(copy.c_str())));
     }
     int ComboCount(int id) const override { return static_cast<int>(Send(id, CB_GETCOUNT, 0, 0)); }
     std::wstring ComboItem(int id, int index) const override
@@ -113,8 +113,8 @@ public:
         column.cx = width;
         column.pszText = text.data();
         column.iSubItem = index;
-        return static_cast<int>(Send(id, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
-                                     reinterpret_cast<LPARAM>(&column)));
+        return static_cast<int>(
+            Send(id, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column)));
     }
     void ListDeleteAllItems(int id) override { Send(id, LVM_DELETEALLITEMS, 0, 0); }
     int ListInsertItem(int id, int index, std::wstring_view text) override
@@ -161,7 +161,8 @@ public:
     }
     bool ListCheck(int id, int item) const override
     {
-        const auto state = static_cast<UINT>(Send(id, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK));
+        const auto state =
+            static_cast<UINT>(Send(id, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_STATEIMAGEMASK));
         return ((state & LVIS_STATEIMAGEMASK) >> 12) == 2;
     }
 
@@ -296,9 +297,8 @@ int Win32Ui::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog* owne
 
     Win32Window window(dialog);
     m_stack.push_back(&window);
-    HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                           reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), ownerWindow,
-                                           DialogProc, reinterpret_cast<LPARAM>(&window));
+    HWND hwnd = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()),
+                                           ownerWindow, DialogProc, reinterpret_cast<LPARAM>(&window));
     int result = -1;
     if (hwnd != nullptr) {
         if (!window.Ended()) {
