@@ -136,17 +136,8 @@ const DialogTemplate kFinishTemplate{
 
 std::wstring_view LoadStringResource(int id)
 {
-    struct StringResource {
-        int id;
-        std::wstring_view text;
-    };
-    static constexpr StringResource kStrings[] = {
+    static constexpr ui::StringResource kStrings[] = {
         {IDS_ABOUTBOX, L"&About setup..."},
     };
-    for (const StringResource& entry : kStrings) {
-        if (entry.id == id) {
-            return entry.text;
-        }
-    }
-    return {};
+    return ui::FindStringResource(kStrings, id);
 }

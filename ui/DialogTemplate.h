@@ -69,4 +69,21 @@ struct DialogTemplate {
     int fontPoints = 9;
 };
 
+// An entry of a program's string table.
+struct StringResource {
+    int id;
+    std::wstring_view text;
+};
+
+// The text of `id` in `table`, or an empty text when the table has none.
+constexpr std::wstring_view FindStringResource(std::span<const StringResource> table, int id)
+{
+    for (const StringResource& entry : table) {
+        if (entry.id == id) {
+            return entry.text;
+        }
+    }
+    return {};
+}
+
 } // namespace ui
