@@ -6,7 +6,6 @@
 
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
-#include "setup/PageResult.h"
 #include "setup/SetupDlg.h"
 #include "shell/Folders.h"
 
@@ -29,18 +28,7 @@ void CopyBrowserControl()
 
 void CSetupDlg::InstallBrowserControl()
 {
-    m_dlgDir.DoModal();
-    if (m_dlgDir.m_nPageResult == kPageBack) {
-        ShowWindow(true);
-        return;
-    }
-    if (m_dlgDir.m_nPageResult == kPageLeave) {
-        EndDialog(ui::kIdOk);
-        return;
-    }
-    m_dlgCopy.DoModal();
-    if (m_dlgCopy.m_nPageResult == kPageLeave) {
-        EndDialog(ui::kIdOk);
+    if (!RunInstallPages(false)) {
         return;
     }
     EnsureFolder(g_szInstallDir.Str());

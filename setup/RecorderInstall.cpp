@@ -6,7 +6,6 @@
 
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
-#include "setup/PageResult.h"
 #include "setup/Profile.h"
 #include "setup/SetupDlg.h"
 #include "shell/Folders.h"
@@ -123,28 +122,7 @@ void CreateRecorderShortcuts()
 
 void CSetupDlg::InstallRecorder()
 {
-    for (;;) {
-        m_dlgDir.DoModal();
-        if (m_dlgDir.m_nPageResult == kPageBack) {
-            ShowWindow(true);
-            return;
-        }
-        if (m_dlgDir.m_nPageResult == kPageLeave) {
-            EndDialog(ui::kIdOk);
-            return;
-        }
-        m_dlgRecord.DoModal();
-        if (m_dlgRecord.m_nPageResult == kPageLeave) {
-            EndDialog(ui::kIdOk);
-            return;
-        }
-        if (m_dlgRecord.m_nPageResult != kPageBack) {
-            break;
-        }
-    }
-    m_dlgCopy.DoModal();
-    if (m_dlgCopy.m_nPageResult == kPageLeave) {
-        EndDialog(ui::kIdOk);
+    if (!RunInstallPages(true)) {
         return;
     }
     CreateRecorderFolders();

@@ -40,6 +40,11 @@ public:
     void InstallRecorder();
     void InstallClient();
     void InstallBrowserControl();
+    // The destination page, for the recorder the record drive page ("< Back"
+    // there returns to the destination page), then the copy page. True when
+    // the sequence may do its work; false when the user went back to the menu
+    // (shown again) or left setup (the menu ends).
+    bool RunInstallPages(bool withRecordPage);
     void OnBnClickedInstallDriver();
 
     const std::vector<std::wstring>& Files() const { return m_arrFiles; }
