@@ -24,6 +24,12 @@ CDeviceControl::CDeviceControl()
 
 CDeviceControl::~CDeviceControl()
 {
+    CloseEvents();
+    CloseDevice();
+}
+
+void CDeviceControl::CloseEvents()
+{
     platform::IDeviceIo& io = platform::DeviceIo();
     for (platform::KernelHandle& event : m_hEvents) {
         if (event != platform::kNullHandle) {
@@ -35,26 +41,27 @@ CDeviceControl::~CDeviceControl()
         io.CloseHandle(m_hEvent);
         m_hEvent = platform::kNullHandle;
     }
+}
+
+void CDeviceControl::CloseDevice()
+{
     if (m_hDevice != platform::kInvalidHandle) {
-        io.CloseHandle(m_hDevice);
+        platform::DeviceIo().CloseHandle(m_hDevice);
         m_hDevice = platform::kInvalidHandle;
     }
 }
 
 bool CDeviceControl::Open(const std::wstring& name)
 {
-    platform::IDeviceIo& io = platform::DeviceIo();
-    if (m_hDevice != platform::kInvalidHandle) {
-        io.CloseHandle(m_hDevice);
-        m_hDevice = platform::kInvalidHandle;
-    }
+    CloseDevice();
     platform::FixedWString<kNameCapacity> deviceName;
     if (!deviceName.AssignWhole(name)) {
         return false; // a name cut short would open another device
     }
     // Synchronous: no overlapped flag, so every control call waits for the driver.
-    m_hDevice = io.CreateFileHandle(deviceName.Str(), platform::kGenericRead | platform::kGenericWrite,
-                                    platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenExisting, 0);
+    m_hDevice = platform::DeviceIo().CreateFileHandle(
+        deviceName.Str(), platform::kGenericRead | platform::kGenericWrite,
+        platform::kFileShareRead | platform::kFileShareWrite, platform::kOpenExisting, 0);
     if (m_hDevice == platform::kInvalidHandle) {
         return false;
     }
@@ -65,17 +72,8 @@ bool CDeviceControl::Open(const std::wstring& name)
 
 void CDeviceControl::SetupEvents()
 {
+    CloseEvents();
     platform::IDeviceIo& io = platform::DeviceIo();
-    for (platform::KernelHandle& event : m_hEvents) {
-        if (event != platform::kNullHandle) {
-            io.CloseHandle(event);
-            event = platform::kNullHandle;
-        }
-    }
-    if (m_hEvent != platform::kNullHandle) {
-        io.CloseHandle(m_hEvent);
-        m_hEvent = platform::kNullHandle;
-    }
 
     // Four auto-reset events, not signalled; their handles go to the driver in
     // this order. The results of these calls are not looked at.

@@ -37,6 +37,10 @@ public:
     std::array<platform::KernelHandle, 4> m_hEvents;
     std::uint32_t m_dwInfoWord;
     std::array<std::uint32_t, 4> m_infoBlock;
+
+private:
+    void CloseEvents();
+    void CloseDevice();
 };
 
 // True when at least one of the device objects of cards 0 to 7 opens. All eight
