@@ -191,4 +191,17 @@ TEST_F(ClientSteps, WithoutAProgramsFolderOnlyTheDesktopShortcutIsMade)
     EXPECT_FALSE(machine.files.Exists(L"C:\\DVR"));
 }
 
+TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
+{
+    machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
+    machine.files.AddFileLink(L"C:\\lumaris\\Lumaris.exe", L"C:\\Windows\\win.ini");
+    machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file", "readme.txt\r\n");
+    ASSERT_NE(menu.LoadFileList(), 0);
+
+    EXPECT_TRUE(CopyClientFiles(menu));
+
+    EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
+    EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");
+}
+
 } // namespace

@@ -207,4 +207,77 @@ TEST_F(FolderTreeDeletion, AnEmptyPathTouchesNothing)
     ExpectDiskUnchangedBy([this] { menu.DeleteFolderTree(L""); });
 }
 
+// What another process of the user, not elevated, tries on the unpacked payload
+// while the menu is up: the elevated setup installs and starts what lies there.
+struct IntruderCase {
+    const char* name;
+    bool (*act)(platform::sim::SimFileSystem& files, const std::wstring& workFolder);
+};
+
+void PrintTo(const IntruderCase& act, std::ostream* os) { *os << act.name; }
+
+class PayloadAgainstTheUser : public PayloadPreparation, public ::testing::WithParamInterface<IntruderCase> {};
+
+TEST_P(PayloadAgainstTheUser, CannotBeChangedByAnUnelevatedProcess)
+{
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", "the recorder");
+    AddPayloadFile("driver/VID1204.inf", "the driver");
+    machine.files.AddFile(L"C:\\Elsewhere\\dvr.exe", "the intruder's program");
+    RunMenu([this](Screen&) {
+        EXPECT_FALSE(GetParam().act(machine.files, WorkFolder()));
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\dvr.exe"), "the recorder");
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"driver\\VID1204.inf"), "the driver");
+        EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"driver\\evil.sys"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, PayloadAgainstTheUser,
+    ::testing::Values(IntruderCase{"replace_the_recorder",
+                                   [](platform::sim::SimFileSystem& files, const std::wstring& work) {
+                                       return files.IntruderWrite(work + L"data\\dvr\\dvr.exe",
+                                                                  "the intruder's program");
+                                   }},
+                      IntruderCase{"add_a_driver_file",
+                                   [](platform::sim::SimFileSystem& files, const std::wstring& work) {
+                                       return files.IntruderWrite(work + L"data\\driver\\evil.sys", "evil");
+                                   }},
+                      IntruderCase{"swap_a_payload_folder",
+                                   [](platform::sim::SimFileSystem& files, const std::wstring& work) {
+                                       return files.IntruderSwapForLink(work + L"data\\dvr", L"C:\\Elsewhere");
+                                   }},
+                      IntruderCase{"swap_the_work_folder",
+                                   [](platform::sim::SimFileSystem& files, const std::wstring& work) {
+                                       return files.IntruderSwapForLink(work, L"C:\\Elsewhere");
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayloadPreparation, AWorkFolderLeftFromBeforeIsMadeAfresh)
+{
+    machine.files.AddFile(WorkFolder() + L"data\\dvr\\dvr.exe", "planted");
+    machine.files.AddFile(WorkFolder() + L"data\\driver\\evil.sys", "planted");
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", "the recorder");
+    RunMenu([this](Screen&) {
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\dvr.exe"), "the recorder");
+        EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"driver")) << "nothing of the old folder is left";
+    });
+}
+
+TEST_F(FolderTreeDeletion, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBehindIt)
+{
+    machine.files.AddFile(L"C:\\Outside\\keep.txt", "precious");
+    machine.files.AddFile(L"C:\\Work\\old\\keep.txt", "ours");
+    machine.files.BeforeAct(L"C:\\Work\\old\\keep.txt", [this] {
+        EXPECT_TRUE(machine.files.IntruderSwapForLink(L"C:\\Work\\old", L"C:\\Outside"));
+    });
+
+    menu.DeleteFolderTree(L"C:\\Work");
+
+    EXPECT_EQ(machine.files.Contents(L"C:\\Outside\\keep.txt"), "precious");
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\Outside\\keep.txt"), platform::kAttributeArchive);
+    EXPECT_FALSE(machine.files.Exists(L"C:\\Work"));
+}
+
 } // namespace

@@ -557,4 +557,67 @@ TEST_F(RecorderSteps, CopyInstallFileLeavesAFolderOfThatNameAlone)
     EXPECT_EQ(machine.files.GetAttributes(L"C:\\dst"), platform::kAttributeDirectory | platform::kAttributeHidden);
 }
 
+// Links that another user planted in the destination folder before the install,
+// or swapped in after the folders were made; the copy never writes through them.
+struct PlantedLink {
+    const char* name;
+    void (*beforeFolders)(platform::sim::SimFileSystem& files);
+    void (*afterFolders)(platform::sim::SimFileSystem& files);
+    std::vector<std::wstring> copied; // the entries that still arrive
+};
+
+void PrintTo(const PlantedLink& link, std::ostream* os) { *os << link.name; }
+
+class LinksInTheDestination : public RecorderSteps, public ::testing::WithParamInterface<PlantedLink> {};
+
+TEST_P(LinksInTheDestination, ReceiveNothingAndTheRestIsCopied)
+{
+    for (const wchar_t* name : {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"}) {
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\" + name, "payload");
+    }
+    machine.files.AddFile(L"D:\\Photos\\background.bmp", "the user's photo");
+    machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
+    List("dvr.exe\r\nbmp\\background.bmp\r\nbmp\\record.bmp\r\n");
+    GetParam().beforeFolders(machine.files);
+    CreateRecorderFolders();
+    GetParam().afterFolders(machine.files);
+
+    EXPECT_TRUE(CopyRecorderFiles(menu));
+
+    EXPECT_EQ(machine.files.Contents(L"D:\\Photos\\background.bmp"), "the user's photo");
+    EXPECT_FALSE(machine.files.Exists(L"D:\\Photos\\record.bmp"));
+    EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
+    for (const std::wstring& entry : GetParam().copied) {
+        EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\" + entry), "payload") << Narrow(entry);
+    }
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\orvanta.ocx"), std::nullopt) << "no control in this payload";
+}
+
+void NoStep(platform::sim::SimFileSystem&) {}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinksInTheDestination,
+                         ::testing::Values(PlantedLink{"folder_link_before_the_install",
+                                                       [](platform::sim::SimFileSystem& files) {
+                                                           files.AddFolderLink(L"C:\\dvr\\bmp", L"D:\\Photos");
+                                                       },
+                                                       NoStep,
+                                                       {L"dvr.exe"}},
+                                           PlantedLink{"folder_swapped_between_check_and_copy",
+                                                       NoStep,
+                                                       [](platform::sim::SimFileSystem& files) {
+                                                           files.BeforeAct(L"C:\\dvr\\bmp\\background.bmp", [&files] {
+                                                               EXPECT_TRUE(files.IntruderSwapForLink(L"C:\\dvr\\bmp",
+                                                                                                     L"D:\\Photos"));
+                                                           });
+                                                       },
+                                                       {L"dvr.exe"}},
+                                           PlantedLink{"file_link_before_the_install",
+                                                       [](platform::sim::SimFileSystem& files) {
+                                                           files.AddFileLink(L"C:\\dvr\\dvr.exe",
+                                                                             L"C:\\Windows\\win.ini");
+                                                       },
+                                                       NoStep,
+                                                       {L"bmp\\background.bmp", L"bmp\\record.bmp"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

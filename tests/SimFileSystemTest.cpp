@@ -124,4 +124,53 @@ TEST_F(SimFiles, AReadStreamDeliversTheBytesInPieces)
     EXPECT_EQ(files.OpenForReading(L"C:\\none.bin"), nullptr);
 }
 
+TEST_F(SimFiles, AFileLinkIsFollowedByReadsAndWritesButNotByDeletion)
+{
+    files.AddFile(L"C:\\Windows\\win.ini", "system");
+    files.AddFileLink(L"C:\\dvr\\dvr.exe", L"C:\\Windows\\win.ini");
+
+    EXPECT_EQ(files.GetAttributes(L"C:\\dvr\\dvr.exe"), platform::kAttributeArchive | kAttributeReparsePoint);
+    std::string bytes;
+    EXPECT_TRUE(files.ReadFile(L"C:\\dvr\\dvr.exe", bytes));
+    EXPECT_EQ(bytes, "system");
+    files.AddFile(L"C:\\new.exe", "recorder");
+    EXPECT_TRUE(files.Copy(L"C:\\new.exe", L"C:\\dvr\\dvr.exe", false));
+    EXPECT_EQ(files.Contents(L"C:\\Windows\\win.ini"), "recorder") << "the copy went through the link";
+    EXPECT_TRUE(files.WriteFile(L"C:\\dvr\\dvr.exe", "again"));
+    EXPECT_EQ(files.Contents(L"C:\\Windows\\win.ini"), "again");
+
+    EXPECT_TRUE(files.Delete(L"C:\\dvr\\dvr.exe"));
+    EXPECT_FALSE(files.Exists(L"C:\\dvr\\dvr.exe"));
+    EXPECT_EQ(files.Contents(L"C:\\Windows\\win.ini"), "again");
+}
+
+TEST_F(SimFiles, AStepSetBeforeAnActRunsOnceJustBeforeIt)
+{
+    files.AddFile(L"C:\\d\\a.txt", "a");
+    std::vector<std::string> order;
+    files.BeforeAct(L"c:\\D\\a.txt", [&] { order.push_back("step"); });
+    EXPECT_TRUE(files.GetAttributes(L"C:\\d\\a.txt").has_value());
+    EXPECT_TRUE(order.empty()) << "a check is no act";
+    EXPECT_TRUE(files.SetAttributes(L"C:\\d\\a.txt", kAttributeNormal));
+    order.push_back("act");
+    EXPECT_TRUE(files.Delete(L"C:\\d\\a.txt"));
+    EXPECT_EQ(order, (std::vector<std::string>{"step", "act"}));
+}
+
+TEST_F(SimFiles, TheIntruderSwapsAFolderForALinkAndTheNextActGoesThroughIt)
+{
+    files.AddFile(L"C:\\dvr\\bmp\\a.bmp", "ours");
+    files.AddFile(L"C:\\dvr\\bmp2\\b.bmp", "a neighbour");
+    files.AddFile(L"D:\\Photos\\a.bmp", "the user's photo");
+    files.AddFolder(L"D:\\");
+    files.BeforeAct(L"C:\\dvr\\bmp\\a.bmp",
+                    [this] { EXPECT_TRUE(files.IntruderSwapForLink(L"C:\\dvr\\bmp", L"D:\\Photos")); });
+    EXPECT_TRUE(files.Delete(L"C:\\dvr\\bmp\\a.bmp"));
+    EXPECT_FALSE(files.Exists(L"D:\\Photos\\a.bmp")) << "deleted through the swapped-in link";
+    EXPECT_EQ(files.GetAttributes(L"C:\\dvr\\bmp"), kAttributeDirectory | kAttributeReparsePoint);
+    EXPECT_EQ(files.Contents(L"C:\\dvr\\bmp2\\b.bmp"), "a neighbour") << "only the swapped entry left";
+    EXPECT_TRUE(files.IntruderWrite(L"C:\\dvr\\evil.dll", "evil")) << "nothing closes C:\\dvr to the user";
+    EXPECT_FALSE(files.IntruderSwapForLink(L"C:\\missing", L"D:\\Photos"));
+}
+
 } // namespace

@@ -471,4 +471,32 @@ TEST_F(UninstallRemoval, AListWhosePathDoesNotFitIsNotRead)
     EXPECT_TRUE(machine.view.changes.empty());
 }
 
+TEST_F(UninstallRemoval, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBehindIt)
+{
+    InstallRecorder(kInstallFolder, {"dvr.exe", "bmp\\background.bmp"});
+    machine.files.AddFile(L"D:\\Photos\\background.bmp", "the user's photo");
+    machine.files.SetAttributes(L"D:\\Photos\\background.bmp", platform::kAttributeReadOnly);
+    machine.files.BeforeAct(InInstall("bmp\\background.bmp"), [this] {
+        EXPECT_TRUE(machine.files.IntruderSwapForLink(InInstall("bmp"), L"D:\\Photos"));
+    });
+    Remove();
+    EXPECT_EQ(machine.files.Contents(L"D:\\Photos\\background.bmp"), "the user's photo");
+    EXPECT_EQ(machine.files.GetAttributes(L"D:\\Photos\\background.bmp"), platform::kAttributeReadOnly);
+    EXPECT_FALSE(Exists(InInstall("dvr.exe")));
+}
+
+TEST_F(UninstallRemoval, AListedFileLinkGoesAndItsTargetStays)
+{
+    InstallRecorder(kInstallFolder, {"english.chm"});
+    machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
+    machine.files.SetAttributes(L"C:\\Windows\\win.ini", platform::kAttributeReadOnly);
+    machine.files.AddFileLink(InInstall("dvr.exe"), L"C:\\Windows\\win.ini");
+    WriteList(kInstallFolder, {"dvr.exe", "english.chm"});
+    Remove();
+    EXPECT_FALSE(Exists(InInstall("dvr.exe")));
+    EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\Windows\\win.ini"), platform::kAttributeReadOnly);
+    EXPECT_FALSE(Exists(InInstall("english.chm")));
+}
+
 } // namespace

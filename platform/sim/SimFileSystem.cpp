@@ -117,6 +117,13 @@ std::wstring SimFileSystem::Resolve(const std::wstring& path) const
     return Key(resolved + L"\\" + key.substr(lastSlash + 1));
 }
 
+std::wstring SimFileSystem::ResolveFile(const std::wstring& path) const
+{
+    const std::wstring key = Resolve(path);
+    const auto it = m_nodes.find(key);
+    return it != m_nodes.end() && !it->second.folder && !it->second.linkTarget.empty() ? it->second.linkTarget : key;
+}
+
 SimFileSystem::Node* SimFileSystem::Find(const std::wstring& path)
 {
     const auto it = m_nodes.find(Resolve(path));
@@ -155,17 +162,18 @@ bool SimFileSystem::Store(const std::wstring& key, std::string bytes)
 bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const Node* node = Find(path);
-    if (node == nullptr || node->folder || node->unreadable) {
+    const auto it = m_nodes.find(ResolveFile(path));
+    if (it == m_nodes.end() || it->second.folder || it->second.unreadable) {
         return false;
     }
-    bytes = node->bytes;
+    bytes = it->second.bytes;
     return true;
 }
 
 bool SimFileSystem::WriteFile(const std::wstring& path, std::string_view bytes)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
     auto stream = CreateForWriting(path);
     return stream != nullptr && stream->Write(bytes.data(), bytes.size()) && stream->Close();
 }
@@ -197,8 +205,11 @@ std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& p
 std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::wstring key = Resolve(path);
-    const Node* existing = Find(path);
+    Acting(path);
+    // Opening a file link for writing writes its target, as on Windows.
+    const std::wstring key = ResolveFile(path);
+    const auto found = m_nodes.find(key);
+    const Node* existing = found == m_nodes.end() ? nullptr : &found->second;
     if (!ParentIsFolder(key) ||
         (existing != nullptr && (existing->folder || existing->inUse || (existing->attributes & kAttributeReadOnly)))) {
         return nullptr;
@@ -210,22 +221,24 @@ std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring
 bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool failIfExists)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const Node* source = Find(from);
-    if (source == nullptr || source->folder || source->unreadable || (failIfExists && Exists(to))) {
+    Acting(to);
+    const auto source = m_nodes.find(ResolveFile(from));
+    if (source == m_nodes.end() || source->second.folder || source->second.unreadable || (failIfExists && Exists(to))) {
         return false;
     }
-    const std::string bytes = source->bytes;
-    const unsigned attributes = source->attributes;
+    const std::string bytes = source->second.bytes;
+    const unsigned attributes = source->second.attributes;
     if (!WriteFile(to, bytes)) {
         return false;
     }
-    Find(to)->attributes = attributes; // a copy keeps the source's attributes
+    m_nodes[ResolveFile(to)].attributes = attributes; // a copy keeps the source's attributes
     return true;
 }
 
 bool SimFileSystem::Delete(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
     const auto it = m_nodes.find(Resolve(path));
     if (it == m_nodes.end() || it->second.folder || it->second.inUse ||
         (it->second.attributes & kAttributeReadOnly) != 0) {
@@ -238,6 +251,7 @@ bool SimFileSystem::Delete(const std::wstring& path)
 bool SimFileSystem::CreateFolder(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
     const std::wstring key = Resolve(path);
     if (m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
         return false;
@@ -251,6 +265,7 @@ bool SimFileSystem::CreateFolder(const std::wstring& path)
 bool SimFileSystem::RemoveFolder(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
     const std::wstring key = Resolve(path);
     const auto it = m_nodes.find(key);
     if (it == m_nodes.end() || !it->second.folder) {
@@ -302,6 +317,7 @@ std::optional<unsigned> SimFileSystem::GetAttributes(const std::wstring& path)
 bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
     Node* node = Find(path);
     if (node == nullptr) {
         return false;
@@ -350,6 +366,17 @@ void SimFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& 
     node.attributes = kAttributeDirectory | kAttributeReparsePoint;
 }
 
+void SimFileSystem::AddFileLink(const std::wstring& path, const std::wstring& target)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Key(path);
+    AddFolder(ParentKey(key));
+    Node& node = m_nodes[key];
+    node.folder = false;
+    node.linkTarget = Key(target);
+    node.attributes = kAttributeArchive | kAttributeReparsePoint;
+}
+
 std::optional<std::string> SimFileSystem::Contents(const std::wstring& path) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -386,6 +413,90 @@ std::vector<std::wstring> SimFileSystem::AllPaths() const
         paths.push_back(key);
     }
     return paths;
+}
+
+void SimFileSystem::BeforeAct(const std::wstring& path, std::function<void()> step)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_beforeAct[Key(path)] = std::move(step);
+}
+
+void SimFileSystem::Acting(const std::wstring& path)
+{
+    const auto it = m_beforeAct.find(Key(path));
+    if (it == m_beforeAct.end()) {
+        return;
+    }
+    const std::function<void()> step = std::move(it->second);
+    m_beforeAct.erase(it);
+    step();
+}
+
+bool SimFileSystem::ClosedToIntruder(const std::wstring& key) const
+{
+    for (std::wstring level = ParentKey(key); !level.empty(); level = ParentKey(level)) {
+        const auto it = m_nodes.find(level);
+        if (it != m_nodes.end() && it->second.adminsOnly) {
+            return true;
+        }
+        if (level.size() <= 3) {
+            break; // the drive root
+        }
+    }
+    return false;
+}
+
+bool SimFileSystem::HeldInPlace(const std::wstring& key) const
+{
+    // Windows will not rename a folder while a handle is open on it or on
+    // anything inside it.
+    const auto self = m_nodes.find(key);
+    if (self != m_nodes.end() && self->second.holds > 0) {
+        return true;
+    }
+    const std::wstring prefix = key + L"\\";
+    for (auto it = m_nodes.lower_bound(prefix); it != m_nodes.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) {
+            break;
+        }
+        if (it->second.holds > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SimFileSystem::IntruderWrite(const std::wstring& path, std::string_view bytes)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = ResolveFile(path);
+    if (ClosedToIntruder(key)) {
+        return false;
+    }
+    return Store(key, std::string(bytes));
+}
+
+bool SimFileSystem::IntruderSwapForLink(const std::wstring& path, const std::wstring& target)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Resolve(path);
+    if (m_nodes.count(key) == 0 || ClosedToIntruder(key) || HeldInPlace(key)) {
+        return false;
+    }
+    // Renamed away: the entry and all below it leave this name.
+    const std::wstring prefix = key + L"\\";
+    for (auto it = m_nodes.lower_bound(prefix); it != m_nodes.end();) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) {
+            break;
+        }
+        it = m_nodes.erase(it);
+    }
+    Node& node = m_nodes[key];
+    node = Node{};
+    node.folder = true;
+    node.linkTarget = Key(target);
+    node.attributes = kAttributeDirectory | kAttributeReparsePoint;
+    return true;
 }
 
 } // namespace platform::sim

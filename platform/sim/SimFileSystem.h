@@ -3,12 +3,21 @@
 // backslashes, names compared without regard to ASCII letter case, folders that
 // must exist before anything is created in them, attributes with the Windows
 // rules (a read-only file can be neither deleted nor overwritten), files held
-// open by another program, folder links, and a disk that can fill up. Like the
-// real one it may be used from several threads at once.
+// open by another program, folder and file links, and a disk that can fill up.
+// Like the real one it may be used from several threads at once.
+//
+// Another process of the same user, not elevated, can act on the disk while the
+// program runs ("Intruder..." below), and a test can let it act at the worst
+// moment: between a check the program made and the act that check guards
+// (BeforeAct). That process is held to the rules Windows holds it to: a folder
+// whose access list grants only administrators and the system is closed to it,
+// with everything below it; and an entry that a handle holds in place (or that
+// holds one below it) cannot be renamed away.
 
 #include "platform/Machine.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -38,6 +47,10 @@ public:
     void AddFile(const std::wstring& path, std::string_view bytes); // folders too
     // A folder link (junction) at `path` that leads to the folder `target`.
     void AddFolderLink(const std::wstring& path, const std::wstring& target);
+    // A file link (symbolic link) at `path` that leads to the file `target`.
+    // Reading and writing follow it, as they do on Windows; deleting it and
+    // asking for its attributes concern the link itself.
+    void AddFileLink(const std::wstring& path, const std::wstring& target);
     std::optional<std::string> Contents(const std::wstring& path) const;
     bool Exists(const std::wstring& path) const;
     void MakeUnreadable(const std::wstring& path); // opening it fails
@@ -48,13 +61,28 @@ public:
     // Every path that exists, in sorted key order (lower case).
     std::vector<std::wstring> AllPaths() const;
 
+    // Runs `step` once, just before the program's next act on `path` (a write,
+    // copy, deletion, folder creation or removal, attribute change): the moment
+    // between the checks the program made and the act they guard.
+    void BeforeAct(const std::wstring& path, std::function<void()> step);
+
+    // Another process of the user, not elevated. It writes (creates or replaces)
+    // a file; false where an access list closes the way to it.
+    bool IntruderWrite(const std::wstring& path, std::string_view bytes);
+    // It renames the file or folder at `path` away and puts a folder link to
+    // `target` in its place; false where an access list closes the folder above
+    // it, or a handle held on the entry or on anything below it keeps it in place.
+    bool IntruderSwapForLink(const std::wstring& path, const std::wstring& target);
+
 private:
     struct Node {
         bool folder = false;
         bool unreadable = false;
         bool inUse = false;
-        std::wstring linkTarget; // key of the target, for a folder link
+        std::wstring linkTarget; // key of the target, for a folder or file link
         unsigned attributes = 0;
+        bool adminsOnly = false; // access list: administrators and the system, inherited below
+        int holds = 0;           // handles that keep it in place
         std::string bytes;
     };
     friend class SimWriteStream;
@@ -64,13 +92,22 @@ private:
     // The key with every folder link on the way replaced by its target; the last
     // level stays as it is, so a link itself can be examined and removed.
     std::wstring Resolve(const std::wstring& path) const;
+    // Resolve, and a file link at the last level replaced by its target too: the
+    // file that opening `path` for reading or writing reaches.
+    std::wstring ResolveFile(const std::wstring& path) const;
     Node* Find(const std::wstring& path);
     const Node* Find(const std::wstring& path) const;
+    // Runs the step a test set for this act, if any (see BeforeAct).
+    void Acting(const std::wstring& path);
+    // Whether an access list on a folder above `key` closes it to the intruder.
+    bool ClosedToIntruder(const std::wstring& key) const;
+    bool HeldInPlace(const std::wstring& key) const;
     bool ParentIsFolder(const std::wstring& key) const;
     bool Store(const std::wstring& key, std::string bytes);
 
     mutable std::recursive_mutex m_mutex;
     std::map<std::wstring, Node> m_nodes;
+    std::map<std::wstring, std::function<void()>> m_beforeAct;
 };
 
 } // namespace platform::sim

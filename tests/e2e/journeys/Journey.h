@@ -67,5 +67,6 @@ void PayloadUnpackAndRemoveJourney(Context& context);
 void PayloadMissingArchiveJourney(Context& context);
 void PayloadNotRarJourney(Context& context);
 void UninstallJourney(Context& context);
+void LinksJourney(Context& context);
 
 }  // namespace journeys

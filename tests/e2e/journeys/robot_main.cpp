@@ -33,6 +33,7 @@ const NamedJourney kJourneys[] = {
     {L"payload-missing-archive", journeys::PayloadMissingArchiveJourney},
     {L"payload-not-rar", journeys::PayloadNotRarJourney},
     {L"uninstall", journeys::UninstallJourney},
+    {L"links", journeys::LinksJourney},
 };
 
 int Usage() {

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# This journey installs the recorder into a folder somebody else prepared with
+# links, then removes it. On top of the recorder's machine (a card, the disks C
+# and D), C:\dvr already holds:
+# - "bmp" and "help", links to folders on D: that hold files of the same names
+#   as the recorder's ("background.bmp", "english.htm");
+# - "english.chm", a link to a file on D:.
+# Wine shows a Unix symbolic link inside the prefix as a reparse point.
+source "$(dirname "${BASH_SOURCE[0]}")/recorder-machine.sh"
+
+drive_d="$DVR_RUN_DIR/drive-d"
+mkdir -p "$drive_d/photos" "$drive_d/manuals" "$WINEPREFIX/drive_c/dvr"
+printf "the user's photo" >"$drive_d/photos/background.bmp"
+printf "the user's manual" >"$drive_d/manuals/english.htm"
+printf "the user's notes" >"$drive_d/notes.chm"
+ln -s "$drive_d/photos" "$WINEPREFIX/drive_c/dvr/bmp"
+ln -s "$drive_d/manuals" "$WINEPREFIX/drive_c/dvr/help"
+ln -s "$drive_d/notes.chm" "$WINEPREFIX/drive_c/dvr/english.chm"

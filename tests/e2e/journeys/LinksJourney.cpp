@@ -1,0 +1,88 @@
+// A recorder installation into a folder somebody else prepared, then its
+// removal, on a Simplified Chinese system. Before setup.exe starts, C:\dvr
+// holds links planted by the machine's shaping script: "bmp" and "help" lead
+// to folders on D: with files named like the recorder's, "english.chm" to a
+// file on D:. The elevated install writes nothing behind them (the files
+// that would go there are left out), and the uninstaller deletes nothing
+// behind them.
+#include "journeys/InstallSteps.h"
+#include "journeys/Journey.h"
+#include "journeys/SetupSteps.h"
+#include "journeys/UninstallSteps.h"
+#include "robot/Files.h"
+
+namespace journeys {
+
+namespace {
+
+struct Planted {
+  const wchar_t* path;
+  const char* bytes;
+};
+
+// What lies behind the links, as the shaping script wrote it.
+constexpr Planted kBehindTheLinks[] = {
+    {L"D:\\photos\\background.bmp", "the user's photo"},
+    {L"D:\\manuals\\english.htm", "the user's manual"},
+    {L"D:\\notes.chm", "the user's notes"},
+};
+
+// Files of the recorder's list that would have landed behind the links.
+constexpr const wchar_t* kNeverBehindTheLinks[] = {
+    L"D:\\photos\\record.bmp",       L"D:\\photos\\playback.bmp",     L"D:\\manuals\\portuguese.htm",
+    L"D:\\manuals\\sim_chinese.htm", L"D:\\manuals\\tra_chinese.htm",
+};
+
+void CheckNothingBehindTheLinksChanged(const std::string& when) {
+  for (const Planted& planted : kBehindTheLinks)
+    robot::ExpectTrue(robot::ReadBytes(planted.path) == planted.bytes,
+                      when + ": unchanged: " + robot::Utf8(planted.path));
+  for (const wchar_t* path : kNeverBehindTheLinks)
+    robot::ExpectTrue(!robot::PathExists(path), when + ": nothing written to " + robot::Utf8(path));
+}
+
+void CheckStillLinks(const std::wstring& folder, const std::string& when) {
+  for (const wchar_t* name : {L"\\bmp", L"\\help", L"\\english.chm"}) {
+    const auto attributes = robot::FileAttributes(folder + name);
+    robot::ExpectTrue(attributes && (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
+                      when + ": still a link: " + robot::Utf8(folder + name));
+  }
+}
+
+}  // namespace
+
+void LinksJourney(Context& context) {
+  constexpr int kSimplifiedChinese = 2;
+  const std::wstring folder = install::DefaultFolder(install::Product::Recorder);
+
+  robot::log::Step("the links planted in " + robot::Quote(folder));
+  CheckStillLinks(folder, "before the install");
+  CheckNothingBehindTheLinksChanged("before the install");
+
+  install::SetupOnMenu running = install::StartToMainMenu(context, kSimplifiedChinese);
+  robot::Window menu =
+      install::RunInstall(context, running, install::PageTexts(kSimplifiedChinese), install::Product::Recorder,
+                          {.pal = true, .listedDrives = L"CD", .untickedDrives = L""});
+  robot::log::Step("the install wrote nothing behind the links, and the rest of the list");
+  CheckNothingBehindTheLinksChanged("after the install");
+  CheckStillLinks(folder, "after the install");
+  for (const wchar_t* name : {L"\\dvr.exe", L"\\uninstall.exe", L"\\sim_chinese.chm", L"\\file"})
+    robot::ExpectTrue(robot::PathExists(folder + name), "installed: " + robot::Utf8(folder + name));
+  setup::CloseMainMenu(*running.setup, menu);
+
+  const uninstall::Installation installation = uninstall::RecorderInstallation(folder);
+  robot::log::Step("remove the installation");
+  robot::Process& uninstaller = context.Start(installation.folder + L"uninstall.exe");
+  robot::Window main = uninstall::WaitForMainDialog(uninstaller);
+  uninstall::RunProgress(context, uninstaller, main, installation);
+  robot::Window finish = uninstall::WaitForFinishDialog(uninstaller, main);
+  uninstall::PressFinish(uninstaller, finish);
+
+  robot::log::Step("the removal deleted nothing behind the links, and the rest of the list");
+  CheckNothingBehindTheLinksChanged("after the removal");
+  CheckStillLinks(folder, "after the removal");
+  for (const wchar_t* name : {L"\\dvr.exe", L"\\sim_chinese.chm", L"\\file"})
+    robot::ExpectTrue(!robot::PathExists(folder + name), "removed: " + robot::Utf8(folder + name));
+}
+
+}  // namespace journeys
