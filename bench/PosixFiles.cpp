@@ -148,5 +148,17 @@ bool PosixFiles::ListFolder(const std::wstring&, std::vector<platform::FolderEnt
 {
     NotOnTheExtractionPath("IFiles::ListFolder");
 }
+std::unique_ptr<platform::IFolderHold> PosixFiles::CreatePrivateFolder(const std::wstring&)
+{
+    NotOnTheExtractionPath("IFiles::CreatePrivateFolder");
+}
+bool PosixFiles::CopyBelow(const std::wstring&, const std::wstring&, const std::wstring&)
+{
+    NotOnTheExtractionPath("IFiles::CopyBelow");
+}
+bool PosixFiles::DeleteBelow(const std::wstring&, const std::wstring&)
+{
+    NotOnTheExtractionPath("IFiles::DeleteBelow");
+}
 
 } // namespace bench

@@ -49,6 +49,13 @@ public:
     virtual long long Read(void* buffer, std::size_t size) = 0;
 };
 
+// A folder held in place: while it lives, no process can rename, move or
+// remove the folder (a handle is open on it that does not share deletion).
+class IFolderHold {
+public:
+    virtual ~IFolderHold() = default;
+};
+
 class IFiles {
 public:
     virtual ~IFiles() = default;
@@ -78,6 +85,32 @@ public:
     // Attributes of a file or folder (of a link itself, not its target).
     virtual std::optional<unsigned> GetAttributes(const std::wstring& path) = 0;
     virtual bool SetAttributes(const std::wstring& path, unsigned attributes) = 0;
+
+    // Creates one folder level for the program's own use and holds it in place
+    // while the returned hold lives. When the program runs elevated, the
+    // folder's access list grants only administrators and the system, inherited
+    // by everything below it: no process of the user can change what the
+    // program later installs or starts from there. A program that is not
+    // elevated gets the usual access list instead: one that only administrators
+    // may change would lock it out of its own folder, and the user's other
+    // processes are as strong as it is anyway. Null when the folder cannot be
+    // created, also when the name exists.
+    virtual std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) = 0;
+
+    // Copies the file `from` over the file `relative` below `folder`, creating
+    // it when missing, through no link: when a level below `folder` is a
+    // junction or symbolic link, or the file is a link itself (or a second name
+    // of another file), nothing is written there and it fails; a file it
+    // created behind a link on the way goes again. The file ends with normal
+    // attributes; a read-only one is replaced too.
+    virtual bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) = 0;
+
+    // Deletes the file `relative` below `folder`, its attributes made normal
+    // first so that a read-only file goes too, through the one handle it
+    // checked: a link at the last level goes itself, never its target; when a
+    // folder level below `folder` is a link, or `relative` names a real folder,
+    // nothing changes and it fails.
+    virtual bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) = 0;
 };
 
 class ISystem {

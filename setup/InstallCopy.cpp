@@ -8,12 +8,6 @@ namespace {
 
 constexpr std::size_t kPathCapacity = 260;
 
-bool IsFile(platform::IFiles& files, const std::wstring& path)
-{
-    const auto attributes = files.GetAttributes(path);
-    return attributes && (*attributes & platform::kAttributeDirectory) == 0;
-}
-
 // The full path of a list entry below `folder`, by the same rule the payload's
 // archive entries follow (see SafeEntryLevels); nothing for an entry that could
 // leave the folder or does not fit.
@@ -45,14 +39,12 @@ std::optional<std::wstring> InstallPath(std::wstring_view name)
 
 void CopyInstallFile(const std::wstring& source, const std::wstring& target)
 {
-    platform::IFiles& files = platform::Files();
-    if (IsFile(files, target)) {
-        files.SetAttributes(target, platform::kAttributeNormal);
+    const std::wstring folder = g_szInstallDir.Str();
+    const std::wstring prefix = folder + L"\\";
+    if (target.size() <= prefix.size() || !target.starts_with(prefix)) {
+        return; // every target is built below the destination folder
     }
-    files.Copy(source, target, false);
-    if (IsFile(files, target)) {
-        files.SetAttributes(target, platform::kAttributeNormal);
-    }
+    platform::Files().CopyBelow(source, folder, target.substr(prefix.size()));
 }
 
 void CopyListedFiles(const std::vector<std::wstring>& entries, int count, std::wstring_view payloadFolder)

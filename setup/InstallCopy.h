@@ -13,10 +13,13 @@
 // otherwise: a path cut short would name another file.
 std::optional<std::wstring> InstallPath(std::wstring_view name);
 
-// Copies `source` over `target` and leaves the target with normal attributes.
-// A target that is read-only (or hidden) is replaced too: its attributes are
-// made normal first, since Windows refuses to overwrite it otherwise. The
-// outcome is not reported; a missing source leaves the item out.
+// Copies `source` over `target`, a file below the destination folder, and
+// leaves the target with normal attributes; a target that is read-only (or
+// hidden) is replaced too. Anybody may have made the destination folder before
+// the install, so the copy goes through no link below it: a target that is a
+// link, or lies below a folder that is one (also one swapped in while the
+// install runs), is left out like a file that cannot be copied. The outcome is
+// not reported; a missing source leaves the item out too.
 void CopyInstallFile(const std::wstring& source, const std::wstring& target);
 
 // Copies the entries of a product's file list, from g_nFileIndex to the end, out

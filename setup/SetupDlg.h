@@ -2,6 +2,7 @@
 // The main menu: four install actions over the unpacked payload.
 
 #include "platform/FixedString.h"
+#include "platform/Machine.h"
 #include "setup/CopyDialog.h"
 #include "setup/DirDialog.h"
 #include "setup/FinishDialog.h"
@@ -9,6 +10,7 @@
 #include "ui/MainDialog.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +76,8 @@ private:
     // the work and payload folders to the user-interface thread.
     std::atomic<int> m_bExtractOK{0};
     std::wstring m_strWorkDir;
+    // The work folder held in place from its creation until the menu deletes it.
+    std::unique_ptr<platform::IFolderHold> m_workFolderHold;
     // Kept, so the menu waits for the worker before it deletes the work folder.
     std::thread m_worker;
 };

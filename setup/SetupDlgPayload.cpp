@@ -10,7 +10,6 @@
 #include "setup/ExtractDlg.h"
 #include "setup/InstallState.h"
 #include "setup/Profile.h"
-#include "shell/Folders.h"
 
 #include <string>
 
@@ -27,6 +26,36 @@ unsigned UnpackThreadProc(void* dialog)
 bool EndsWithSeparator(const std::wstring& path)
 {
     return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
+}
+
+std::wstring Below(const std::wstring& root, const std::wstring& relative)
+{
+    return EndsWithSeparator(root) ? root + relative : root + L"\\" + relative;
+}
+
+// Empties the folder `relative` below `root` (root itself for ""). Files and
+// links go through DeleteBelow, which checks and deletes on one handle: a
+// sub-folder swapped for a link after it was listed leads it nowhere, and a
+// link goes as a link, its target untouched.
+void EmptyFolder(const std::wstring& root, const std::wstring& relative)
+{
+    platform::IFiles& files = platform::Files();
+    std::vector<platform::FolderEntry> entries;
+    if (!files.ListFolder(relative.empty() ? root : Below(root, relative), entries)) {
+        return;
+    }
+    for (const platform::FolderEntry& entry : entries) {
+        const std::wstring below = relative.empty() ? entry.name : relative + L"\\" + entry.name;
+        const bool link = (entry.attributes & platform::kAttributeReparsePoint) != 0;
+        if (link || (entry.attributes & platform::kAttributeDirectory) == 0) {
+            files.DeleteBelow(root, below);
+            continue;
+        }
+        // Read-only, hidden and system folders are removed too.
+        files.SetAttributes(Below(root, below), platform::kAttributeNormal);
+        EmptyFolder(root, below);
+        files.RemoveFolder(Below(root, below));
+    }
 }
 
 // The logo beside the program goes to a folder of the work folder that the
@@ -94,13 +123,17 @@ int CSetupDlg::UnpackPayload()
     }
     m_strWorkDir = temp + L"SETUP\\";
 
-    // A work folder that is a link would send the extraction (and later the
-    // deletion) somewhere else: remove the link and extract into a real folder.
-    const auto attributes = files.GetAttributes(m_strWorkDir);
-    if (attributes && (*attributes & platform::kAttributeReparsePoint) != 0) {
-        files.RemoveFolder(m_strWorkDir);
+    // The work folder lies in the user's temporary folder, and what is unpacked
+    // there is later installed and started with administrator rights. Whatever
+    // has that name already goes (a link as a link, a folder with everything in
+    // it), and the folder is made afresh: closed to the user's other processes
+    // and held in place before anything is written into it. Where it cannot be
+    // made so, nothing is unpacked.
+    DeleteFolderTree(m_strWorkDir);
+    m_workFolderHold = files.CreatePrivateFolder(m_strWorkDir);
+    if (m_workFolderHold == nullptr) {
+        return 0;
     }
-    EnsureFolder(m_strWorkDir);
 
     const std::wstring archive = GetSetupFolder() + L"data\\data.rar";
     const int result = ExtractArchive(archive.c_str(), m_strWorkDir.c_str());
@@ -128,30 +161,7 @@ void CSetupDlg::DeleteFolderTree(std::wstring path)
         files.RemoveFolder(path); // the link goes; what it points to stays
         return;
     }
-    const std::wstring prefix = EndsWithSeparator(path) ? path : path + L"\\";
-    std::vector<platform::FolderEntry> entries;
-    if (files.ListFolder(path, entries)) {
-        for (const platform::FolderEntry& entry : entries) {
-            const std::wstring full = prefix + entry.name;
-            const bool folder = (entry.attributes & platform::kAttributeDirectory) != 0;
-            if ((entry.attributes & platform::kAttributeReparsePoint) != 0) {
-                // Never followed: a folder link is removed as a folder, a file
-                // link as a file, and their targets stay untouched.
-                if (folder) {
-                    files.RemoveFolder(full);
-                } else {
-                    files.Delete(full);
-                }
-                continue;
-            }
-            files.SetAttributes(full, platform::kAttributeNormal);
-            if (folder) {
-                DeleteFolderTree(full);
-            } else {
-                files.Delete(full);
-            }
-        }
-    }
+    EmptyFolder(path, L"");
     files.RemoveFolder(path);
 }
 
@@ -160,6 +170,7 @@ void CSetupDlg::OnDestroy()
     if (m_worker.joinable()) {
         m_worker.join();
     }
+    m_workFolderHold.reset();
     DeleteFolderTree(m_strWorkDir);
     ui::CMainDialog::OnDestroy();
 }

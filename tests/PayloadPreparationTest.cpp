@@ -280,4 +280,39 @@ TEST_F(FolderTreeDeletion, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBeh
     EXPECT_FALSE(machine.files.Exists(L"C:\\Work"));
 }
 
+TEST_F(PayloadPreparation, WithoutElevationTheWorkFolderKeepsTheUsualAccessList)
+{
+    machine.files.elevated = false;
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", "the recorder");
+    RunMenu([this](Screen&) {
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\dvr.exe"), "the recorder");
+        EXPECT_TRUE(machine.files.IntruderWrite(PayloadFolder() + L"dvr\\note.txt", "x"))
+            << "the user's processes are as strong as this setup";
+        EXPECT_FALSE(machine.files.IntruderSwapForLink(WorkFolder(), L"C:\\Elsewhere")) << "still held in place";
+    });
+    EXPECT_FALSE(machine.files.Exists(WorkFolder()));
+}
+
+TEST_F(PayloadPreparation, AWorkFolderThatCannotBeMadeAfreshGetsNothingUnpacked)
+{
+    machine.files.AddFile(WorkFolder() + L"busy.dat", "held open by another program");
+    machine.files.MakeInUse(WorkFolder() + L"busy.dat");
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", "the recorder");
+    ShipPayload();
+    ui.Then(IDD_EXTRACT, [](Screen& s) {
+        WaitForPayloadReady();
+        s.Advance(Ticks(201));
+        EXPECT_TRUE(s.Ended());
+    });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(RunMenuUntilExit(), -1);
+    EXPECT_FALSE(machine.files.Exists(PayloadFolder())) << "nothing unpacked into a folder others can change";
+    EXPECT_EQ(machine.files.Contents(WorkFolder() + L"busy.dat"), "held open by another program");
+}
+
 } // namespace

@@ -540,21 +540,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecorderSteps, CopyInstallFileReplacesAReadOnlyHiddenSystemTarget)
 {
     machine.files.AddFile(L"C:\\src.bin", "new");
-    machine.files.AddFile(L"C:\\dst.bin", "old");
-    machine.files.SetAttributes(L"C:\\dst.bin",
+    machine.files.AddFile(L"C:\\dvr\\dst.bin", "old");
+    machine.files.SetAttributes(L"C:\\dvr\\dst.bin",
                                 platform::kAttributeReadOnly | platform::kAttributeHidden | platform::kAttributeSystem);
-    CopyInstallFile(L"C:\\src.bin", L"C:\\dst.bin");
-    EXPECT_EQ(machine.files.Contents(L"C:\\dst.bin"), "new");
-    EXPECT_EQ(machine.files.GetAttributes(L"C:\\dst.bin"), platform::kAttributeNormal);
+    CopyInstallFile(L"C:\\src.bin", L"C:\\dvr\\dst.bin");
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\dst.bin"), "new");
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\dvr\\dst.bin"), platform::kAttributeNormal);
 }
 
 TEST_F(RecorderSteps, CopyInstallFileLeavesAFolderOfThatNameAlone)
 {
     machine.files.AddFile(L"C:\\src.bin", "new");
-    machine.files.AddFolder(L"C:\\dst");
-    machine.files.SetAttributes(L"C:\\dst", platform::kAttributeDirectory | platform::kAttributeHidden);
-    CopyInstallFile(L"C:\\src.bin", L"C:\\dst");
-    EXPECT_EQ(machine.files.GetAttributes(L"C:\\dst"), platform::kAttributeDirectory | platform::kAttributeHidden);
+    machine.files.AddFolder(L"C:\\dvr\\dst");
+    machine.files.SetAttributes(L"C:\\dvr\\dst", platform::kAttributeDirectory | platform::kAttributeHidden);
+    CopyInstallFile(L"C:\\src.bin", L"C:\\dvr\\dst");
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\dvr\\dst"), platform::kAttributeDirectory | platform::kAttributeHidden);
 }
 
 // Links that another user planted in the destination folder before the install,

@@ -173,4 +173,107 @@ TEST_F(SimFiles, TheIntruderSwapsAFolderForALinkAndTheNextActGoesThroughIt)
     EXPECT_FALSE(files.IntruderSwapForLink(L"C:\\missing", L"D:\\Photos"));
 }
 
+TEST_F(SimFiles, APrivateFolderIsClosedToTheIntruderAndHeldUntilReleased)
+{
+    files.AddFolder(L"C:\\Temp");
+    auto hold = files.CreatePrivateFolder(L"C:\\Temp\\SETUP\\");
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(files.CreatePrivateFolder(L"C:\\Temp\\SETUP"), nullptr) << "the name exists";
+    EXPECT_TRUE(files.WriteFile(L"C:\\Temp\\SETUP\\a.txt", "ours"));
+    EXPECT_TRUE(files.CreateFolder(L"C:\\Temp\\SETUP\\sub"));
+    EXPECT_FALSE(files.IntruderWrite(L"C:\\Temp\\SETUP\\a.txt", "theirs"));
+    EXPECT_FALSE(files.IntruderWrite(L"C:\\Temp\\SETUP\\sub\\b.txt", "theirs")) << "the access list is inherited";
+    EXPECT_FALSE(files.IntruderSwapForLink(L"C:\\Temp\\SETUP\\sub", L"C:\\Elsewhere"));
+    EXPECT_FALSE(files.IntruderSwapForLink(L"C:\\Temp\\SETUP", L"C:\\Elsewhere")) << "held in place";
+    EXPECT_EQ(files.Contents(L"C:\\Temp\\SETUP\\a.txt"), "ours");
+
+    ASSERT_TRUE(files.Delete(L"C:\\Temp\\SETUP\\a.txt"));
+    ASSERT_TRUE(files.RemoveFolder(L"C:\\Temp\\SETUP\\sub"));
+    EXPECT_FALSE(files.RemoveFolder(L"C:\\Temp\\SETUP")) << "not even its holder removes a held folder";
+    hold.reset();
+    EXPECT_TRUE(files.RemoveFolder(L"C:\\Temp\\SETUP"));
+}
+
+TEST_F(SimFiles, WithoutElevationAPrivateFolderIsHeldButOpenToTheUser)
+{
+    files.elevated = false;
+    auto hold = files.CreatePrivateFolder(L"C:\\Work");
+    ASSERT_NE(hold, nullptr);
+    EXPECT_TRUE(files.IntruderWrite(L"C:\\Work\\a.txt", "theirs"));
+    EXPECT_FALSE(files.IntruderSwapForLink(L"C:\\Work", L"C:\\Elsewhere"));
+    EXPECT_EQ(files.CreatePrivateFolder(L"C:\\missing\\Work"), nullptr) << "one level only";
+}
+
+// A disk with folder and file links for the acts that go through no link.
+class SimFilesBelow : public SimFiles {
+protected:
+    SimFilesBelow()
+    {
+        files.AddFile(L"C:\\src.bin", "new");
+        files.AddFile(L"C:\\dvr\\plain.bin", "old");
+        files.AddFile(L"C:\\dvr\\sub\\deep.bin", "old");
+        files.AddFile(L"C:\\dvr\\ro.bin", "old");
+        files.SetAttributes(L"C:\\dvr\\ro.bin", kAttributeReadOnly | platform::kAttributeHidden);
+        files.AddFile(L"C:\\dvr\\busy.bin", "old");
+        files.MakeInUse(L"C:\\dvr\\busy.bin");
+        files.AddFile(L"D:\\Photos\\deep.bin", "the user's");
+        files.AddFolderLink(L"C:\\dvr\\photos", L"D:\\Photos");
+        files.AddFile(L"D:\\notes.bin", "the user's");
+        files.AddFileLink(L"C:\\dvr\\notes.bin", L"D:\\notes.bin");
+    }
+};
+
+struct BelowCase {
+    const char* name;
+    const wchar_t* relative;
+    bool copied;  // CopyBelow writes it
+    bool deleted; // DeleteBelow removes the entry itself
+};
+
+class ActsBelow : public SimFilesBelow, public ::testing::WithParamInterface<BelowCase> {};
+
+TEST_P(ActsBelow, GoThroughNoLink)
+{
+    const std::wstring path = std::wstring(L"C:\\dvr\\") + GetParam().relative;
+    EXPECT_EQ(files.CopyBelow(L"C:\\src.bin", L"C:\\dvr", GetParam().relative), GetParam().copied);
+    if (GetParam().copied) {
+        EXPECT_EQ(files.Contents(path), "new");
+        EXPECT_EQ(files.GetAttributes(path), kAttributeNormal);
+    }
+    EXPECT_EQ(files.Contents(L"D:\\Photos\\deep.bin"), "the user's");
+    EXPECT_EQ(files.Contents(L"D:\\notes.bin"), "the user's");
+    EXPECT_FALSE(files.Exists(L"D:\\Photos\\new.bin"));
+
+    const bool there = files.Exists(path);
+    EXPECT_EQ(files.DeleteBelow(L"C:\\dvr\\", GetParam().relative), GetParam().deleted);
+    EXPECT_EQ(files.Exists(path), there && !GetParam().deleted);
+    EXPECT_EQ(files.Contents(L"D:\\Photos\\deep.bin"), "the user's");
+    EXPECT_EQ(files.Contents(L"D:\\notes.bin"), "the user's");
+    EXPECT_TRUE(files.Exists(L"C:\\src.bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ActsBelow,
+                         ::testing::Values(BelowCase{"plain_file", L"plain.bin", true, true},
+                                           BelowCase{"new_file", L"new.bin", true, true},
+                                           BelowCase{"below_a_real_folder", L"sub\\deep.bin", true, true},
+                                           BelowCase{"read_only_hidden", L"ro.bin", true, true},
+                                           BelowCase{"in_use", L"busy.bin", false, false},
+                                           BelowCase{"behind_a_folder_link", L"photos\\deep.bin", false, false},
+                                           BelowCase{"new_behind_a_folder_link", L"photos\\new.bin", false, false},
+                                           BelowCase{"a_file_link", L"notes.bin", false, true},
+                                           BelowCase{"a_folder_link", L"photos", false, true},
+                                           BelowCase{"a_real_folder", L"sub", false, false},
+                                           BelowCase{"missing_folder", L"none\\x.bin", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimFilesBelow, ALinkedFileLinkGoesAsALink)
+{
+    ASSERT_TRUE(files.DeleteBelow(L"C:\\dvr", L"notes.bin"));
+    EXPECT_FALSE(files.Exists(L"C:\\dvr\\notes.bin"));
+    EXPECT_EQ(files.Contents(L"D:\\notes.bin"), "the user's");
+    ASSERT_TRUE(files.DeleteBelow(L"C:\\dvr", L"photos"));
+    EXPECT_FALSE(files.Exists(L"C:\\dvr\\photos"));
+    EXPECT_EQ(files.Contents(L"D:\\Photos\\deep.bin"), "the user's");
+}
+
 } // namespace

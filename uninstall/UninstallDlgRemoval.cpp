@@ -120,11 +120,11 @@ void CUninstallDlg::DeleteListedFiles()
         if (!attributes || (*attributes & platform::kAttributeDirectory) != 0) {
             continue; // missing, or a folder: the list names files
         }
-        // A link is deleted as it is: its attributes would be its target's.
-        if ((*attributes & platform::kAttributeReparsePoint) == 0) {
-            files.SetAttributes(path, platform::kAttributeNormal); // read-only files go too
-        }
-        files.Delete(path);
+        // The checks above are by name, and the installation folder is open to
+        // every user: a level may still be swapped for a link now. The deletion
+        // checks again on the handle it deletes through, so it never goes
+        // through a link, and a link at the last level goes itself.
+        files.DeleteBelow(folder, entry); // read-only files go too
     }
     for (const std::wstring_view name : kEmptiedFolders) {
         const std::wstring path = folder + std::wstring(name);

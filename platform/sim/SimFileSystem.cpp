@@ -47,6 +47,23 @@ private:
     bool m_failed = false;
 };
 
+class SimFolderHold : public IFolderHold {
+public:
+    SimFolderHold(SimFileSystem& files, std::wstring key) : m_files(files), m_key(std::move(key)) {}
+    ~SimFolderHold() override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const auto it = m_files.m_nodes.find(m_key);
+        if (it != m_files.m_nodes.end() && it->second.holds > 0) {
+            --it->second.holds;
+        }
+    }
+
+private:
+    SimFileSystem& m_files;
+    std::wstring m_key;
+};
+
 namespace {
 
 // Reads a snapshot of the file as it was when opened.
@@ -268,8 +285,8 @@ bool SimFileSystem::RemoveFolder(const std::wstring& path)
     Acting(path);
     const std::wstring key = Resolve(path);
     const auto it = m_nodes.find(key);
-    if (it == m_nodes.end() || !it->second.folder) {
-        return false;
+    if (it == m_nodes.end() || !it->second.folder || it->second.holds > 0) {
+        return false; // a folder held in place cannot be removed, not even by its holder
     }
     if (it->second.linkTarget.empty()) {
         const std::wstring prefix = key + L"\\";
@@ -326,6 +343,94 @@ bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
     const unsigned kind = node->attributes & (kAttributeDirectory | kAttributeReparsePoint);
     const unsigned settable = attributes & ~(kAttributeDirectory | kAttributeReparsePoint);
     node->attributes = kind | (kind != 0 && settable == kAttributeNormal ? 0 : settable);
+    return true;
+}
+
+std::unique_ptr<IFolderHold> SimFileSystem::CreatePrivateFolder(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
+    const std::wstring key = Resolve(path);
+    if (m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
+        return nullptr;
+    }
+    Node& node = m_nodes[key];
+    node.folder = true;
+    node.attributes = kAttributeDirectory;
+    node.adminsOnly = elevated;
+    node.holds = 1;
+    return std::make_unique<SimFolderHold>(*this, key);
+}
+
+std::optional<std::wstring> SimFileSystem::KeyBelowWithoutLink(const std::wstring& folder,
+                                                               const std::wstring& relative) const
+{
+    // The folder itself is the caller's and is opened like any path.
+    std::wstring key = Resolve(folder);
+    const auto base = m_nodes.find(key);
+    if (base == m_nodes.end() || !base->second.folder) {
+        return std::nullopt;
+    }
+    if (!base->second.linkTarget.empty()) {
+        key = base->second.linkTarget;
+    }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = relative.find_first_of(L"\\/", start);
+        key = Key((key.back() == L'\\' ? key : key + L"\\") + relative.substr(start, end - start));
+        if (end == std::wstring::npos) {
+            return key;
+        }
+        const auto level = m_nodes.find(key);
+        if (level == m_nodes.end() || !level->second.folder || !level->second.linkTarget.empty()) {
+            return std::nullopt;
+        }
+        start = end + 1;
+    }
+}
+
+bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting((folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\") + relative);
+    const auto key = KeyBelowWithoutLink(folder, relative);
+    std::string bytes;
+    if (!key || !ReadFile(from, bytes)) {
+        return false;
+    }
+    const auto existing = m_nodes.find(*key);
+    if (existing != m_nodes.end()) {
+        Node& node = existing->second;
+        if (node.folder || !node.linkTarget.empty() || node.inUse) {
+            return false;
+        }
+        node.attributes = kAttributeNormal; // a read-only file is replaced too
+    }
+    if (!Store(*key, {})) {
+        return false;
+    }
+    SimWriteStream stream(*this, *key);
+    const bool written = stream.Write(bytes.data(), bytes.size()) && stream.Close();
+    m_nodes[*key].attributes = kAttributeNormal;
+    return written;
+}
+
+bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& relative)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting((folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\") + relative);
+    const auto key = KeyBelowWithoutLink(folder, relative);
+    if (!key) {
+        return false;
+    }
+    const auto it = m_nodes.find(*key);
+    if (it == m_nodes.end() || it->second.inUse) {
+        return false;
+    }
+    const bool link = !it->second.linkTarget.empty();
+    if (it->second.folder && !link) {
+        return false; // a folder, not a file
+    }
+    m_nodes.erase(it); // a link goes itself; a file's attributes are made normal on the way
     return true;
 }
 

@@ -41,6 +41,12 @@ public:
     bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override;
     std::optional<unsigned> GetAttributes(const std::wstring& path) override;
     bool SetAttributes(const std::wstring& path, unsigned attributes) override;
+    std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override;
+    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
+    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
+
+    // Whether the program under test runs elevated, as setup.exe asks to.
+    bool elevated = true;
 
     // Test set-up and inspection.
     void AddFolder(const std::wstring& path);                       // every level
@@ -86,6 +92,7 @@ private:
         std::string bytes;
     };
     friend class SimWriteStream;
+    friend class SimFolderHold;
 
     static std::wstring Key(std::wstring_view path);
     static std::wstring ParentKey(const std::wstring& key);
@@ -102,6 +109,9 @@ private:
     // Whether an access list on a folder above `key` closes it to the intruder.
     bool ClosedToIntruder(const std::wstring& key) const;
     bool HeldInPlace(const std::wstring& key) const;
+    // The key of `relative` below `folder` when every level on the way below
+    // `folder` is a real folder, no link; nothing otherwise.
+    std::optional<std::wstring> KeyBelowWithoutLink(const std::wstring& folder, const std::wstring& relative) const;
     bool ParentIsFolder(const std::wstring& key) const;
     bool Store(const std::wstring& key, std::string bytes);
 

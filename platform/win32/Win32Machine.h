@@ -24,6 +24,9 @@ public:
     bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override;
     std::optional<unsigned> GetAttributes(const std::wstring& path) override;
     bool SetAttributes(const std::wstring& path, unsigned attributes) override;
+    std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override;
+    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
+    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
 };
 
 class Win32System : public ISystem {

@@ -74,6 +74,26 @@ public:
         return Disk().ListFolder(path, entries);
     }
     std::optional<unsigned> GetAttributes(const std::wstring& path) override { return Disk().GetAttributes(path); }
+    std::unique_ptr<platform::IFolderHold> CreatePrivateFolder(const std::wstring& path) override
+    {
+        touched.push_back(path);
+        return Disk().CreatePrivateFolder(path);
+    }
+    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
+    {
+        touched.push_back(from);
+        touched.push_back(Below(folder, relative));
+        return Disk().CopyBelow(from, folder, relative);
+    }
+    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
+    {
+        touched.push_back(Below(folder, relative));
+        return Disk().DeleteBelow(folder, relative);
+    }
+    static std::wstring Below(const std::wstring& folder, const std::wstring& relative)
+    {
+        return folder.empty() || folder.back() == L'\\' ? folder + relative : folder + L"\\" + relative;
+    }
     bool SetAttributes(const std::wstring& path, unsigned attributes) override
     {
         touched.push_back(path);

@@ -132,6 +132,23 @@ public:
         changes.push_back({FileChange::Kind::SetAttributes, path});
         return m_disk.SetAttributes(WindowsFullPath(path), attributes);
     }
+    std::unique_ptr<platform::IFolderHold> CreatePrivateFolder(const std::wstring& path) override
+    {
+        return m_disk.CreatePrivateFolder(WindowsFullPath(path));
+    }
+    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
+    {
+        return m_disk.CopyBelow(WindowsFullPath(from), WindowsFullPath(folder), relative);
+    }
+    // Written down as what it does: the attributes made normal, then the deletion.
+    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
+    {
+        const std::wstring path =
+            folder.empty() || folder.back() == L'\\' ? folder + relative : folder + L"\\" + relative;
+        changes.push_back({FileChange::Kind::SetAttributes, path});
+        changes.push_back({FileChange::Kind::Delete, path});
+        return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
+    }
 
     std::vector<FileChange> changes;
 

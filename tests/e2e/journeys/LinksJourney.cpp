@@ -41,8 +41,10 @@ void CheckNothingBehindTheLinksChanged(const std::string& when) {
     robot::ExpectTrue(!robot::PathExists(path), when + ": nothing written to " + robot::Utf8(path));
 }
 
+// The folder links, which Wine reports as reparse points (a file link it
+// reports as the file it leads to).
 void CheckStillLinks(const std::wstring& folder, const std::string& when) {
-  for (const wchar_t* name : {L"\\bmp", L"\\help", L"\\english.chm"}) {
+  for (const wchar_t* name : {L"\\bmp", L"\\help"}) {
     const auto attributes = robot::FileAttributes(folder + name);
     robot::ExpectTrue(attributes && (*attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0,
                       when + ": still a link: " + robot::Utf8(folder + name));
@@ -66,6 +68,8 @@ void LinksJourney(Context& context) {
   robot::log::Step("the install wrote nothing behind the links, and the rest of the list");
   CheckNothingBehindTheLinksChanged("after the install");
   CheckStillLinks(folder, "after the install");
+  robot::ExpectTrue(robot::ReadBytes(folder + L"\\english.chm") == "the user's notes",
+                    "english.chm still the link to the user's notes, not a copy");
   for (const wchar_t* name : {L"\\dvr.exe", L"\\uninstall.exe", L"\\sim_chinese.chm", L"\\file"})
     robot::ExpectTrue(robot::PathExists(folder + name), "installed: " + robot::Utf8(folder + name));
   setup::CloseMainMenu(*running.setup, menu);
