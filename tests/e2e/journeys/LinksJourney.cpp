@@ -2,9 +2,9 @@
 // removal, on a Simplified Chinese system. Before setup.exe starts, C:\dvr
 // holds links planted by the machine's shaping script: "bmp" and "help" lead
 // to folders on D: with files named like the recorder's, "english.chm" to a
-// file on D:. The elevated install writes nothing behind them (the files
-// that would go there are left out), and the uninstaller deletes nothing
-// behind them.
+// file on D:, and "portuguese.chm" is a second name of a file on D:. The
+// elevated install writes nothing behind them (the files that would go there
+// are left out), and the uninstaller deletes nothing behind them.
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
@@ -25,6 +25,7 @@ constexpr Planted kBehindTheLinks[] = {
     {L"D:\\photos\\background.bmp", "the user's photo"},
     {L"D:\\manuals\\english.htm", "the user's manual"},
     {L"D:\\notes.chm", "the user's notes"},
+    {L"D:\\letter.chm", "the user's letter"},
 };
 
 // Files of the recorder's list that would have landed behind the links.
@@ -85,7 +86,7 @@ void LinksJourney(Context& context) {
   robot::log::Step("the removal deleted nothing behind the links, and the rest of the list");
   CheckNothingBehindTheLinksChanged("after the removal");
   CheckStillLinks(folder, "after the removal");
-  for (const wchar_t* name : {L"\\dvr.exe", L"\\sim_chinese.chm", L"\\file"})
+  for (const wchar_t* name : {L"\\dvr.exe", L"\\sim_chinese.chm", L"\\portuguese.chm", L"\\file"})
     robot::ExpectTrue(!robot::PathExists(folder + name), "removed: " + robot::Utf8(folder + name));
 }
 
