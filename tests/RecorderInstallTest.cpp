@@ -595,29 +595,34 @@ TEST_P(LinksInTheDestination, ReceiveNothingAndTheRestIsCopied)
 
 void NoStep(platform::sim::SimFileSystem&) {}
 
-INSTANTIATE_TEST_SUITE_P(Links, LinksInTheDestination,
-                         ::testing::Values(PlantedLink{"folder_link_before_the_install",
-                                                       [](platform::sim::SimFileSystem& files) {
-                                                           files.AddFolderLink(L"C:\\dvr\\bmp", L"D:\\Photos");
-                                                       },
-                                                       NoStep,
-                                                       {L"dvr.exe"}},
-                                           PlantedLink{"folder_swapped_between_check_and_copy",
-                                                       NoStep,
-                                                       [](platform::sim::SimFileSystem& files) {
-                                                           files.BeforeAct(L"C:\\dvr\\bmp\\background.bmp", [&files] {
-                                                               EXPECT_TRUE(files.IntruderSwapForLink(L"C:\\dvr\\bmp",
-                                                                                                     L"D:\\Photos"));
-                                                           });
-                                                       },
-                                                       {L"dvr.exe"}},
-                                           PlantedLink{"file_link_before_the_install",
-                                                       [](platform::sim::SimFileSystem& files) {
-                                                           files.AddFileLink(L"C:\\dvr\\dvr.exe",
-                                                                             L"C:\\Windows\\win.ini");
-                                                       },
-                                                       NoStep,
-                                                       {L"bmp\\background.bmp", L"bmp\\record.bmp"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinksInTheDestination,
+    ::testing::Values(PlantedLink{"folder_link_before_the_install",
+                                  [](platform::sim::SimFileSystem& files) {
+                                      files.AddFolderLink(L"C:\\dvr\\bmp", L"D:\\Photos");
+                                  },
+                                  NoStep,
+                                  {L"dvr.exe"}},
+                      PlantedLink{"folder_swapped_between_check_and_copy",
+                                  NoStep,
+                                  [](platform::sim::SimFileSystem& files) {
+                                      files.BeforeAct(L"C:\\dvr\\bmp\\background.bmp", [&files] {
+                                          EXPECT_TRUE(files.IntruderSwapForLink(L"C:\\dvr\\bmp", L"D:\\Photos"));
+                                      });
+                                  },
+                                  {L"dvr.exe"}},
+                      PlantedLink{"file_link_before_the_install",
+                                  [](platform::sim::SimFileSystem& files) {
+                                      files.AddFileLink(L"C:\\dvr\\dvr.exe", L"C:\\Windows\\win.ini");
+                                  },
+                                  NoStep,
+                                  {L"bmp\\background.bmp", L"bmp\\record.bmp"}},
+                      PlantedLink{"second_name_before_the_install",
+                                  [](platform::sim::SimFileSystem& files) {
+                                      files.AddSecondName(L"C:\\dvr\\dvr.exe", L"C:\\Windows\\win.ini");
+                                  },
+                                  NoStep,
+                                  {L"bmp\\background.bmp", L"bmp\\record.bmp"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -499,4 +499,17 @@ TEST_F(UninstallRemoval, AListedFileLinkGoesAndItsTargetStays)
     EXPECT_FALSE(Exists(InInstall("english.chm")));
 }
 
+TEST_F(UninstallRemoval, AListedSecondNameOfAnotherFileLosesOnlyTheName)
+{
+    InstallRecorder(kInstallFolder, {"english.chm"});
+    machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
+    machine.files.SetAttributes(L"C:\\Windows\\win.ini", platform::kAttributeReadOnly);
+    machine.files.AddSecondName(InInstall("dvr.exe"), L"C:\\Windows\\win.ini");
+    WriteList(kInstallFolder, {"dvr.exe", "english.chm"});
+    Remove();
+    EXPECT_FALSE(Exists(InInstall("dvr.exe")));
+    EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\Windows\\win.ini"), platform::kAttributeReadOnly);
+}
+
 } // namespace

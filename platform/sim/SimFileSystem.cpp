@@ -339,6 +339,10 @@ bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
     if (node == nullptr) {
         return false;
     }
+    // A second name carries the attributes of the one file it names.
+    if (!node->folder && !node->linkTarget.empty() && (node->attributes & kAttributeReparsePoint) == 0) {
+        node = &m_nodes[node->linkTarget];
+    }
     // The kind of an entry is not an attribute one can set.
     const unsigned kind = node->attributes & (kAttributeDirectory | kAttributeReparsePoint);
     const unsigned settable = attributes & ~(kAttributeDirectory | kAttributeReparsePoint);
@@ -480,6 +484,17 @@ void SimFileSystem::AddFileLink(const std::wstring& path, const std::wstring& ta
     node.folder = false;
     node.linkTarget = Key(target);
     node.attributes = kAttributeArchive | kAttributeReparsePoint;
+}
+
+void SimFileSystem::AddSecondName(const std::wstring& path, const std::wstring& existing)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Key(path);
+    AddFolder(ParentKey(key));
+    Node& node = m_nodes[key];
+    node.folder = false;
+    node.linkTarget = Key(existing);
+    node.attributes = kAttributeArchive;
 }
 
 std::optional<std::string> SimFileSystem::Contents(const std::wstring& path) const

@@ -57,6 +57,10 @@ public:
     // Reading and writing follow it, as they do on Windows; deleting it and
     // asking for its attributes concern the link itself.
     void AddFileLink(const std::wstring& path, const std::wstring& target);
+    // A second name (hard link) at `path` of the file `existing`: no link by its
+    // attributes, but reading and writing reach that same file, and deleting
+    // it takes only the name.
+    void AddSecondName(const std::wstring& path, const std::wstring& existing);
     std::optional<std::string> Contents(const std::wstring& path) const;
     bool Exists(const std::wstring& path) const;
     void MakeUnreadable(const std::wstring& path); // opening it fails
