@@ -28,6 +28,7 @@ public:
     std::wstring ModulePath() override { return L"extract_bench"; }
 
     std::wstring TempPath() override { NotOnTheExtractionPath("ISystem::TempPath"); }
+    std::wstring SystemDirectory() override { NotOnTheExtractionPath("ISystem::SystemDirectory"); }
     std::uint16_t SystemDefaultLanguageId() override { NotOnTheExtractionPath("ISystem::SystemDefaultLanguageId"); }
     bool CreateSingleInstanceMutex(const std::wstring&) override
     {

@@ -90,6 +90,9 @@ public:
     // The user's temporary folder, with its trailing backslash, as the system
     // reports it into a buffer of 260 wide characters.
     virtual std::wstring TempPath() = 0;
+    // The system folder (System32) without trailing backslash, as the system
+    // reports it into a buffer of 260 wide characters; empty when it cannot.
+    virtual std::wstring SystemDirectory() = 0;
     virtual std::uint16_t SystemDefaultLanguageId() = 0;
 
     // Creates (or opens) a named mutex that stays held until the process ends.

@@ -30,6 +30,7 @@ class Win32System : public ISystem {
 public:
     std::wstring ModulePath() override;
     std::wstring TempPath() override;
+    std::wstring SystemDirectory() override;
     std::uint16_t SystemDefaultLanguageId() override;
     bool CreateSingleInstanceMutex(const std::wstring& name) override;
     std::wstring AnsiToWide(std::string_view bytes) override;

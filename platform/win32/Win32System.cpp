@@ -20,6 +20,13 @@ std::wstring Win32System::TempPath()
     return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
 }
 
+std::wstring Win32System::SystemDirectory()
+{
+    wchar_t path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
+}
+
 std::uint16_t Win32System::SystemDefaultLanguageId() { return GetSystemDefaultLangID(); }
 
 bool Win32System::CreateSingleInstanceMutex(const std::wstring& name)
