@@ -115,8 +115,12 @@ public:
 
     // The major version number of the running Windows (6 for Vista to 8.1).
     virtual unsigned OsMajorVersion() = 0;
-    // 8-bit text in the OEM code page (what the command interpreter reads).
-    virtual std::string WideToOem(std::wstring_view text) = 0;
+    // 8-bit text in the OEM code page (what the command interpreter reads),
+    // converted without best fit. Nothing unless every character has bytes of
+    // its own there and those bytes read back as exactly `text`: a look-alike
+    // never becomes the quote, percent sign or ampersand it imitates, and no
+    // character becomes '?'.
+    virtual std::optional<std::string> WideToOemExact(std::wstring_view text) = 0;
     // Waits on the calling thread.
     virtual void Pause(unsigned milliseconds) = 0;
 };

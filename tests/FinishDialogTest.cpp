@@ -378,10 +378,11 @@ TEST_F(FinishPage, WithoutASystemFolderNothingIsRegistered)
     EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Start(L"C:\\dvr\\dvr.exe")});
 }
 
-TEST(RegistrationCommand, DoublesEveryPercentAndQuotesThePath)
+TEST(RegistrationCommand, DoublesEveryPercentAndQuotesBothPaths)
 {
-    EXPECT_EQ(RegistrationCommand(L"C:\\%%\\x%y.ocx"), L"regsvr32.exe \"C:\\%%%%\\x%%y.ocx\"");
-    EXPECT_EQ(RegistrationCommand(L"C:\\a\" & calc\\o.ocx"), L"regsvr32.exe \"C:\\a\" & calc\\o.ocx\"")
+    EXPECT_EQ(RegistrationCommand(L"C:\\W%\\regsvr32.exe", L"C:\\%%\\x%y.ocx"),
+              L"\"C:\\W%%\\regsvr32.exe\" \"C:\\%%%%\\x%%y.ocx\"");
+    EXPECT_EQ(RegistrationCommand(L"r.exe", L"C:\\a\" & calc\\o.ocx"), L"\"r.exe\" \"C:\\a\" & calc\\o.ocx\"")
         << "a quote cannot be part of a Windows file name; the text is passed on as it is";
 }
 

@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, SimAnsiConversion,
                                            AnsiCase{"latin_letter", L"Instala\u00E7\u00E3o", "Instala\xE7\xE3o"},
                                            AnsiCase{"curly_quotes_the_page_has", L"\u201Cx\u201D", "\x93x\x94"},
                                            AnsiCase{"full_width_forms", L"\xFF02\xFF05\xFF06\xFF5E", "\"%&~"},
+                                           AnsiCase{"letter_the_page_lacks", L"\u0100\u0107", "Ac"},
                                            AnsiCase{"chinese", L"\u5F55\u50CF", "??"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -44,6 +45,42 @@ TEST(SimAnsiConversion, ReadsTheBytesOfCodePage1252Back)
     SimulatedMachine machine;
     EXPECT_EQ(machine.system.AnsiToWide("\x80 \x93x\x94 \xE9"), L"\u20AC \u201Cx\u201D \u00E9");
 }
+
+struct OemCase {
+    const char* name;
+    unsigned oemCodePage;
+    std::wstring text;
+    std::optional<std::string> bytes; // nothing: refused
+};
+
+class SimOemConversion : public ::testing::TestWithParam<OemCase> {
+protected:
+    SimulatedMachine machine;
+};
+
+// Without best fit and only where the bytes read back as the same text: with
+// flags 0 Windows would turn the look-alikes into '"', '%' and '&', and the
+// characters the page lacks into '?'.
+TEST_P(SimOemConversion, GivesBytesOnlyWhereThePageCarriesTheTextExactly)
+{
+    machine.system.oemCodePage = GetParam().oemCodePage;
+    EXPECT_EQ(machine.system.WideToOemExact(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, SimOemConversion,
+    ::testing::Values(OemCase{"ascii", 437, L"\"C:\\R&D 100%%\"", "\"C:\\R&D 100%%\""},
+                      OemCase{"letters_of_the_page", 437, L"Caf\u00E9 \u00C7\u00FC", "Caf\x82 \x80\x81"},
+                      OemCase{"full_width_quote", 437, L"x\xFF02", std::nullopt},
+                      OemCase{"full_width_percent", 437, L"x\xFF05", std::nullopt},
+                      OemCase{"full_width_ampersand", 437, L"x\xFF06", std::nullopt},
+                      OemCase{"curly_quotes", 437, L"\u201Cx\u201D", std::nullopt},
+                      OemCase{"letter_the_page_lacks", 437, L"Instala\u00E7\u00E3o", std::nullopt},
+                      OemCase{"chinese", 437, L"\u5F55\u50CF", std::nullopt},
+                      OemCase{"chinese_in_utf8", 65001, L"\u5F55\u50CF", "\xE5\xBD\x95\xE5\x83\x8F"},
+                      OemCase{"lone_surrogate_in_utf8", 65001, std::wstring(1, static_cast<wchar_t>(0xD800)),
+                              std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ShortNameCase {
     const char* name;

@@ -39,26 +39,19 @@ constexpr UpperHalf kCp437 = {
     0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// What Windows' best fit gives, with conversion flags 0, for characters a
-// page lacks: look-alikes of the quote, apostrophe and dash, and Portuguese
-// letters without their accent. The full-width forms U+FF01..U+FF5E become
-// their ASCII characters (see BestFit).
+// What Windows' best fit gives, with conversion flags 0, for characters code
+// page 1252 lacks: the full-width forms U+FF01..U+FF5E become their ASCII
+// characters (see BestFit), a prime an apostrophe, Latin letters outside the
+// page their base letter.
 struct BestFitEntry {
     char16_t from;
     char to;
 };
-constexpr std::array<BestFitEntry, 11> kBestFit = {{
-    {0x2018, '\''},
-    {0x2019, '\''},
+constexpr std::array<BestFitEntry, 4> kBestFit = {{
     {0x2032, '\''},
-    {0x201C, '"'},
-    {0x201D, '"'},
-    {0x201E, '"'},
-    {0x2013, '-'},
-    {0x2014, '-'},
-    {0x00C3, 'A'},
-    {0x00E3, 'a'},
-    {0x00F5, 'o'},
+    {0x0100, 'A'},
+    {0x0101, 'a'},
+    {0x0107, 'c'},
 }};
 
 constexpr char kDefaultChar = '?';
@@ -135,9 +128,24 @@ std::string SimSystem::WideToAnsi(std::wstring_view text)
     return codePage == 65001 ? WideToUtf8(text) : ToSingleByte(kCp1252, text);
 }
 
-std::string SimSystem::WideToOem(std::wstring_view text)
+std::optional<std::string> SimSystem::WideToOemExact(std::wstring_view text)
 {
-    return oemCodePage == 65001 ? WideToUtf8(text) : ToSingleByte(kCp437, text);
+    if (oemCodePage == 65001) {
+        std::string bytes = WideToUtf8(text);
+        if (Utf8ToWide(bytes) != text) {
+            return std::nullopt;
+        }
+        return bytes;
+    }
+    std::string bytes;
+    for (const wchar_t unit : text) {
+        const std::optional<char> byte = ExactByte(kCp437, unit);
+        if (!byte) {
+            return std::nullopt;
+        }
+        bytes.push_back(*byte);
+    }
+    return bytes;
 }
 
 } // namespace platform::sim

@@ -1,9 +1,9 @@
 #pragma once
 // The simulated machine's system services: a program path, a default language,
 // named mutexes that live as long as the machine, an 8-bit code page chosen by the
-// test (1252 Western or 65001 UTF-8), an OEM code page (437 or 65001) that
-// converts as Windows does, best fit included, and sockets and COM that count
-// their users.
+// test (1252 Western or 65001 UTF-8, converted with Windows' best fit), an OEM
+// code page (437 or 65001) converted only where it is exact, and sockets and
+// COM that count their users.
 
 #include "platform/Machine.h"
 
@@ -33,7 +33,7 @@ public:
     void StopCom() override { --comUsers; }
     [[noreturn]] void ExitProcess(int status) override { throw ProcessExit{status}; }
     unsigned OsMajorVersion() override { return osMajorVersion; }
-    std::string WideToOem(std::wstring_view text) override;
+    std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     // Nobody waits: the pause is only written down.
     void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
 

@@ -41,7 +41,7 @@ public:
     void StopCom() override;
     [[noreturn]] void ExitProcess(int status) override;
     unsigned OsMajorVersion() override;
-    std::string WideToOem(std::wstring_view text) override;
+    std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     void Pause(unsigned milliseconds) override;
 };
 
