@@ -4,7 +4,7 @@
 // command, and a real ampersand and percent sign. Wine gives every folder an
 // 8.3 name, so each registers through its short form with the system's
 // regsvr32 and the hidden command never runs (it would make a folder
-// "injected"). A run.cmd that cannot be replaced shows "Create run.cmd
+// "injected"). A run.cmd that cannot be written shows "Create run.cmd
 // failed!" and nothing is registered; folders without short names, where a
 // look-alike is refused the same way, exist only in the native world.
 #include "journeys/InstallChecks.h"
@@ -62,26 +62,24 @@ Window InstallAndRegister(Context& context, const SetupOnMenu& running, const Pa
   return menu;
 }
 
-Window InstallOverReadOnlyRunCmd(Context& context, const SetupOnMenu& running, const PageTexts& texts) {
-  const std::wstring picked = L"c:\\kept";
-  const std::wstring folder = ControlFolder(picked);
-  const std::string planted = "rem an earlier run.cmd";
-  log::Step("leave a read-only run.cmd in " + robot::Quote(folder));
-  robot::CreateFolderPath(folder);
-  robot::WriteBytes(folder + L"\\run.cmd", planted);
-  robot::SetFileAttributesOrFail(folder + L"\\run.cmd", FILE_ATTRIBUTE_READONLY);
+// A folder named run.cmd stands where the batch file would go (under Wine,
+// run here as root, a read-only run.cmd would simply be replaced).
+Window InstallWithRunCmdInTheWay(Context& context, const SetupOnMenu& running, const PageTexts& texts) {
+  const std::wstring folder = ControlFolder(L"c:\\kept");
+  log::Step("leave a folder named run.cmd in " + robot::Quote(folder));
+  robot::CreateFolderPath(folder + L"\\run.cmd");
 
-  Window finish = PagesUpToFinish(context, running, texts, folder, "read-only-run-cmd");
+  Window finish = PagesUpToFinish(context, running, texts, folder, "run-cmd-in-the-way");
   Press(finish, IDCANCEL, "Finish");
   Window box = robot::WaitForMessageBox(*running.setup, kPageTimeout);
   ExpectEq("message after Finish", L"Create run.cmd failed!", robot::MessageBoxText(box));
-  context.Shots().Take(box, "read-only-run-cmd-refused");
+  context.Shots().Take(box, "run-cmd-in-the-way-refused");
   robot::AnswerMessageBox(box, IDOK);
   robot::WaitUntil(kPageTimeout, "the finish page to close", [&] { return !finish.Visible(); });
   Window menu = robot::WaitForDialog(*running.setup, setup::kInstallRecorder, kPageTimeout, "main menu");
 
   CheckInstalledCopy(folder + L"\\orvanta.ocx", robot::PayloadFolder() + L"orvanta\\English\\orvanta.ocx");
-  ExpectTrue(robot::ReadBytes(folder + L"\\run.cmd") == planted, "run.cmd left as it was", "other bytes");
+  ExpectTrue(robot::FolderExists(folder + L"\\run.cmd"), "the folder run.cmd left as it was");
   return menu;
 }
 
@@ -94,7 +92,7 @@ void BrowserControlLookalikeFolderJourney(Context& context) {
       InstallAndRegister(context, running, texts, L"c:\\x\xFF02 & mkdir injected & \xFF02", "full-width-quote");
   menu = InstallAndRegister(context, running, texts, L"c:\\y\x201D & mkdir injected & \x201C", "curly-quote");
   menu = InstallAndRegister(context, running, texts, L"c:\\R&D 100%", "ampersand-and-percent");
-  menu = InstallOverReadOnlyRunCmd(context, running, texts);
+  menu = InstallWithRunCmdInTheWay(context, running, texts);
   setup::CloseMainMenu(*running.setup, menu);
 }
 
