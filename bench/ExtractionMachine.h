@@ -28,6 +28,7 @@ public:
     std::wstring ModulePath() override { return L"extract_bench"; }
 
     std::wstring TempPath() override { NotOnTheExtractionPath("ISystem::TempPath"); }
+    std::wstring SystemDirectory() override { NotOnTheExtractionPath("ISystem::SystemDirectory"); }
     std::uint16_t SystemDefaultLanguageId() override { NotOnTheExtractionPath("ISystem::SystemDefaultLanguageId"); }
     bool CreateSingleInstanceMutex(const std::wstring&) override
     {
@@ -41,7 +42,10 @@ public:
     void StopCom() override { NotOnTheExtractionPath("ISystem::StopCom"); }
     [[noreturn]] void ExitProcess(int) override { NotOnTheExtractionPath("ISystem::ExitProcess"); }
     unsigned OsMajorVersion() override { NotOnTheExtractionPath("ISystem::OsMajorVersion"); }
-    std::string WideToOem(std::wstring_view) override { NotOnTheExtractionPath("ISystem::WideToOem"); }
+    std::optional<std::string> WideToOemExact(std::wstring_view) override
+    {
+        NotOnTheExtractionPath("ISystem::WideToOemExact");
+    }
     void Pause(unsigned) override { NotOnTheExtractionPath("ISystem::Pause"); }
 };
 

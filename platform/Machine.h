@@ -123,6 +123,9 @@ public:
     // The user's temporary folder, with its trailing backslash, as the system
     // reports it into a buffer of 260 wide characters.
     virtual std::wstring TempPath() = 0;
+    // The system folder (System32) without trailing backslash, as the system
+    // reports it into a buffer of 260 wide characters; empty when it cannot.
+    virtual std::wstring SystemDirectory() = 0;
     virtual std::uint16_t SystemDefaultLanguageId() = 0;
 
     // Creates (or opens) a named mutex that stays held until the process ends.
@@ -145,8 +148,12 @@ public:
 
     // The major version number of the running Windows (6 for Vista to 8.1).
     virtual unsigned OsMajorVersion() = 0;
-    // 8-bit text in the OEM code page (what the command interpreter reads).
-    virtual std::string WideToOem(std::wstring_view text) = 0;
+    // 8-bit text in the OEM code page (what the command interpreter reads),
+    // converted without best fit. Nothing unless every character has bytes of
+    // its own there and those bytes read back as exactly `text`: a look-alike
+    // never becomes the quote, percent sign or ampersand it imitates, and no
+    // character becomes '?'.
+    virtual std::optional<std::string> WideToOemExact(std::wstring_view text) = 0;
     // Waits on the calling thread.
     virtual void Pause(unsigned milliseconds) = 0;
 };

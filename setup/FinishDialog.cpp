@@ -52,18 +52,45 @@ const FinishTexts& CurrentTexts()
     }
 }
 
-} // namespace
-
-std::wstring RegistrationCommand(const std::wstring& controlPath)
+// Appends `path` between double quotes, each '%' doubled: inside the quotes no
+// character of a file name ends the command or starts another one, and with
+// the doubling the command interpreter expands nothing.
+void AppendQuoted(std::wstring& command, const std::wstring& path)
 {
-    std::wstring command = L"regsvr32.exe \"";
-    for (const wchar_t c : controlPath) {
+    command += L'"';
+    for (const wchar_t c : path) {
         command += c;
         if (c == L'%') {
             command += L'%';
         }
     }
     command += L'"';
+}
+
+// The short form of an existing path, or the path itself where the system
+// gives none (a volume without 8.3 names gives it back unchanged anyway).
+std::wstring ShortForm(const std::wstring& path) { return platform::Shell().ShortPathName(path).value_or(path); }
+
+// regsvr32 in the system folder. By its bare name the command interpreter
+// would look for it in the working folder first: the install folder, which
+// someone without rights may have made and filled beforehand.
+std::optional<std::wstring> RegistrationProgram()
+{
+    const std::wstring systemDir = platform::System().SystemDirectory();
+    if (systemDir.empty()) {
+        return std::nullopt;
+    }
+    return ShortForm(systemDir) + L"\\regsvr32.exe";
+}
+
+} // namespace
+
+std::wstring RegistrationCommand(const std::wstring& programPath, const std::wstring& controlPath)
+{
+    std::wstring command;
+    AppendQuoted(command, programPath);
+    command += L' ';
+    AppendQuoted(command, controlPath);
     return command;
 }
 
@@ -165,24 +192,32 @@ void CFinishDialog::RegisterBrowserControl()
     const std::wstring installDir = g_szInstallDir.Str();
     // The short form keeps the command within the OEM code page and short.
     // Where there is none the long form serves: it is quoted all the same.
-    const std::wstring shortDir = platform::Shell().ShortPathName(installDir).value_or(installDir);
+    const std::wstring shortDir = ShortForm(installDir);
 
     UnregisterServerDll(shortDir, fileName);
 
+    // The command interpreter reads run.cmd in the OEM code page. A command
+    // that does not come back from it as exactly these characters (a folder
+    // name with a look-alike of a quote or percent sign, or with characters
+    // the page lacks) is never written: it would run something else or
+    // register nothing while the page reported success.
+    std::optional<std::string> command;
+    if (const std::optional<std::wstring> program = RegistrationProgram()) {
+        command = platform::System().WideToOemExact(RegistrationCommand(*program, shortDir + L"\\" + fileName));
+    }
     const std::wstring batchPath = installDir + L"\\" + std::wstring(kBatchFile);
     std::unique_ptr<platform::IWriteStream> batch;
-    if (batchPath.size() < kPathCapacity) {
+    if (command && batchPath.size() < kPathCapacity) {
         batch = platform::Files().CreateForWriting(batchPath);
     }
     if (!batch) {
         MessageBox(L"Create run.cmd failed!");
         return;
     }
-    const std::string command = platform::System().WideToOem(RegistrationCommand(shortDir + L"\\" + fileName));
     // A command that does not fit is not written at all: cut short it would
     // name another file.
-    if (command.size() + 1 <= kCommandBytes) {
-        batch->Write(command.data(), command.size());
+    if (command->size() + 1 <= kCommandBytes) {
+        batch->Write(command->data(), command->size());
     }
     batch->Close();
 

@@ -30,7 +30,7 @@ private:
     void RunInstalledProgram(std::wstring_view fileName);
 };
 
-// The one line of "run.cmd" for the control `controlPath`: the registration
-// program and the quoted path, each '%' doubled so that the command
-// interpreter expands nothing.
-std::wstring RegistrationCommand(const std::wstring& controlPath);
+// The one line of "run.cmd": the registration program `programPath` and the
+// control `controlPath`, each quoted with every '%' doubled so that the
+// command interpreter expands nothing, one blank between them.
+std::wstring RegistrationCommand(const std::wstring& programPath, const std::wstring& controlPath);

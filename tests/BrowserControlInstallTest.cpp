@@ -86,6 +86,34 @@ TEST_F(BrowserControlSequence, ACompletedCopyPageCopiesThenTheFinishPageRegister
     EXPECT_TRUE(machine.shell.executed[0].file.ends_with(L"run.cmd"));
 }
 
+// A folder picked on a volume made without 8.3 names goes into run.cmd as it
+// is; a full-width quotation mark there would become a real one in the OEM
+// code page and end the quoting early.
+TEST_F(BrowserControlSequence, AFolderWithLookAlikeQuotesWithoutAShortNameGetsTheControlButNoRunCmd)
+{
+    const std::wstring picked = L"D:\\x\xFF02 & calc & \xFF02";
+    machine.files.AddFolder(L"D:\\");
+    machine.files.AddFolder(picked);
+    machine.shell.volumesWithoutShortNames = {L"D:"};
+    machine.shell.browseAnswers.push_back(picked);
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
+    ui.Then(IDD_DIR, [](Screen& s) {
+        s.Click(IDC_BROWSE);
+        s.Click(ui::kIdOk);
+    });
+    CopyPageCompletes();
+    ui.Then(IDD_FINISH, [](Screen& s) { s.Click(ui::kIdCancel); });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Create run.cmd failed!");
+        s.Click(ui::kIdOk);
+    });
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_EQ(ContentsOf(picked + L"\\orvanta\\orvanta.ocx"), Origin("orvanta/English/orvanta.ocx"));
+    EXPECT_FALSE(machine.files.Exists(picked + L"\\orvanta\\run.cmd"));
+    EXPECT_TRUE(machine.shell.executed.empty()) << "nothing registered, nothing else run";
+}
+
 // --- what a completed install leaves ------------------------------------------
 
 TEST_F(BrowserControlSequence, RunsWithoutAnyFileList)

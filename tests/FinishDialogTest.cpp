@@ -15,6 +15,8 @@ using testing_support::Screen;
 using ui::headless::kMessageBox;
 
 constexpr platform::WindowHandle kConsole = 0x5150;
+// The registration program as run.cmd names it on the simulated machine.
+const std::string kRegsvr32 = "\"C:\\Windows\\system32\\regsvr32.exe\" ";
 
 class FinishPage : public PageWorld {
 protected:
@@ -146,7 +148,7 @@ TEST_F(FinishPage, TheRecorderRegistersTheControlPausesThenStartsTheRecorder)
 {
     const int result = Show([](Screen& s) { s.Click(ui::kIdCancel); });
     EXPECT_EQ(result, ui::kIdCancel);
-    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), "regsvr32.exe \"C:\\dvr\\orvanta.ocx\"")
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), kRegsvr32 + "\"C:\\dvr\\orvanta.ocx\"")
         << "one line, no line end";
     EXPECT_EQ(machine.shell.dllCalls,
               (std::vector<platform::sim::SimDllCall>{{L"C:\\dvr\\orvanta.ocx", "DllUnregisterServer"}}));
@@ -172,7 +174,7 @@ TEST_F(FinishPage, TheBrowserControlOnlyRegistersWithAShorterPause)
     machine.files.AddFile(L"C:\\orvanta\\orvanta.ocx", "control");
     g_szInstallDir = L"C:\\orvanta";
     Show([](Screen& s) { s.CloseBox(); });
-    EXPECT_EQ(machine.files.Contents(L"C:\\orvanta\\run.cmd"), "regsvr32.exe \"C:\\orvanta\\orvanta.ocx\"");
+    EXPECT_EQ(machine.files.Contents(L"C:\\orvanta\\run.cmd"), kRegsvr32 + "\"C:\\orvanta\\orvanta.ocx\"");
     EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Registration(L"C:\\orvanta")});
     EXPECT_EQ(machine.system.pauses, std::vector<unsigned>{50});
 }
@@ -240,49 +242,157 @@ struct BatchCase {
     const char* name;
     std::wstring installDir;
     std::wstring shortDir; // empty: the folder is its own short form
-    std::string bytes;
+    std::string bytes;     // after the registration program
+    unsigned oemCodePage = 437;
 };
 
-class RunCmdContents : public FinishPage, public ::testing::WithParamInterface<BatchCase> {};
+// Drive D: is a volume without 8.3 names: there every folder goes into the
+// command as it is.
+class RunCmdContents : public FinishPage, public ::testing::WithParamInterface<BatchCase> {
+protected:
+    RunCmdContents() { machine.shell.volumesWithoutShortNames = {L"D:"}; }
+};
 
 TEST_P(RunCmdContents, HoldTheQuotedShortPathWithEveryPercentDoubled)
 {
     g_nProductKind = kProductBrowserControl;
+    machine.system.oemCodePage = GetParam().oemCodePage;
     machine.files.AddFolder(GetParam().installDir);
     const std::wstring shortDir = GetParam().shortDir.empty() ? GetParam().installDir : GetParam().shortDir;
     machine.shell.shortNames[GetParam().installDir] = shortDir;
     g_szInstallDir = GetParam().installDir;
     Show([](Screen& s) { s.Click(ui::kIdCancel); });
-    EXPECT_EQ(machine.files.Contents(GetParam().installDir + L"\\run.cmd"), GetParam().bytes);
+    EXPECT_EQ(machine.files.Contents(GetParam().installDir + L"\\run.cmd"), kRegsvr32 + GetParam().bytes);
     EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Registration(shortDir)});
+    EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, RunCmdContents,
-                         ::testing::Values(BatchCase{"plain", L"C:\\dvr", L"", "regsvr32.exe \"C:\\dvr\\orvanta.ocx\""},
-                                           BatchCase{"ampersand_and_percent", L"C:\\R&D 100%", L"",
-                                                     "regsvr32.exe \"C:\\R&D 100%%\\orvanta.ocx\""},
-                                           BatchCase{"variable_name", L"C:\\a & b %PATH%", L"C:\\A_&_~WSV",
-                                                     "regsvr32.exe \"C:\\A_&_~WSV\\orvanta.ocx\""},
-                                           BatchCase{"short_form_with_percent", L"C:\\Program Files\\50% off",
-                                                     L"C:\\PROGRA~1\\50%OFF~1",
-                                                     "regsvr32.exe \"C:\\PROGRA~1\\50%%OFF~1\\orvanta.ocx\""},
-                                           BatchCase{"long_folder", L"C:\\Program Files\\DVR", L"C:\\PROGRA~1\\DVR",
-                                                     "regsvr32.exe \"C:\\PROGRA~1\\DVR\\orvanta.ocx\""}),
+INSTANTIATE_TEST_SUITE_P(
+    Folders, RunCmdContents,
+    ::testing::Values(BatchCase{"plain", L"C:\\dvr", L"", "\"C:\\dvr\\orvanta.ocx\""},
+                      BatchCase{"ampersand_and_percent", L"C:\\R&D 100%", L"", "\"C:\\R&D 100%%\\orvanta.ocx\""},
+                      BatchCase{"variable_name", L"C:\\a & b %PATH%", L"C:\\A_&_~WSV", "\"C:\\A_&_~WSV\\orvanta.ocx\""},
+                      BatchCase{"short_form_with_percent", L"C:\\Program Files\\50% off", L"C:\\PROGRA~1\\50%OFF~1",
+                                "\"C:\\PROGRA~1\\50%%OFF~1\\orvanta.ocx\""},
+                      BatchCase{"long_folder", L"C:\\Program Files\\DVR", L"C:\\PROGRA~1\\DVR",
+                                "\"C:\\PROGRA~1\\DVR\\orvanta.ocx\""},
+                      // The short form leaves the look-alikes behind.
+                      BatchCase{"full_width_quote_with_a_short_name", L"C:\\x\xFF02 & calc & \xFF02", L"C:\\X__CAL~1",
+                                "\"C:\\X__CAL~1\\orvanta.ocx\""},
+                      BatchCase{"no_short_names_on_the_volume", L"D:\\R&D 100%", L"", "\"D:\\R&D 100%%\\orvanta.ocx\""},
+                      BatchCase{"accent_the_oem_page_has", L"D:\\Caf\u00E9", L"", "\"D:\\Caf\x82\\orvanta.ocx\""},
+                      BatchCase{"chinese_name_with_a_utf8_oem_page", L"D:\\\u5F55\u50CF", L"",
+                                "\"D:\\\xE5\xBD\x95\xE5\x83\x8F\\orvanta.ocx\"", 65001}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    std::wstring installDir; // on D:, a volume without 8.3 names
+};
+
+// A folder whose name the OEM code page cannot carry exactly must never reach
+// run.cmd: best fit would turn a full-width or curly quote into a real one, a
+// full-width percent sign into one that was never doubled, a full-width
+// ampersand into a command separator, and other characters into '?'.
+class RunCmdRefusals : public FinishPage, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RunCmdRefusals, SayCreateRunCmdFailedAndRunNothing)
+{
+    g_nProductKind = kProductBrowserControl;
+    machine.shell.volumesWithoutShortNames = {L"D:"};
+    machine.files.AddFile(GetParam().installDir + L"\\orvanta.ocx", "control");
+    g_szInstallDir = GetParam().installDir;
+    ui.Then(IDD_FINISH, [](Screen& s) { s.Click(ui::kIdCancel); });
+    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    EXPECT_EQ(page.DoModal(), ui::kIdCancel);
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Create run.cmd failed!"});
+    EXPECT_FALSE(machine.files.Exists(GetParam().installDir + L"\\run.cmd"))
+        << "holding " << machine.files.Contents(GetParam().installDir + L"\\run.cmd").value_or("");
+    EXPECT_TRUE(machine.shell.executed.empty());
+    EXPECT_EQ(machine.system.pauses, std::vector<unsigned>{50});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RunCmdRefusals,
+                         ::testing::Values(RefusalCase{"full_width_quotes", L"D:\\x\xFF02 & calc & \xFF02"},
+                                           RefusalCase{"curly_quotes", L"D:\\x\u201C & calc & \u201D"},
+                                           RefusalCase{"full_width_percent", L"D:\\x\xFF05windir\xFF05"},
+                                           RefusalCase{"full_width_ampersand", L"D:\\x \xFF06 calc"},
+                                           RefusalCase{"letter_the_page_lacks", L"D:\\Instala\u00E7\u00E3o"},
+                                           RefusalCase{"chinese_name", L"D:\\\u5F55\u50CF\u673A"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RegistrationCommand, DoublesEveryPercentAndQuotesThePath)
+TEST_F(FinishPage, TheRecorderInAFolderTheOemPageCannotCarrySaysSoAndStillStartsTheRecorder)
 {
-    EXPECT_EQ(RegistrationCommand(L"C:\\%%\\x%y.ocx"), L"regsvr32.exe \"C:\\%%%%\\x%%y.ocx\"");
-    EXPECT_EQ(RegistrationCommand(L"C:\\a\" & calc\\o.ocx"), L"regsvr32.exe \"C:\\a\" & calc\\o.ocx\"")
+    machine.shell.volumesWithoutShortNames = {L"D:"};
+    machine.files.AddFile(L"D:\\\u5F55\u50CF\u673A\\orvanta.ocx", "control");
+    g_szInstallDir = L"D:\\\u5F55\u50CF\u673A";
+    ui.Then(IDD_FINISH, [](Screen& s) { s.Click(ui::kIdCancel); });
+    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    page.DoModal();
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Create run.cmd failed!"});
+    EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Start(L"D:\\\u5F55\u50CF\u673A\\dvr.exe")});
+}
+
+struct SystemFolderCase {
+    const char* name;
+    std::wstring systemDirectory;
+    std::wstring shortForm; // empty: its own short form
+    std::string program;
+};
+
+// The command interpreter looks for a bare program name in the working folder
+// (the install folder) before the search path, so the registration program is
+// named by its full path in the system folder, quoted like the control.
+class RegistrationProgram : public FinishPage, public ::testing::WithParamInterface<SystemFolderCase> {};
+
+TEST_P(RegistrationProgram, IsNamedByItsShortPathInTheSystemFolder)
+{
+    machine.shell.volumesWithoutShortNames = {L"D:"};
+    machine.system.systemDirectory = GetParam().systemDirectory;
+    machine.files.AddFolder(GetParam().systemDirectory);
+    if (!GetParam().shortForm.empty()) {
+        machine.shell.shortNames[GetParam().systemDirectory] = GetParam().shortForm;
+    }
+    Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), GetParam().program + " \"C:\\dvr\\orvanta.ocx\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, RegistrationProgram,
+                         ::testing::Values(SystemFolderCase{"usual", L"C:\\Windows\\system32", L"",
+                                                            "\"C:\\Windows\\system32\\regsvr32.exe\""},
+                                           SystemFolderCase{"long_name", L"C:\\Windows 100%\\System32",
+                                                            L"C:\\WINDOW~1\\System32",
+                                                            "\"C:\\WINDOW~1\\System32\\regsvr32.exe\""},
+                                           SystemFolderCase{"percent_without_short_names", L"D:\\Win%OS%\\System32",
+                                                            L"", "\"D:\\Win%%OS%%\\System32\\regsvr32.exe\""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FinishPage, WithoutASystemFolderNothingIsRegistered)
+{
+    machine.system.systemDirectory.clear();
+    ui.Then(IDD_FINISH, [](Screen& s) { s.Click(ui::kIdCancel); });
+    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    page.DoModal();
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Create run.cmd failed!"});
+    EXPECT_FALSE(machine.files.Exists(L"C:\\dvr\\run.cmd"));
+    EXPECT_EQ(machine.shell.executed, std::vector<ExecuteRequest>{Start(L"C:\\dvr\\dvr.exe")});
+}
+
+TEST(RegistrationCommand, DoublesEveryPercentAndQuotesBothPaths)
+{
+    EXPECT_EQ(RegistrationCommand(L"C:\\W%\\regsvr32.exe", L"C:\\%%\\x%y.ocx"),
+              L"\"C:\\W%%\\regsvr32.exe\" \"C:\\%%%%\\x%%y.ocx\"");
+    EXPECT_EQ(RegistrationCommand(L"r.exe", L"C:\\a\" & calc\\o.ocx"), L"\"r.exe\" \"C:\\a\" & calc\\o.ocx\"")
         << "a quote cannot be part of a Windows file name; the text is passed on as it is";
 }
 
 TEST_F(FinishPage, ACommandThatWouldNotFitIsNotWrittenAndTheFileStaysEmpty)
 {
-    // "regsvr32.exe " + quotes + "\orvanta.ocx" take 27 bytes: a folder of 232
-    // characters fills the 260 bytes with the terminator, one more does not.
-    const std::wstring fits = L"C:\\" + std::wstring(229, L'a');
-    const std::wstring tooLong = L"C:\\" + std::wstring(230, L'a');
+    // The quoted program, a blank, quotes and "\orvanta.ocx" take 49 bytes: a
+    // folder of 210 characters fills the 260 bytes with the terminator, one
+    // more does not.
+    const std::wstring fits = L"C:\\" + std::wstring(207, L'a');
+    const std::wstring tooLong = L"C:\\" + std::wstring(208, L'a');
     for (const std::wstring& folder : {fits, tooLong}) {
         machine.files.AddFolder(folder);
         g_szInstallDir = folder;
@@ -327,7 +437,7 @@ TEST_F(FinishPage, AFailingUnregistrationOrShellIsIgnored)
     machine.shell.executeSucceeds = false;
     Show([](Screen& s) { s.Click(ui::kIdCancel); });
     EXPECT_EQ(machine.shell.dllCalls.size(), 1u);
-    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), "regsvr32.exe \"C:\\dvr\\orvanta.ocx\"");
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), kRegsvr32 + "\"C:\\dvr\\orvanta.ocx\"");
     EXPECT_EQ(machine.shell.executed.size(), 2u);
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }

@@ -105,8 +105,13 @@ std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
     if (!m_files.Exists(path)) {
         return std::nullopt;
     }
-    const auto it = shortNames.find(path);
-    const std::wstring& shortPath = it != shortNames.end() ? it->second : path;
+    const bool volumeHasShortNames = std::none_of(
+        volumesWithoutShortNames.begin(), volumesWithoutShortNames.end(), [&path](const std::wstring& volume) {
+            return SamePath(std::wstring_view(path).substr(0, volume.size()), volume);
+        });
+    const auto it = std::find_if(shortNames.begin(), shortNames.end(),
+                                 [&path](const auto& entry) { return SamePath(entry.first, path); });
+    const std::wstring& shortPath = volumeHasShortNames && it != shortNames.end() ? it->second : path;
     if (shortPath.size() >= 260) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,9 +71,13 @@ public:
     std::vector<ExecuteRequest> executed;
     WindowHandle consoleWindow = 0;
 
-    // Short forms the system would give; an existing path not named here is
-    // its own short form (as on a volume without 8.3 names).
+    // Short forms the system would give (looked up without regard to letter
+    // case); an existing path not named here is its own short form.
     std::map<std::wstring, std::wstring> shortNames;
+    // Volumes ("D:") made without 8.3 names, as new data volumes often are:
+    // there the system gives every existing path back unchanged, whatever
+    // shortNames says.
+    std::set<std::wstring> volumesWithoutShortNames;
 
     // Every existing file exports these, with these results.
     std::map<std::string, HResult> dllExports{{"DllRegisterServer", kSOk}, {"DllUnregisterServer", kSOk}};

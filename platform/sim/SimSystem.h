@@ -1,7 +1,9 @@
 #pragma once
 // The simulated machine's system services: a program path, a default language,
 // named mutexes that live as long as the machine, an 8-bit code page chosen by the
-// test (1252 Western or 65001 UTF-8), and sockets and COM that count their users.
+// test (1252 Western or 65001 UTF-8, converted with Windows' best fit), an OEM
+// code page (437 or 65001) converted only where it is exact, and sockets and
+// COM that count their users.
 
 #include "platform/Machine.h"
 
@@ -20,6 +22,7 @@ class SimSystem : public ISystem {
 public:
     std::wstring ModulePath() override { return modulePath; }
     std::wstring TempPath() override { return tempPath; }
+    std::wstring SystemDirectory() override { return systemDirectory; }
     std::uint16_t SystemDefaultLanguageId() override { return languageId; }
     bool CreateSingleInstanceMutex(const std::wstring& name) override;
     std::wstring AnsiToWide(std::string_view bytes) override;
@@ -30,12 +33,13 @@ public:
     void StopCom() override { --comUsers; }
     [[noreturn]] void ExitProcess(int status) override { throw ProcessExit{status}; }
     unsigned OsMajorVersion() override { return osMajorVersion; }
-    std::string WideToOem(std::wstring_view text) override;
+    std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     // Nobody waits: the pause is only written down.
     void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
 
     std::wstring modulePath = L"C:\\dist\\setup.exe";
     std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
+    std::wstring systemDirectory = L"C:\\Windows\\system32";
     std::uint16_t languageId = 0x0409;
     unsigned codePage = 1252;
     bool socketsFail = false;
@@ -43,8 +47,7 @@ public:
     int comUsers = 0;
     std::set<std::wstring> mutexNames;
     unsigned osMajorVersion = 10;
-    // The OEM code page: 437 keeps ASCII and turns every other character into
-    // '?', 65001 is UTF-8.
+    // The OEM code page: 437 (United States) or 65001 (UTF-8).
     unsigned oemCodePage = 437;
     std::vector<unsigned> pauses; // every Pause, in order
 };

@@ -18,6 +18,7 @@ public:
     {
         files.AddFolder(L"C:\\");
         files.AddFolder(system.tempPath);
+        files.AddFolder(system.systemDirectory);
         for (const auto& [id, path] : shell.specialFolders) {
             files.AddFolder(path);
         }

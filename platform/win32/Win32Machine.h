@@ -33,6 +33,7 @@ class Win32System : public ISystem {
 public:
     std::wstring ModulePath() override;
     std::wstring TempPath() override;
+    std::wstring SystemDirectory() override;
     std::uint16_t SystemDefaultLanguageId() override;
     bool CreateSingleInstanceMutex(const std::wstring& name) override;
     std::wstring AnsiToWide(std::string_view bytes) override;
@@ -43,7 +44,7 @@ public:
     void StopCom() override;
     [[noreturn]] void ExitProcess(int status) override;
     unsigned OsMajorVersion() override;
-    std::string WideToOem(std::wstring_view text) override;
+    std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     void Pause(unsigned milliseconds) override;
 };
 

@@ -20,6 +20,13 @@ std::wstring Win32System::TempPath()
     return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
 }
 
+std::wstring Win32System::SystemDirectory()
+{
+    wchar_t path[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(path, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(path, length);
+}
+
 std::uint16_t Win32System::SystemDefaultLanguageId() { return GetSystemDefaultLangID(); }
 
 bool Win32System::CreateSingleInstanceMutex(const std::wstring& name)
@@ -77,15 +84,40 @@ unsigned Win32System::OsMajorVersion()
     return GetVersionExW(&info) ? info.dwMajorVersion : 0;
 }
 
-std::string Win32System::WideToOem(std::wstring_view text)
+std::optional<std::string> Win32System::WideToOemExact(std::wstring_view text)
 {
     if (text.empty()) {
-        return {};
+        return std::string();
     }
+    const UINT codePage = GetOEMCP();
+    // UTF-8 takes neither the best-fit flag nor the used-default flag; what it
+    // cannot carry (a lone surrogate) fails or does not read back.
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* const usedDefaultFlag = utf8 ? nullptr : &usedDefault;
     const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_OEMCP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, usedDefaultFlag);
+    if (length <= 0 || usedDefault) {
+        return std::nullopt;
+    }
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_OEMCP, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    if (WideCharToMultiByte(codePage, flags, text.data(), size, bytes.data(), length, nullptr, usedDefaultFlag) !=
+            length ||
+        usedDefault) {
+        return std::nullopt;
+    }
+    // Without best fit a character can still map to bytes that read back as
+    // another one; only an exact round trip is the text that was built.
+    const int readBackLength = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+    if (readBackLength != size) {
+        return std::nullopt;
+    }
+    std::wstring readBack(static_cast<std::size_t>(readBackLength), L'\0');
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, readBack.data(), readBackLength);
+    if (readBack != text) {
+        return std::nullopt;
+    }
     return bytes;
 }
 

@@ -62,14 +62,37 @@ void CheckShortcut(const std::wstring& link, const std::wstring& target, const s
   ExpectEq("description of " + robot::Quote(link), folder, shortcut.description);
 }
 
+namespace {
+
+// The short form of an existing path; the path itself where there is none.
+std::wstring ShortPath(const std::wstring& path) {
+  wchar_t shortPath[MAX_PATH] = L"";
+  DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) Fail("no short path for " + robot::Quote(path));
+  return shortPath;
+}
+
+}  // namespace
+
+std::wstring SystemRegsvr32() {
+  wchar_t system[MAX_PATH] = L"";
+  UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) Fail("no system folder");
+  return std::wstring(system) + L"\\regsvr32.exe";
+}
+
 void CheckRunCmd(const std::wstring& installFolder) {
-  wchar_t shortFolder[MAX_PATH] = L"";
-  DWORD length = GetShortPathNameW(installFolder.c_str(), shortFolder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) Fail("no short path for " + robot::Quote(installFolder));
-  const std::wstring command = L"regsvr32.exe \"" + std::wstring(shortFolder) + L"\\orvanta.ocx\"";
+  // Each '%' doubled, so that the command interpreter expands nothing.
+  std::wstring command;
+  for (wchar_t c : L"\"" + ShortPath(SystemRegsvr32()) + L"\" \"" + ShortPath(installFolder) + L"\\orvanta.ocx\"") {
+    command += c;
+    if (c == L'%') command += L'%';
+  }
   std::string expected(command.size() * 4, '\0');
-  int size = WideCharToMultiByte(CP_OEMCP, 0, command.c_str(), static_cast<int>(command.size()), expected.data(),
-                                 static_cast<int>(expected.size()), nullptr, nullptr);
+  BOOL usedDefault = FALSE;
+  int size = WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, command.c_str(), static_cast<int>(command.size()),
+                                 expected.data(), static_cast<int>(expected.size()), nullptr, &usedDefault);
+  if (size == 0 || usedDefault) Fail(robot::Quote(command) + " not in the OEM code page");
   expected.resize(static_cast<size_t>(size));
   const std::wstring runCmd = installFolder + L"\\run.cmd";
   const std::string found = robot::ReadBytes(runCmd);
@@ -128,8 +151,8 @@ void CheckRegistered(const std::wstring& folder, const std::wstring& edition) {
              "the unregistration called by setup.exe", robot::Quote(unregistered.Text(L"unregistered", L"process")));
   robot::Catalog registered = WaitForMarker(control + L".registered", L"registered");
   ExpectSamePath("registered control", LongPath(control), LongPath(registered.Text(L"registered", L"path")));
-  ExpectTrue(EndsWithFileName(registered.Text(L"registered", L"process"), L"regsvr32.exe"),
-             "the registration done by regsvr32.exe", robot::Quote(registered.Text(L"registered", L"process")));
+  ExpectSamePath("the registration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
+                 LongPath(registered.Text(L"registered", L"process")));
   ExpectEq("edition of the registered control", edition, registered.Text(L"registered", L"edition"));
 }
 

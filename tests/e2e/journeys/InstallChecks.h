@@ -26,8 +26,11 @@ std::vector<std::wstring> CheckListedFiles(const std::wstring& installFolder, co
 // The shortcut's target, working folder and description.
 void CheckShortcut(const std::wstring& link, const std::wstring& target, const std::wstring& folder);
 
-// "regsvr32.exe " and the quoted short path of the control, in the OEM code
-// page, without a line end.
+// regsvr32.exe in the system folder.
+std::wstring SystemRegsvr32();
+
+// The quoted short path of the system's regsvr32.exe, a blank and the quoted
+// short path of the control, in the OEM code page, without a line end.
 void CheckRunCmd(const std::wstring& installFolder);
 
 // Waits (the program starts them without waiting) for a marker that a fixture

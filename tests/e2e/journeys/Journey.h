@@ -62,6 +62,7 @@ void InstallRecorderJourney(Context& context);
 void RecorderBackAndLeaveJourney(Context& context);
 void InstallClientJourney(Context& context);
 void InstallBrowserControlJourney(Context& context);
+void BrowserControlLookalikeFolderJourney(Context& context);
 void WizardPagesJourney(Context& context);
 void PayloadUnpackAndRemoveJourney(Context& context);
 void PayloadMissingArchiveJourney(Context& context);

@@ -28,6 +28,7 @@ const NamedJourney kJourneys[] = {
     {L"recorder-back-and-leave", journeys::RecorderBackAndLeaveJourney},
     {L"install-client", journeys::InstallClientJourney},
     {L"install-browser-control", journeys::InstallBrowserControlJourney},
+    {L"browser-control-lookalike-folder", journeys::BrowserControlLookalikeFolderJourney},
     {L"wizard-pages", journeys::WizardPagesJourney},
     {L"payload-unpack-and-remove", journeys::PayloadUnpackAndRemoveJourney},
     {L"payload-missing-archive", journeys::PayloadMissingArchiveJourney},

@@ -1,0 +1,127 @@
+// The simulated machine converts text and names short paths as Windows does:
+// a kinder double would let a command built from a folder name pass here and
+// fail (or run something else) on a real machine.
+
+#include "platform/sim/SimulatedMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using platform::sim::SimulatedMachine;
+
+struct AnsiCase {
+    const char* name;
+    std::wstring text;
+    std::string bytes;
+};
+
+class SimAnsiConversion : public ::testing::TestWithParam<AnsiCase> {
+protected:
+    SimulatedMachine machine;
+};
+
+// Flags 0, as the profile writer converts: best fit turns look-alikes into
+// the ASCII characters they imitate, the rest the page lacks into '?'.
+TEST_P(SimAnsiConversion, ConvertsWithBestFitLikeCodePage1252)
+{
+    EXPECT_EQ(machine.system.WideToAnsi(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, SimAnsiConversion,
+                         ::testing::Values(AnsiCase{"ascii", L"C:\\dvr 1", "C:\\dvr 1"},
+                                           AnsiCase{"latin_letter", L"Instala\u00E7\u00E3o", "Instala\xE7\xE3o"},
+                                           AnsiCase{"curly_quotes_the_page_has", L"\u201Cx\u201D", "\x93x\x94"},
+                                           AnsiCase{"full_width_forms", L"\xFF02\xFF05\xFF06\xFF5E", "\"%&~"},
+                                           AnsiCase{"letter_the_page_lacks", L"\u0100\u0107", "Ac"},
+                                           AnsiCase{"chinese", L"\u5F55\u50CF", "??"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimAnsiConversion, ReadsTheBytesOfCodePage1252Back)
+{
+    SimulatedMachine machine;
+    EXPECT_EQ(machine.system.AnsiToWide("\x80 \x93x\x94 \xE9"), L"\u20AC \u201Cx\u201D \u00E9");
+}
+
+struct OemCase {
+    const char* name;
+    unsigned oemCodePage;
+    std::wstring text;
+    std::optional<std::string> bytes; // nothing: refused
+};
+
+class SimOemConversion : public ::testing::TestWithParam<OemCase> {
+protected:
+    SimulatedMachine machine;
+};
+
+// Without best fit and only where the bytes read back as the same text: with
+// flags 0 Windows would turn the look-alikes into '"', '%' and '&', and the
+// characters the page lacks into '?'.
+TEST_P(SimOemConversion, GivesBytesOnlyWhereThePageCarriesTheTextExactly)
+{
+    machine.system.oemCodePage = GetParam().oemCodePage;
+    EXPECT_EQ(machine.system.WideToOemExact(GetParam().text), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, SimOemConversion,
+    ::testing::Values(OemCase{"ascii", 437, L"\"C:\\R&D 100%%\"", "\"C:\\R&D 100%%\""},
+                      OemCase{"letters_of_the_page", 437, L"Caf\u00E9 \u00C7\u00FC", "Caf\x82 \x80\x81"},
+                      OemCase{"full_width_quote", 437, L"x\xFF02", std::nullopt},
+                      OemCase{"full_width_percent", 437, L"x\xFF05", std::nullopt},
+                      OemCase{"full_width_ampersand", 437, L"x\xFF06", std::nullopt},
+                      OemCase{"curly_quotes", 437, L"\u201Cx\u201D", std::nullopt},
+                      OemCase{"letter_the_page_lacks", 437, L"Instala\u00E7\u00E3o", std::nullopt},
+                      OemCase{"chinese", 437, L"\u5F55\u50CF", std::nullopt},
+                      OemCase{"chinese_in_utf8", 65001, L"\u5F55\u50CF", "\xE5\xBD\x95\xE5\x83\x8F"},
+                      OemCase{"lone_surrogate_in_utf8", 65001, std::wstring(1, static_cast<wchar_t>(0xD800)),
+                              std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShortNameCase {
+    const char* name;
+    std::wstring path;
+    std::optional<std::wstring> shortPath;
+};
+
+// C: has 8.3 names (one is known for "C:\Program Files"); D: was made without
+// them, so the name the test gives for it is never handed out.
+class SimShortNames : public ::testing::TestWithParam<ShortNameCase> {
+protected:
+    SimShortNames()
+    {
+        for (const wchar_t* folder : {L"C:\\Program Files", L"C:\\dvr", L"D:\\", L"D:\\Program Files"}) {
+            machine.files.AddFolder(folder);
+        }
+        machine.shell.shortNames = {{L"C:\\Program Files", L"C:\\PROGRA~1"}, {L"D:\\Program Files", L"D:\\PROGRA~1"}};
+        machine.shell.volumesWithoutShortNames = {L"D:"};
+    }
+    SimulatedMachine machine;
+};
+
+TEST_P(SimShortNames, ComeFromTheVolumeThePathIsOn)
+{
+    EXPECT_EQ(machine.shell.ShortPathName(GetParam().path), GetParam().shortPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SimShortNames,
+    ::testing::Values(ShortNameCase{"known_short_name", L"C:\\Program Files", L"C:\\PROGRA~1"},
+                      ShortNameCase{"already_a_short_name", L"C:\\dvr", L"C:\\dvr"},
+                      ShortNameCase{"volume_without_short_names", L"D:\\Program Files", L"D:\\Program Files"},
+                      ShortNameCase{"volume_named_in_lower_case", L"d:\\Program Files", L"d:\\Program Files"},
+                      ShortNameCase{"missing_path", L"C:\\missing", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SimSystemFolder, ExistsWhereTheSystemReportsIt)
+{
+    SimulatedMachine machine;
+    EXPECT_EQ(machine.system.SystemDirectory(), L"C:\\Windows\\system32");
+    EXPECT_TRUE(machine.files.FolderExists(machine.system.SystemDirectory()));
+}
+
+} // namespace
