@@ -459,22 +459,43 @@ struct SourceArchive {
     std::string name;
     std::string (*bytes)();
     std::wstring entry; // the one file in it
-    // The low bits of compressed data's last byte can be padding that no decoder
-    // reads: both fixtures unpack byte for byte the same with the lowest one
-    // flipped (measured), so no check can see it and none should.
-    bool lastByteLowBitIsPadding;
+    // How many bits at the end of the packed data no decoder reads: a compressed
+    // stream is complete before its last bytes (padding, and what the archiver
+    // wrote after the last code). Flipping any of them leaves the unpacked file
+    // byte for byte the same (measured), so no check can see it and none should.
+    std::size_t unreadBits;
 };
 
 void PrintTo(const SourceArchive& s, std::ostream* os) { *os << s.name; }
 
-const SourceArchive kSourceArchives[] = {
+const SourceArchive kStoredArchives[] = {
     {"StoredRar4", [] { return rarpack::WriteArchive({File("data.bin", StoredData())}, Format::Rar4); }, L"data.bin",
-     false},
+     0},
     {"StoredRar5", [] { return rarpack::WriteArchive({File("data.bin", StoredData())}, Format::Rar5); }, L"data.bin",
-     false},
-    {"CompressedRar4", [] { return FixtureBytes("compressed-rar4.rar"); }, L"LibarchiveAddingTest.html", true},
-    {"CompressedRar5", [] { return FixtureBytes("compressed-rar5.rar"); }, L"test.bin", true},
+     0},
 };
+
+const SourceArchive kCompressedArchives[] = {
+    {"CompressedRar4", [] { return FixtureBytes("compressed-rar4.rar"); }, L"LibarchiveAddingTest.html", 110},
+    {"CompressedRar5", [] { return FixtureBytes("compressed-rar5.rar"); }, L"test.bin", 5},
+};
+
+std::vector<SourceArchive> AllSourceArchives()
+{
+    std::vector<SourceArchive> all(std::begin(kStoredArchives), std::end(kStoredArchives));
+    all.insert(all.end(), std::begin(kCompressedArchives), std::end(kCompressedArchives));
+    return all;
+}
+
+// The archive with bit `fromEnd` of the first entry's packed data flipped,
+// counting from its end: RAR's bit readers take each byte high bit first, so
+// the lowest bit of the last byte is the last one of the stream.
+std::string WithBitFromEndFlipped(const std::string& archive, std::size_t fromEnd)
+{
+    const std::size_t size = testing_support::FirstEntryLayout(archive).dataSize;
+    return testing_support::WithDataBitFlipped(archive, size - 1 - fromEnd / 8,
+                                               static_cast<unsigned char>(1U << (fromEnd % 8)));
+}
 
 class DataDamageBase : public Facility {
 protected:
@@ -487,50 +508,37 @@ protected:
         EXPECT_EQ(Walk(), (Codes{0, 0, platform::kRarBadData}));
         EXPECT_EQ(Paths(), before);
     }
-};
 
-class IntactData : public DataDamageBase, public ::testing::WithParamInterface<SourceArchive> {
-protected:
-    // `archive` unpacks to a file of the size and CRC its header records.
-    void ExpectUnpackedAsRecorded(const std::string& archive)
+    // The archive unpacks to a file of the size and CRC its header records.
+    void ExpectUnpackedAsRecorded(const std::string& archive, const std::wstring& entry)
     {
         const auto layout = testing_support::FirstEntryLayout(archive);
         PutArchive(archive);
         EXPECT_EQ(Walk(), AllExtracted(1));
-        const auto contents = Extracted(GetParam().entry);
+        const auto contents = Extracted(entry);
         ASSERT_TRUE(contents.has_value());
         EXPECT_EQ(contents->size(), layout.unpackedSize);
         EXPECT_EQ(Crc32(*contents), testing_support::RecordedDataCrc(archive));
     }
 };
 
-TEST_P(IntactData, UnpacksToWhatItsRecordedCrcSays) { ExpectUnpackedAsRecorded(GetParam().bytes()); }
+class IntactData : public DataDamageBase, public ::testing::WithParamInterface<SourceArchive> {};
 
-TEST_P(IntactData, WithTheLowestBitOfItsLastDataByteFlippedFailsUnlessThatBitIsPadding)
-{
-    const std::string archive = GetParam().bytes();
-    const std::size_t size = testing_support::FirstEntryLayout(archive).dataSize;
-    const std::string flipped = testing_support::WithDataBitFlipped(archive, size - 1, 0x01);
-    if (GetParam().lastByteLowBitIsPadding) {
-        ExpectUnpackedAsRecorded(flipped);
-    } else {
-        ExpectBadDataAndNoFile(flipped);
-    }
-}
+TEST_P(IntactData, UnpacksToWhatItsRecordedCrcSays) { ExpectUnpackedAsRecorded(GetParam().bytes(), GetParam().entry); }
 
 TEST_P(IntactData, WithARecordedCrcThatDoesNotMatchIsBadData)
 {
     ExpectBadDataAndNoFile(testing_support::WithDataCrcFlipped(GetParam().bytes()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, IntactData, ::testing::ValuesIn(kSourceArchives),
+INSTANTIATE_TEST_SUITE_P(Archives, IntactData, ::testing::ValuesIn(AllSourceArchives()),
                          [](const auto& info) { return info.param.name; });
 
-// A bit of the packed data: in its first, middle or last byte, the lowest or the
-// highest bit (the last byte's lowest is above, as it may be padding).
+// A bit of the packed data: the lowest or the highest of its first and of its
+// middle byte, and the last bit a decoder reads.
 struct BitCase {
     std::string name;
-    enum { First, Middle, Last } place;
+    enum { First, Middle, LastRead } place;
     unsigned char mask;
 };
 
@@ -539,7 +547,7 @@ void PrintTo(const BitCase& c, std::ostream* os) { *os << c.name; }
 const BitCase kBits[] = {
     {"FirstByteLowBit", BitCase::First, 0x01},   {"FirstByteHighBit", BitCase::First, 0x80},
     {"MiddleByteLowBit", BitCase::Middle, 0x01}, {"MiddleByteHighBit", BitCase::Middle, 0x80},
-    {"LastByteHighBit", BitCase::Last, 0x80},
+    {"LastBitRead", BitCase::LastRead, 0},
 };
 
 class FlippedBit : public DataDamageBase, public ::testing::WithParamInterface<std::tuple<SourceArchive, BitCase>> {};
@@ -549,14 +557,32 @@ TEST_P(FlippedBit, InThePackedDataIsBadData)
     const auto& [s, bit] = GetParam();
     const std::string archive = s.bytes();
     const std::size_t size = testing_support::FirstEntryLayout(archive).dataSize;
-    ASSERT_GT(size, 2U);
-    const std::size_t index = bit.place == BitCase::First ? 0 : bit.place == BitCase::Middle ? size / 2 : size - 1;
-    ExpectBadDataAndNoFile(testing_support::WithDataBitFlipped(archive, index, bit.mask));
+    ASSERT_GT(size, 2U + s.unreadBits / 8);
+    ExpectBadDataAndNoFile(
+        bit.place == BitCase::LastRead
+            ? WithBitFromEndFlipped(archive, s.unreadBits)
+            : testing_support::WithDataBitFlipped(archive, bit.place == BitCase::First ? 0 : size / 2, bit.mask));
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, FlippedBit,
-                         ::testing::Combine(::testing::ValuesIn(kSourceArchives), ::testing::ValuesIn(kBits)),
+                         ::testing::Combine(::testing::ValuesIn(AllSourceArchives()), ::testing::ValuesIn(kBits)),
                          [](const auto& info) { return std::get<0>(info.param).name + std::get<1>(info.param).name; });
+
+// The control for the last bit read: the bits after it are not the entry's data.
+class UnreadEnd : public DataDamageBase, public ::testing::WithParamInterface<SourceArchive> {};
+
+TEST_P(UnreadEnd, OfCompressedDataChangesNothing)
+{
+    const std::string archive = GetParam().bytes();
+    const std::size_t unread = GetParam().unreadBits;
+    for (const std::size_t fromEnd : {std::size_t{0}, unread / 2, unread - 1}) {
+        SCOPED_TRACE(fromEnd);
+        ExpectUnpackedAsRecorded(WithBitFromEndFlipped(archive, fromEnd), GetParam().entry);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, UnreadEnd, ::testing::ValuesIn(kCompressedArchives),
+                         [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Reading the archive fails part way, as a damaged disc or a lost share does.
