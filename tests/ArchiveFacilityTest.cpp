@@ -274,15 +274,6 @@ const std::string kFirst = "first file";
 const std::string kSecond = Binary(1000);
 const std::string kThird = "third file";
 
-std::string Scrambled(const std::string& data)
-{
-    std::string bytes = data;
-    for (char& byte : bytes) {
-        byte = static_cast<char>(byte ^ 0xA5); // the writer's stand-in for ciphertext
-    }
-    return bytes;
-}
-
 TEST_P(Damaged, StopsAtTheFirstErrorOrShowsWhatLibarchiveCannotSee)
 {
     const DamageCase& c = GetParam();
@@ -319,9 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Rar5BadStoredCrc", Format::Rar5, Kind::BadDataCrc, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
         // RAR 4's encryption flag is seen; nothing of the entry is written.
         DamageCase{"Rar4Encrypted", Format::Rar4, Kind::EncryptedFlag, {0, 0, 0, 0, 0, 0, 22}, std::nullopt, false},
-        // libarchive skips RAR 5's encryption record: the ciphertext comes out as
-        // the file's data.
-        DamageCase{"Rar5EncryptedGoesUnseen", Format::Rar5, Kind::EncryptedFlag, kAllFour, Scrambled(kSecond), true},
+        // libarchive skips RAR 5's encryption record, but the ciphertext does not
+        // match the data's CRC: bad data, and nothing of the entry is left.
+        DamageCase{
+            "Rar5EncryptedFailsItsCrc", Format::Rar5, Kind::EncryptedFlag, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
         // An archive cut at an entry boundary, or without its end block, reads as
         // complete up to where it ends.
         DamageCase{"Rar4CutAfterAnEntryLooksLikeTheEnd",
