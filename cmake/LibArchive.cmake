@@ -1,6 +1,8 @@
 # libarchive for RAR reading, as built by scripts/build-libarchive.sh: static,
 # from Debian's source package, once per world, cached outside the repository
-# under <cache>/libarchive-<version>-<debian revision>/{native,mingw}.
+# under <cache>/libarchive-<version>-<debian revision>-p<patch set>/{native,mingw}.
+# <patch set> names our patches (patches/libarchive), so a build made with
+# other patches, or none, is never picked up.
 #
 #   DVR_LIBARCHIVE_ROOT  the prefix for the current world (include/ and
 #                        lib/libarchive.a). Empty: the newest complete build
@@ -20,6 +22,21 @@ endif()
 set(DVR_LIBARCHIVE_ROOT "" CACHE PATH
     "libarchive prefix for this world (include/, lib/libarchive.a); empty = newest in the cache")
 
+# The same key as the script: the start of the SHA-256 of the patches' bytes,
+# taken in byte order of their names. Changing a patch reconfigures, which
+# then asks for the library built with it.
+file(GLOB _dvr_la_patches "${CMAKE_CURRENT_LIST_DIR}/../patches/libarchive/*.patch")
+list(SORT _dvr_la_patches)
+set(_dvr_la_patch_bytes "")
+foreach(_dvr_la_patch IN LISTS _dvr_la_patches)
+  file(READ "${_dvr_la_patch}" _dvr_la_patch_text)
+  string(APPEND _dvr_la_patch_bytes "${_dvr_la_patch_text}")
+endforeach()
+string(SHA256 _dvr_la_patch_set "${_dvr_la_patch_bytes}")
+string(SUBSTRING "${_dvr_la_patch_set}" 0 12 _dvr_la_patch_set)
+set(_dvr_la_patch_set "p${_dvr_la_patch_set}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_dvr_la_patches})
+
 if(DVR_LIBARCHIVE_ROOT)
   set(DVR_LIBARCHIVE_PREFIX "${DVR_LIBARCHIVE_ROOT}")
   set(_dvr_la_looked "${DVR_LIBARCHIVE_ROOT}")
@@ -29,10 +46,10 @@ else()
   else()
     set(_dvr_la_cache "$ENV{HOME}/.cache/dvr-suite")
   endif()
-  set(_dvr_la_looked "${_dvr_la_cache}/libarchive-${_dvr_la_version}-*/${_dvr_la_world}")
+  set(_dvr_la_looked "${_dvr_la_cache}/libarchive-${_dvr_la_version}-*-${_dvr_la_patch_set}/${_dvr_la_world}")
   # Only prefixes the script stamped as complete; a build cut short leaves none.
   file(GLOB _dvr_la_stamps
-       "${_dvr_la_cache}/libarchive-${_dvr_la_version}-*/${_dvr_la_world}/.complete")
+       "${_dvr_la_cache}/libarchive-${_dvr_la_version}-*-${_dvr_la_patch_set}/${_dvr_la_world}/.complete")
   set(DVR_LIBARCHIVE_PREFIX "")
   if(_dvr_la_stamps)
     # Natural order puts Debian revisions in sequence (-4 < -4+deb13u1 < -5).

@@ -10,8 +10,13 @@
 #                                                  (default <repo>/build/deps)
 #   DVR_APT_DIR         private apt configuration  (default <scratch>/apt)
 #
-# Result: $DVR_CACHE/libarchive-3.7.4-<debian revision>/{native,mingw}/
+# Result: $DVR_CACHE/libarchive-3.7.4-<debian revision>-p<patch set>/{native,mingw}/
 #         include/{archive.h,archive_entry.h} and lib/libarchive.a
+#
+# Our own patches (patches/libarchive/*.patch, applied in name order with
+# patch -p1 on top of Debian's) are part of the cache key: <patch set> is the
+# start of the SHA-256 of their contents, so a build made with other patches,
+# or none, is never used. cmake/LibArchive.cmake computes the same key.
 set -euo pipefail
 
 # Trixie carries the security fixes and the RAR4 window fix that bookworm's
@@ -24,6 +29,7 @@ apt_dir=${DVR_APT_DIR:-$build_dir/apt}
 cache=${DVR_CACHE:-${HOME:?set HOME or DVR_CACHE}/.cache/dvr-suite}
 log_dir=$build_dir/logs
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+patch_dir=$repo/patches/libarchive
 
 die() { echo "build-libarchive: $*" >&2; exit 1; }
 
@@ -32,6 +38,14 @@ targets=("$@")
 for t in "${targets[@]}"; do
   [[ $t == native || $t == mingw ]] || die "unknown target '$t' (native or mingw)"
 done
+
+# In byte order of their names, whatever the locale: the key is that of the
+# patches' bytes in this order.
+patches=()
+while IFS= read -r -d '' p; do
+  patches+=("$p")
+done < <(find "$patch_dir" -maxdepth 1 -type f -name '*.patch' -print0 2>/dev/null | LC_ALL=C sort -z)
+patch_set=p$(cat /dev/null "${patches[@]}" | sha256sum | cut -c1-12)
 
 mkdir -p "$cache" "$build_dir"
 # One run at a time per cache (clones share it) and per scratch folder.
@@ -44,15 +58,16 @@ if ! flock -n 8 || ! flock -n 9; then
   flock 9
 fi
 
-# The newest completed prefix of a target, over all Debian revisions in the
-# cache. A stamp is written only after the files are in place.
+# The newest completed prefix of a target with this patch set, over all Debian
+# revisions in the cache. A stamp is written only after the files are in place.
 stamped_prefix() {
   local t=$1 stamp dir best='' best_ver='' ver
-  for stamp in "$cache/libarchive-$UPSTREAM"-*/"$t/.complete"; do
+  for stamp in "$cache/libarchive-$UPSTREAM"-*-"$patch_set/$t/.complete"; do
     [[ -e $stamp ]] || continue
     dir=${stamp%/.complete}
     ver=${dir%/"$t"}
     ver=${ver##*/libarchive-}
+    ver=${ver%-"$patch_set"}
     if [[ -z $best ]] || dpkg --compare-versions "$ver" gt "$best_ver"; then
       best=$dir best_ver=$ver
     fi
@@ -76,7 +91,7 @@ if ((${#pending[@]} == 0)); then
   exit 0
 fi
 
-for tool in apt-get dpkg-source cmake ninja flock; do
+for tool in apt-get dpkg-source patch cmake ninja flock; do
   command -v "$tool" >/dev/null || die "$tool not found: run scripts/install-deps.sh"
 done
 for t in "${pending[@]}"; do
@@ -184,8 +199,15 @@ rm -rf "$src_dir"
 # dpkg-source -x applies Debian's patches (the security fixes live there).
 (cd "$src_root" && dpkg-source -x "$dsc" "$src_dir") >>"$fetch_log" 2>&1 ||
   fail_with_log "dpkg-source -x $dsc" "$fetch_log"
+# Then ours. A patch that no longer applies stops the build: a new Debian
+# revision must be looked at by a person, never built without it.
+for p in "${patches[@]}"; do
+  echo "applying ${p#"$repo"/}" >>"$fetch_log"
+  patch -d "$src_dir" -p1 --forward --batch --no-backup-if-mismatch <"$p" >>"$fetch_log" 2>&1 ||
+    fail_with_log "applying ${p#"$repo"/}" "$fetch_log"
+done
 
-base=$cache/$SRCPKG-$UPSTREAM-$revision
+base=$cache/$SRCPKG-$UPSTREAM-$revision-$patch_set
 
 # ---------------------------------------------------------------------------
 # Build. Only what reading RAR4/RAR5 and writing to disk need: no compression
@@ -257,7 +279,12 @@ build_target() {
   grep -E '^#define (HAVE_ICONV|HAVE_WINCRYPT_H|HAVE_BCRYPT_H|HAVE_ZLIB_H|_WIN32_WINNT) ' \
     "$bdir/config.h" >"$stage/config-summary.txt" || true
   mv "$stage" "$prefix"
-  printf '%s %s %s\n' "$SRCPKG" "$version" "$(date -u +%Y-%m-%dT%H:%M:%SZ)" >"$prefix/.complete"
+  {
+    printf '%s %s %s\n' "$SRCPKG" "$version" "$(date -u +%Y-%m-%dT%H:%M:%SZ)"
+    for p in "${patches[@]}"; do
+      printf 'patch %s %s\n' "$(sha256sum <"$p" | cut -c1-64)" "${p##*/}"
+    done
+  } >"$prefix/.complete"
   echo "build-libarchive: $t done in $((SECONDS - start)) s" >&2
 }
 

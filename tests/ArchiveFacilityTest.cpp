@@ -7,6 +7,7 @@
 #include "platform/archive/LibArchiveFacility.h"
 
 #include "setup/ExtractArchive.h"
+#include "support/RarDataDamage.h"
 #include "support/RarEntries.h"
 #include "support/SetupWorld.h"
 #include "tools/rar/RarWriter.h"
@@ -17,6 +18,8 @@
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -32,6 +35,7 @@ using rarpack::Damage;
 using rarpack::Entry;
 using rarpack::Format;
 using testing_support::Binary;
+using testing_support::Crc32;
 using testing_support::File;
 using testing_support::Folder;
 using testing_support::Screen;
@@ -270,15 +274,6 @@ const std::string kFirst = "first file";
 const std::string kSecond = Binary(1000);
 const std::string kThird = "third file";
 
-std::string Scrambled(const std::string& data)
-{
-    std::string bytes = data;
-    for (char& byte : bytes) {
-        byte = static_cast<char>(byte ^ 0xA5); // the writer's stand-in for ciphertext
-    }
-    return bytes;
-}
-
 TEST_P(Damaged, StopsAtTheFirstErrorOrShowsWhatLibarchiveCannotSee)
 {
     const DamageCase& c = GetParam();
@@ -310,15 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Data cut short: the file fails and its partial copy is removed.
         DamageCase{"Rar4CutInData", Format::Rar4, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
         DamageCase{"Rar5CutInData", Format::Rar5, Kind::TruncateInData, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
-        // libarchive never checks the CRC of stored data: the file comes out as
-        // stored, and the walk goes on.
-        DamageCase{"Rar4BadStoredCrcGoesUnseen", Format::Rar4, Kind::BadDataCrc, kAllFour, kSecond, true},
-        DamageCase{"Rar5BadStoredCrcGoesUnseen", Format::Rar5, Kind::BadDataCrc, kAllFour, kSecond, true},
+        // Stored data that does not match its CRC: the file fails and is removed.
+        DamageCase{"Rar4BadStoredCrc", Format::Rar4, Kind::BadDataCrc, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
+        DamageCase{"Rar5BadStoredCrc", Format::Rar5, Kind::BadDataCrc, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
         // RAR 4's encryption flag is seen; nothing of the entry is written.
         DamageCase{"Rar4Encrypted", Format::Rar4, Kind::EncryptedFlag, {0, 0, 0, 0, 0, 0, 22}, std::nullopt, false},
-        // libarchive skips RAR 5's encryption record: the ciphertext comes out as
-        // the file's data.
-        DamageCase{"Rar5EncryptedGoesUnseen", Format::Rar5, Kind::EncryptedFlag, kAllFour, Scrambled(kSecond), true},
+        // libarchive skips RAR 5's encryption record, but the ciphertext does not
+        // match the data's CRC: bad data, and nothing of the entry is left.
+        DamageCase{
+            "Rar5EncryptedFailsItsCrc", Format::Rar5, Kind::EncryptedFlag, {0, 0, 0, 0, 0, 0, 12}, std::nullopt, false},
         // An archive cut at an entry boundary, or without its end block, reads as
         // complete up to where it ends.
         DamageCase{"Rar4CutAfterAnEntryLooksLikeTheEnd",
@@ -374,18 +369,6 @@ TEST_P(EachFormat, ExtractingOneHeaderTwiceFailsAndKeepsTheFile)
 // is that of the data present) and reads as a short file; more data than
 // declared would run past the size. The writer makes honest headers, so the
 // declared size of the first entry is changed here, its header CRC made good.
-
-std::uint32_t Crc32(std::string_view bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-        }
-    }
-    return ~crc;
-}
 
 // RAR 4: marker (7 bytes) and main header (13) first; the file header has its
 // 16-bit CRC, type 0x74, flags, size, PACK_SIZE and then UNP_SIZE.
@@ -446,6 +429,151 @@ INSTANTIATE_TEST_SUITE_P(Archives, DeclaredSize,
                                            DeclaredSizeCase{"Rar4MoreDataThanDeclared", Format::Rar4, 3},
                                            DeclaredSizeCase{"Rar5DataEndsEarly", Format::Rar5, 9},
                                            DeclaredSizeCase{"Rar5MoreDataThanDeclared", Format::Rar5, 3}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Damaged data: one flipped bit anywhere in an entry's data, or a recorded CRC
+// that does not match it, stored or compressed, RAR 4 or RAR 5, is bad data and
+// leaves no file behind. Stored archives come from our writer; compressed ones
+// from a real archiver (tests/fixtures/rar, derived from libarchive's tests).
+
+std::string FixtureBytes(const std::string& name)
+{
+    std::ifstream in(std::string(DVR_RAR_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Large enough for several read blocks, and for a middle far from either end.
+std::string StoredData() { return Binary(150 * 1024 + 17); }
+
+struct SourceArchive {
+    std::string name;
+    std::string (*bytes)();
+    std::wstring entry; // the one file in it
+    // How many bits at the end of the packed data no decoder reads: a compressed
+    // stream is complete before its last bytes (padding, and what the archiver
+    // wrote after the last code). Flipping any of them leaves the unpacked file
+    // byte for byte the same (measured), so no check can see it and none should.
+    std::size_t unreadBits;
+};
+
+void PrintTo(const SourceArchive& s, std::ostream* os) { *os << s.name; }
+
+const SourceArchive kStoredArchives[] = {
+    {"StoredRar4", [] { return rarpack::WriteArchive({File("data.bin", StoredData())}, Format::Rar4); }, L"data.bin",
+     0},
+    {"StoredRar5", [] { return rarpack::WriteArchive({File("data.bin", StoredData())}, Format::Rar5); }, L"data.bin",
+     0},
+};
+
+const SourceArchive kCompressedArchives[] = {
+    {"CompressedRar4", [] { return FixtureBytes("compressed-rar4.rar"); }, L"LibarchiveAddingTest.html", 110},
+    {"CompressedRar5", [] { return FixtureBytes("compressed-rar5.rar"); }, L"test.bin", 5},
+};
+
+std::vector<SourceArchive> AllSourceArchives()
+{
+    std::vector<SourceArchive> all(std::begin(kStoredArchives), std::end(kStoredArchives));
+    all.insert(all.end(), std::begin(kCompressedArchives), std::end(kCompressedArchives));
+    return all;
+}
+
+// The archive with bit `fromEnd` of the first entry's packed data flipped,
+// counting from its end: RAR's bit readers take each byte high bit first, so
+// the lowest bit of the last byte is the last one of the stream.
+std::string WithBitFromEndFlipped(const std::string& archive, std::size_t fromEnd)
+{
+    const std::size_t size = testing_support::FirstEntryLayout(archive).dataSize;
+    return testing_support::WithDataBitFlipped(archive, size - 1 - fromEnd / 8,
+                                               static_cast<unsigned char>(1U << (fromEnd % 8)));
+}
+
+class DataDamageBase : public Facility {
+protected:
+    // The damaged archive walks as: opened, header read, bad data; and the
+    // destination is as it was.
+    void ExpectBadDataAndNoFile(const std::string& damaged)
+    {
+        PutArchive(damaged);
+        const auto before = Paths();
+        EXPECT_EQ(Walk(), (Codes{0, 0, platform::kRarBadData}));
+        EXPECT_EQ(Paths(), before);
+    }
+
+    // The archive unpacks to a file of the size and CRC its header records.
+    void ExpectUnpackedAsRecorded(const std::string& archive, const std::wstring& entry)
+    {
+        const auto layout = testing_support::FirstEntryLayout(archive);
+        PutArchive(archive);
+        EXPECT_EQ(Walk(), AllExtracted(1));
+        const auto contents = Extracted(entry);
+        ASSERT_TRUE(contents.has_value());
+        EXPECT_EQ(contents->size(), layout.unpackedSize);
+        EXPECT_EQ(Crc32(*contents), testing_support::RecordedDataCrc(archive));
+    }
+};
+
+class IntactData : public DataDamageBase, public ::testing::WithParamInterface<SourceArchive> {};
+
+TEST_P(IntactData, UnpacksToWhatItsRecordedCrcSays) { ExpectUnpackedAsRecorded(GetParam().bytes(), GetParam().entry); }
+
+TEST_P(IntactData, WithARecordedCrcThatDoesNotMatchIsBadData)
+{
+    ExpectBadDataAndNoFile(testing_support::WithDataCrcFlipped(GetParam().bytes()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, IntactData, ::testing::ValuesIn(AllSourceArchives()),
+                         [](const auto& info) { return info.param.name; });
+
+// A bit of the packed data: the lowest or the highest of its first and of its
+// middle byte, and the last bit a decoder reads.
+struct BitCase {
+    std::string name;
+    enum { First, Middle, LastRead } place;
+    unsigned char mask;
+};
+
+void PrintTo(const BitCase& c, std::ostream* os) { *os << c.name; }
+
+const BitCase kBits[] = {
+    {"FirstByteLowBit", BitCase::First, 0x01},   {"FirstByteHighBit", BitCase::First, 0x80},
+    {"MiddleByteLowBit", BitCase::Middle, 0x01}, {"MiddleByteHighBit", BitCase::Middle, 0x80},
+    {"LastBitRead", BitCase::LastRead, 0},
+};
+
+class FlippedBit : public DataDamageBase, public ::testing::WithParamInterface<std::tuple<SourceArchive, BitCase>> {};
+
+TEST_P(FlippedBit, InThePackedDataIsBadData)
+{
+    const auto& [s, bit] = GetParam();
+    const std::string archive = s.bytes();
+    const std::size_t size = testing_support::FirstEntryLayout(archive).dataSize;
+    ASSERT_GT(size, 2U + s.unreadBits / 8);
+    ExpectBadDataAndNoFile(
+        bit.place == BitCase::LastRead
+            ? WithBitFromEndFlipped(archive, s.unreadBits)
+            : testing_support::WithDataBitFlipped(archive, bit.place == BitCase::First ? 0 : size / 2, bit.mask));
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, FlippedBit,
+                         ::testing::Combine(::testing::ValuesIn(AllSourceArchives()), ::testing::ValuesIn(kBits)),
+                         [](const auto& info) { return std::get<0>(info.param).name + std::get<1>(info.param).name; });
+
+// The control for the last bit read: the bits after it are not the entry's data.
+class UnreadEnd : public DataDamageBase, public ::testing::WithParamInterface<SourceArchive> {};
+
+TEST_P(UnreadEnd, OfCompressedDataChangesNothing)
+{
+    const std::string archive = GetParam().bytes();
+    const std::size_t unread = GetParam().unreadBits;
+    for (const std::size_t fromEnd : {std::size_t{0}, unread / 2, unread - 1}) {
+        SCOPED_TRACE(fromEnd);
+        ExpectUnpackedAsRecorded(WithBitFromEndFlipped(archive, fromEnd), GetParam().entry);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, UnreadEnd, ::testing::ValuesIn(kCompressedArchives),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
@@ -810,6 +938,16 @@ TEST_F(Unpacking, DataCutShortIsACrcErrorAndTheRunGoesOn)
     EXPECT_EQ(Run({L"CRC error"}), 1);
     EXPECT_EQ(Extracted(L"a.txt"), kFirst);
     EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
+}
+
+TEST_F(Unpacking, AFlippedBitInAStoredFileIsACrcErrorAndTheFileIsNotLeft)
+{
+    // The damage lands in the first entry; the walk stops there.
+    PutArchive(testing_support::WithDataBitFlipped(
+        rarpack::WriteArchive({File("b.txt", kSecond), File("c.txt", kThird)}, Format::Rar4), 500, 0x10));
+    EXPECT_EQ(Run({L"CRC error"}), 1);
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"c.txt"));
 }
 
 TEST_F(Unpacking, AnEncryptedRar4EntryAsksForAPassword)

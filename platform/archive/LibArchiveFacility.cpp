@@ -326,18 +326,28 @@ private:
     int CopyData(archive_entry* entry, IWriteStream& file)
     {
         const la_int64_t size = archive_entry_size(entry);
-        la_int64_t written = 0;
         // Only files with data are read: an empty entry has none to read.
-        while (written < size) {
+        if (size == 0) {
+            return kRarSuccess;
+        }
+        la_int64_t written = 0;
+        // Read on until libarchive itself says the entry has ended: it checks the
+        // CRC only in the read after the last byte, so stopping at the size would
+        // let a damaged file through.
+        for (;;) {
             const void* block = nullptr;
             std::size_t length = 0;
             la_int64_t offset = 0;
             const int result = archive_read_data_block(m_archive, &block, &length, &offset);
             if (result == ARCHIVE_EOF) {
-                break; // the data ended before the size the header gives
+                break;
             }
             if (result < ARCHIVE_WARN) {
                 return m_sourceFailed ? kRarRead : kRarBadData;
+            }
+            // More data than the header declares is as damaged as less.
+            if (static_cast<la_int64_t>(length) > size - written) {
+                return kRarBadData;
             }
             if (!file.Write(block, length)) {
                 return kRarWrite;
@@ -346,7 +356,7 @@ private:
         }
         // An entry can end early without any error (a missing volume reads as zero
         // bytes, a RAR 4 entry shorter than its size passes the CRC of what is
-        // there), so the count decides; more data than the size fails it too.
+        // there), so the count decides too.
         return written == size ? kRarSuccess : kRarBadData;
     }
 

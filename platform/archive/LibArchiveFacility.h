@@ -20,10 +20,14 @@
 // A file whose data failed is deleted again, so no half-written file is left
 // for an install step to pick up.
 //
-// What libarchive cannot see, so neither can we: the CRC of stored entries, an
-// archive cut at an entry boundary or missing its end block, RAR 5 headers cut
-// short (they read as the end of the archive), and RAR 5 file encryption (the
-// entry's encryption record is skipped and the ciphertext comes out as data).
+// Every entry is read until libarchive reports its end, as that is where it
+// compares the data with the entry's CRC, stored data included (our build
+// carries a patch for that: patches/libarchive). A RAR 5 entry whose encryption
+// record libarchive skips fails that CRC like any other damaged data.
+//
+// What libarchive cannot see, so neither can we: an archive cut at an entry
+// boundary or missing its end block, and RAR 5 headers cut short (they read as
+// the end of the archive).
 
 #include "platform/Archive.h"
 

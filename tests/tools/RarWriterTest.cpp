@@ -525,11 +525,12 @@ TEST_P(RarWriterDamageTest, BadDataCrcRecordsAnotherCrcInAValidHeader)
         }
     }
     EXPECT_EQ(damaged.substr(target.dataOffset), intact.substr(target.dataOffset));
-    // libarchive never checks the CRC of stored data: the damage is invisible to it.
+    // libarchive finds that the stored data does not match the recorded CRC and
+    // stops at that entry.
     const ReadBack back = Read(damaged);
-    EXPECT_EQ(back.end, ARCHIVE_EOF) << back.error;
-    ASSERT_EQ(back.entries.size(), sample.size());
-    EXPECT_EQ(back.entries[kTarget].data, sample[kTarget].data);
+    EXPECT_EQ(back.end, ARCHIVE_FATAL) << back.error;
+    EXPECT_TRUE(back.failedInData);
+    EXPECT_EQ(back.entries.size(), kTarget + 1);
 }
 
 TEST_P(RarWriterDamageTest, TruncateInDataKeepsHalfTheData)
@@ -575,7 +576,9 @@ TEST_P(RarWriterDamageTest, EncryptedFlagMarksTheEntryAndScramblesItsData)
     EXPECT_EQ(DifferingOffsets(stored, sample[kTarget].data).size(), stored.size()) << "every byte scrambled";
 
     const ReadBack back = Read(damaged);
-    ASSERT_EQ(back.entries.size(), sample.size());
+    // The scrambled data fails the CRC of the plain data: reading stops there.
+    EXPECT_TRUE(back.failedInData);
+    ASSERT_EQ(back.entries.size(), kTarget + 1);
     // libarchive reports RAR 4 encryption only through the entry; it does not
     // notice the RAR 5 encryption record at all.
     EXPECT_EQ(back.entries[kTarget].encrypted, format() == Format::Rar4);
