@@ -49,6 +49,41 @@ TEST_F(SimFiles, CreatingNeedsTheParentFolder)
     EXPECT_TRUE(files.WriteFile(L"C:\\missing\\a.txt", "x"));
 }
 
+// Without long-path awareness: a folder path of 247 characters is the longest
+// CreateDirectoryW makes, a file path of 259 the longest a file may have.
+struct PathLimitCase {
+    const char* name;
+    std::size_t length; // of the whole path
+    bool folder;
+    bool created;
+};
+
+class SimPathLimits : public SimFiles, public ::testing::WithParamInterface<PathLimitCase> {};
+
+TEST_P(SimPathLimits, RefuseWhatWindowsRefusesAndCreateNothing)
+{
+    const std::wstring parent = L"C:\\" + std::wstring(200, L'p');
+    files.AddFolder(parent);
+    const std::wstring path = parent + L"\\" + std::wstring(GetParam().length - parent.size() - 1, L'n');
+    ASSERT_EQ(path.size(), GetParam().length);
+    const bool created = GetParam().folder ? files.CreateFolder(path) : files.WriteFile(path, "x");
+    EXPECT_EQ(created, GetParam().created);
+    EXPECT_EQ(files.Exists(path), GetParam().created);
+    if (!GetParam().folder) {
+        EXPECT_EQ(files.CreateForWriting(path) != nullptr, GetParam().created);
+        files.AddFile(parent + L"\\s", "copied");
+        EXPECT_EQ(files.Copy(parent + L"\\s", path, false), GetParam().created);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SimPathLimits,
+                         ::testing::Values(PathLimitCase{"folder_247", 247, true, true},
+                                           PathLimitCase{"folder_248", 248, true, false},
+                                           PathLimitCase{"folder_255", 255, true, false},
+                                           PathLimitCase{"file_259", 259, false, true},
+                                           PathLimitCase{"file_260", 260, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SimFiles, AReadOnlyOrBusyFileCanBeNeitherDeletedNorOverwritten)
 {
     files.AddFile(L"C:\\d\\ro.txt", "old");

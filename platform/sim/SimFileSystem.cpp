@@ -4,6 +4,16 @@
 
 namespace platform::sim {
 
+namespace {
+
+// Without long-path awareness Windows refuses a file path of 260 characters or
+// more, and CreateDirectoryW keeps room for an 8.3 name below every folder it
+// makes: a folder path of 248 characters or more is refused.
+constexpr std::size_t kLongestFilePath = 259;
+constexpr std::size_t kLongestFolderPath = 247;
+
+} // namespace
+
 class SimWriteStream : public IWriteStream {
 public:
     SimWriteStream(SimFileSystem& files, std::wstring key) : m_files(files), m_key(std::move(key)) {}
@@ -199,7 +209,7 @@ std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Resolve(path);
     const Node* existing = Find(path);
-    if (!ParentIsFolder(key) ||
+    if (path.size() > kLongestFilePath || !ParentIsFolder(key) ||
         (existing != nullptr && (existing->folder || existing->inUse || (existing->attributes & kAttributeReadOnly)))) {
         return nullptr;
     }
@@ -239,7 +249,7 @@ bool SimFileSystem::CreateFolder(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Resolve(path);
-    if (m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
+    if (path.size() > kLongestFolderPath || m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
         return false;
     }
     Node& node = m_nodes[key];

@@ -3,8 +3,9 @@
 // backslashes, names compared without regard to ASCII letter case, folders that
 // must exist before anything is created in them, attributes with the Windows
 // rules (a read-only file can be neither deleted nor overwritten), files held
-// open by another program, folder links, and a disk that can fill up. Like the
-// real one it may be used from several threads at once.
+// open by another program, folder links, a disk that can fill up, and the path
+// limits of a program without long-path awareness (folders of 247 characters,
+// files of 259). Like the real one it may be used from several threads at once.
 
 #include "platform/Machine.h"
 
