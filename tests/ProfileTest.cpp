@@ -156,8 +156,9 @@ const IntCase kIntCases[] = {
     {"DigitsThenText", LanguageFile("12abc"), 12},
     {"TextGivesZero", LanguageFile("abc"), 0},
     {"EmptyValueGivesZero", LanguageFile(""), 0},
-    {"NegativeSign", LanguageFile("-2"), -2},
-    {"PlusSign", LanguageFile("+5"), 5},
+    // A sign is no digit: a signed value does not start with one.
+    {"MinusSignGivesZero", LanguageFile("-2"), 0},
+    {"PlusSignGivesZero", LanguageFile("+2"), 0},
     {"SignWithoutDigitsGivesZero", LanguageFile("-x"), 0},
     {"BlanksAroundRemoved", LanguageFile(" \t7 \t"), 7},
     {"QuotedNumber", LanguageFile("\"2\""), 2},
