@@ -6,6 +6,7 @@
 #include "setup/Catalog.h"
 #include "setup/Profile.h"
 #include "setup/SetupDlg.h"
+#include "support/FileWatch.h"
 #include "support/PayloadWorld.h"
 
 namespace {
@@ -115,6 +116,26 @@ TEST_P(LogoCopies, LandOnlyWhereTheArchiveMadeTheFolders)
 INSTANTIATE_TEST_SUITE_P(Folders, LogoCopies,
                          ::testing::Values(LogoCase{"with_folders", true}, LogoCase{"without_folders", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayloadPreparation, WithoutATemporaryFolderTheLogoIsCopiedNowhere)
+{
+    machine.system.tempPath.clear();
+    machine.files.AddFile(std::wstring(kSetupFolder) + L"logo\\logo.bmp", "BM-logo");
+    testing_support::FileWatch watch(machine);
+    platform::SetCurrentMachine(&watch);
+    ShipPayload();
+    ExtractionRuns();
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(RunMenuUntilExit(), -1);
+    platform::SetCurrentMachine(&machine);
+    // A path without its drive would be taken relative to the current folder.
+    for (const std::wstring& path : watch.touched) {
+        EXPECT_TRUE(path.size() > 3 && path[1] == L':' && path[2] == L'\\') << Narrow(path);
+    }
+}
 
 TEST_F(PayloadPreparation, AMissingArchiveEndsTheProgramWithStatusMinusOne)
 {
