@@ -154,6 +154,12 @@ TEST_F(PayloadPreparation, AMissingArchiveEndsTheProgramWithStatusMinusOne)
         s.Click(ui::kIdOk);
     });
     EXPECT_EQ(RunMenuUntilExit(), -1);
+    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+    // The worker's box has no owner: owned by the extraction dialog it would
+    // disable a window of another thread. It stays on top so the user sees it.
+    EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, -1);
+    EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk | ui::kMbTopmost);
+    EXPECT_EQ(ui.MessageBoxes()[1].ownerTemplate, IDD_SETUP_DIALOG) << "the menu, whose start shows it";
     EXPECT_TRUE(machine.files.FolderExists(WorkFolder())) << "nothing cleans up on this path";
     EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
 }
