@@ -270,20 +270,16 @@ void SetValue(Document& doc, std::wstring_view section, std::wstring_view key, s
     doc.lines.insert(at, NewLine(std::wstring(key) + L"=" + std::wstring(value)));
 }
 
-// The number at the start of the value. Like the platform, it wraps modulo 2^32
-// instead of failing on overflow.
+// The decimal number at the start of the value; a sign is no digit, so a signed
+// value gives 0. Like the platform, it wraps modulo 2^32 instead of failing on
+// overflow.
 int LeadingNumber(std::wstring_view value)
 {
-    bool negative = false;
-    if (!value.empty() && (value.front() == L'-' || value.front() == L'+')) {
-        negative = value.front() == L'-';
-        value.remove_prefix(1);
-    }
     std::uint32_t number = 0;
     for (; !value.empty() && value.front() >= L'0' && value.front() <= L'9'; value.remove_prefix(1)) {
         number = number * 10u + static_cast<std::uint32_t>(value.front() - L'0');
     }
-    return static_cast<int>(negative ? 0u - number : number);
+    return static_cast<int>(number);
 }
 
 } // namespace

@@ -24,8 +24,8 @@
 std::wstring ReadProfileString(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                                std::wstring_view defaultText, std::size_t capacity);
 
-// The decimal number at the start of the value, after an optional sign; a value that
-// does not start with a digit gives 0, a missing file, section or key the default.
+// The decimal number at the start of the value; a value that does not start with a
+// digit (a sign included) gives 0, a missing file, section or key the default.
 int ReadProfileInt(const std::wstring& file, std::wstring_view section, std::wstring_view key, int defaultValue);
 
 // Creates the file (8-bit text) when missing, appends the section when missing,
