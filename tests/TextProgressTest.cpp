@@ -309,7 +309,7 @@ TEST_F(TextProgress, SetPosWithoutAWindowReturnsMinusOneAndStoresNothing)
 
 TEST_F(TextProgress, AWindowTextWithoutAWindowIsIgnoredLikeAPosition)
 {
-    CTextProgressCtrl bar;
+    CTextProgressCtrl& bar = dialog.m_ctrlProgress;
     bar.SetWindowText(L"Copying");
     EXPECT_EQ(bar.GetWindowText(), L"") << "no window, no text";
     EXPECT_EQ(bar.SetPos(40), -1);
@@ -317,9 +317,10 @@ TEST_F(TextProgress, AWindowTextWithoutAWindowIsIgnoredLikeAPosition)
     Show([](Screen& s, CTextProgressCtrl& shown) {
         EXPECT_EQ(Texts(s.PaintItem(kBarId)).at(0).text, L"0%") << "nothing was kept for the window";
         shown.SetWindowText(L"Copying");
+        EXPECT_EQ(shown.GetWindowText(), L"Copying");
     });
-    dialog.m_ctrlProgress.SetWindowText(L"after the window went");
-    EXPECT_EQ(dialog.m_ctrlProgress.GetWindowText(), L"");
+    bar.SetWindowText(L"after the window went");
+    EXPECT_EQ(bar.GetWindowText(), L"");
 }
 
 TEST_F(TextProgress, EveryShowingBindsTheBarAgain)
