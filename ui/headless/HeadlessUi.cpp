@@ -14,25 +14,17 @@ namespace {
 // when a step fails and the modal loops unwind.
 class OpenWindow {
 public:
-    OpenWindow(std::vector<HeadlessWindow*>& stack, std::mutex& mutex, HeadlessWindow& window)
-        : m_stack(stack), m_mutex(mutex)
+    OpenWindow(std::vector<HeadlessWindow*>& stack, HeadlessWindow& window) : m_stack(stack)
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stack.push_back(&window);
-        }
+        m_stack.push_back(&window);
         if (window.Dialog() != nullptr) {
             window.Dialog()->Attach(&window);
         }
     }
     ~OpenWindow()
     {
-        HeadlessWindow* window = nullptr;
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            window = m_stack.back();
-            m_stack.pop_back();
-        }
+        HeadlessWindow* window = m_stack.back();
+        m_stack.pop_back();
         if (window->Dialog() != nullptr) {
             window->Dialog()->Attach(nullptr);
         }
@@ -42,7 +34,6 @@ public:
 
 private:
     std::vector<HeadlessWindow*>& m_stack;
-    std::mutex& m_mutex;
 };
 
 // While a box is up its owner is disabled.
@@ -84,7 +75,7 @@ void HeadlessUi::Then(int templateId, Step step) { m_steps.emplace_back(template
 int HeadlessUi::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog*)
 {
     HeadlessWindow window(*this, tmpl, &dialog);
-    OpenWindow open(m_stack, m_stackMutex, window);
+    OpenWindow open(m_stack, window);
     dialog.HandleInitDialog();
     if (!window.Ended()) {
         window.Show(true);
@@ -97,7 +88,6 @@ int HeadlessUi::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog*)
 
 HeadlessWindow* HeadlessUi::BoxOwner(CDialog* owner)
 {
-    const std::lock_guard<std::mutex> lock(m_stackMutex);
     for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
         if (owner == nullptr || (*it)->Dialog() == owner) {
             return *it;
@@ -108,13 +98,15 @@ HeadlessWindow* HeadlessUi::BoxOwner(CDialog* owner)
 
 int HeadlessUi::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type)
 {
+    // As the Win32 backend does: another thread's box has no owner (it would
+    // disable a dialog of this thread) and stays on top so the user sees it.
+    if (std::this_thread::get_id() != m_uiThread) {
+        return ShowWorkerMessageBox({std::wstring(text), std::wstring(caption), type | kMbTopmost, -1});
+    }
     HeadlessWindow* const ownerWindow = BoxOwner(owner);
     const MessageBoxRecord record{std::wstring(text), std::wstring(caption), type,
                                   ownerWindow != nullptr ? ownerWindow->Template().resourceId : -1};
     const OwnedBox owned(ownerWindow);
-    if (std::this_thread::get_id() != m_uiThread) {
-        return ShowWorkerMessageBox(record);
-    }
     {
         const std::lock_guard<std::mutex> lock(m_workerMutex);
         m_messageBoxes.push_back(record);
@@ -122,7 +114,7 @@ int HeadlessUi::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstr
     const std::vector<ControlTemplate> controls = HeadlessWindow::MessageBoxControls(text, type);
     const DialogTemplate tmpl{kMessageBox, caption, {}, kTitleBar | kSystemMenu, controls};
     HeadlessWindow window(*this, tmpl, nullptr);
-    OpenWindow open(m_stack, m_stackMutex, window);
+    OpenWindow open(m_stack, window);
     window.Show(true);
     return RunLoop(window);
 }

@@ -170,7 +170,6 @@ private:
     void ReleaseWorkers();
 
     std::deque<std::pair<int, Step>> m_steps;
-    std::mutex m_stackMutex; // the stack is read by threads that show boxes
     std::vector<HeadlessWindow*> m_stack;
     std::vector<MessageBoxRecord> m_messageBoxes;
     std::vector<int> m_dialogsShown;
