@@ -78,6 +78,12 @@ public:
     // Attributes of a file or folder (of a link itself, not its target).
     virtual std::optional<unsigned> GetAttributes(const std::wstring& path) = 0;
     virtual bool SetAttributes(const std::wstring& path, unsigned attributes) = 0;
+
+    // Puts the file `from` in the place of the file `to` in one step (a file
+    // there is replaced, a read-only one or a folder is not) and returns once
+    // the change has reached the disk: a reader finds the old file or the new
+    // one, never a part. On failure both stay as they were.
+    virtual bool MoveReplacing(const std::wstring& from, const std::wstring& to) = 0;
 };
 
 class ISystem {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -83,6 +84,49 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SimPathLimits,
                                            PathLimitCase{"file_259", 259, false, true},
                                            PathLimitCase{"file_260", 260, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A replacement takes the target's place whole, or leaves both as they were.
+struct ReplaceCase {
+    const char* name;
+    std::function<void(SimFileSystem&)> prepare; // the source C:\\d\\new is there, "new"
+    bool replaced;
+};
+
+class SimReplace : public SimFiles, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(SimReplace, TakesTheTargetsPlaceWholeOrChangesNothing)
+{
+    files.AddFile(L"C:\\d\\new", "new");
+    GetParam().prepare(files);
+    const auto target = files.Contents(L"C:\\d\\config");
+    EXPECT_EQ(files.MoveReplacing(L"C:\\d\\new", L"C:\\d\\config"), GetParam().replaced);
+    if (GetParam().replaced) {
+        EXPECT_EQ(files.Contents(L"C:\\d\\config"), "new");
+        EXPECT_FALSE(files.Exists(L"C:\\d\\new"));
+    } else {
+        EXPECT_EQ(files.Contents(L"C:\\d\\config"), target);
+        EXPECT_EQ(files.Contents(L"C:\\d\\new"), "new");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SimReplace,
+    ::testing::Values(ReplaceCase{"missing", [](SimFileSystem&) {}, true},
+                      ReplaceCase{"a_file", [](SimFileSystem& f) { f.AddFile(L"C:\\d\\config", "old"); }, true},
+                      ReplaceCase{"read_only",
+                                  [](SimFileSystem& f) {
+                                      f.AddFile(L"C:\\d\\config", "old");
+                                      f.SetAttributes(L"C:\\d\\config", kAttributeReadOnly);
+                                  },
+                                  false},
+                      ReplaceCase{"held_open",
+                                  [](SimFileSystem& f) {
+                                      f.AddFile(L"C:\\d\\config", "old");
+                                      f.MakeInUse(L"C:\\d\\config");
+                                  },
+                                  false},
+                      ReplaceCase{"a_folder", [](SimFileSystem& f) { f.AddFolder(L"C:\\d\\config"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimFiles, AReadOnlyOrBusyFileCanBeNeitherDeletedNorOverwritten)
 {

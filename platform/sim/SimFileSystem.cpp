@@ -323,6 +323,26 @@ bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
     return true;
 }
 
+bool SimFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& to)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto source = m_nodes.find(Resolve(from));
+    const std::wstring targetKey = Resolve(to);
+    if (source == m_nodes.end() || source->second.folder || source->second.inUse || to.size() > kLongestFilePath ||
+        !ParentIsFolder(targetKey) || source->first == targetKey) {
+        return false;
+    }
+    const auto target = m_nodes.find(targetKey);
+    if (target != m_nodes.end() &&
+        (target->second.folder || target->second.inUse || (target->second.attributes & kAttributeReadOnly) != 0)) {
+        return false;
+    }
+    Node moved = std::move(source->second);
+    m_nodes.erase(source);
+    m_nodes[targetKey] = std::move(moved);
+    return true;
+}
+
 void SimFileSystem::AddFolder(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -33,6 +33,7 @@ public:
     bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override;
     std::optional<unsigned> GetAttributes(const std::wstring& path) override;
     bool SetAttributes(const std::wstring& path, unsigned attributes) override;
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
 
     // Test set-up and inspection.
     void AddFolder(const std::wstring& path);                       // every level

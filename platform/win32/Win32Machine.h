@@ -24,6 +24,7 @@ public:
     bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override;
     std::optional<unsigned> GetAttributes(const std::wstring& path) override;
     bool SetAttributes(const std::wstring& path, unsigned attributes) override;
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
 };
 
 class Win32System : public ISystem {

@@ -132,6 +132,10 @@ public:
         changes.push_back({FileChange::Kind::SetAttributes, path});
         return m_disk.SetAttributes(WindowsFullPath(path), attributes);
     }
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
+    {
+        return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
+    }
 
     std::vector<FileChange> changes;
 
