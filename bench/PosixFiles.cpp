@@ -144,6 +144,10 @@ bool PosixFiles::FileExists(const std::wstring&) { NotOnTheExtractionPath("IFile
 bool PosixFiles::FolderExists(const std::wstring&) { NotOnTheExtractionPath("IFiles::FolderExists"); }
 bool PosixFiles::Copy(const std::wstring&, const std::wstring&, bool) { NotOnTheExtractionPath("IFiles::Copy"); }
 bool PosixFiles::RemoveFolder(const std::wstring&) { NotOnTheExtractionPath("IFiles::RemoveFolder"); }
+bool PosixFiles::MoveReplacing(const std::wstring&, const std::wstring&)
+{
+    NotOnTheExtractionPath("IFiles::MoveReplacing");
+}
 bool PosixFiles::ListFolder(const std::wstring&, std::vector<platform::FolderEntry>&)
 {
     NotOnTheExtractionPath("IFiles::ListFolder");

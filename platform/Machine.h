@@ -111,6 +111,12 @@ public:
     // folder level below `folder` is a link, or `relative` names a real folder,
     // nothing changes and it fails.
     virtual bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) = 0;
+
+    // Puts the file `from` in the place of the file `to` in one step (a file
+    // there is replaced, a read-only one or a folder is not) and returns once
+    // the change has reached the disk: a reader finds the old file or the new
+    // one, never a part. On failure both stay as they were.
+    virtual bool MoveReplacing(const std::wstring& from, const std::wstring& to) = 0;
 };
 
 class ISystem {

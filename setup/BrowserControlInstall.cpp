@@ -17,6 +17,14 @@ constexpr std::wstring_view kControlFile = L"orvanta.ocx";
 
 } // namespace
 
+InstallDepth BrowserControlDepth()
+{
+    InstallDepth depth;
+    depth.AddFile(kControlFile);
+    depth.AddFile(L"run.cmd");
+    return depth;
+}
+
 void CopyBrowserControl()
 {
     const auto source = LanguagePayloadPath(L"orvanta", kControlFile);
@@ -28,6 +36,7 @@ void CopyBrowserControl()
 
 void CSetupDlg::InstallBrowserControl()
 {
+    m_dlgDir.SetInstallDepth(BrowserControlDepth());
     if (!RunInstallPages(false)) {
         return;
     }

@@ -156,7 +156,9 @@ CardSearchResult FindCardDevice()
                 skip = true; // no hardware id: on with the next device
                 break;
             }
-            if (error != platform::kErrorInsufficientBuffer) {
+            // A property that changed between two reads asks for more room; one
+            // that does not fit the room it asked for would be read forever.
+            if (error != platform::kErrorInsufficientBuffer || required <= buffer.size()) {
                 result = {CardSearch::ScanFailed, error};
                 searching = false;
                 break;

@@ -17,7 +17,18 @@ namespace {
 constexpr std::wstring_view kClientProgram = L"Lumaris.exe";
 constexpr std::wstring_view kStartMenuFolder = L"DVR\\Lumaris";
 
+constexpr std::wstring_view kUninstaller = L"uninstall.exe";
+
 } // namespace
+
+InstallDepth ClientDepth(const std::vector<std::wstring>& files, int count)
+{
+    InstallDepth depth;
+    depth.AddFile(kClientProgram);
+    depth.AddFile(kUninstaller);
+    depth.AddListedFiles(files, count);
+    return depth;
+}
 
 bool CopyClientFiles(CSetupDlg& menu)
 {
@@ -46,13 +57,14 @@ void CreateClientShortcuts()
     if (client) {
         CreateProgramsShortcut(kStartMenuFolder, L"\\lumaris.lnk", *client);
     }
-    if (const auto uninstaller = InstallPath(L"uninstall.exe")) {
+    if (const auto uninstaller = InstallPath(kUninstaller)) {
         CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller);
     }
 }
 
 void CSetupDlg::InstallClient()
 {
+    m_dlgDir.SetInstallDepth(ClientDepth(Files(), FileCount()));
     if (!RunInstallPages(false)) {
         return;
     }

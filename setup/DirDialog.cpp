@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::size_t kTextCapacity = 256;
 constexpr std::size_t kBrowseTitleCapacity = 64;
-// g_szInstallDir holds 260 characters with its terminator.
-constexpr std::size_t kPathCapacity = 260;
 constexpr std::uint16_t kChineseTaiwan = 0x0404;
 
 // What the page offers for each product.
@@ -129,9 +127,10 @@ void CDirDialog::OnBnClickedBrowse()
         folder += L'\\';
     }
     folder += CurrentDestination().folderName;
-    if (folder.size() >= kPathCapacity) {
-        // Cut to fit, the path would name some other folder: the box keeps the
-        // folder it had and the user hears why.
+    if (!m_depth.FitsBelow(folder)) {
+        // Windows would make neither the folder nor what goes below it, and a
+        // path cut to fit g_szInstallDir would name some other folder: the box
+        // keeps the folder it had and the user hears why.
         MessageBox(GetCatalogText(
             L"Folder_too_long", L"The path of this folder is too long. Please choose another folder.", kTextCapacity));
         return;
@@ -142,7 +141,8 @@ void CDirDialog::OnBnClickedBrowse()
 void CDirDialog::OnBnClickedOk()
 {
     m_nPageResult = kPageNext;
-    // The box only ever holds a default or a browsed folder that fits.
+    // The box only ever holds a default or a browsed folder deep enough for
+    // the install.
     g_szInstallDir.Clear();
     g_szInstallDir.AssignWhole(GetDlgItemText(IDC_DESTINATION));
     g_nVideoFormat = IsDlgButtonChecked(IDC_PAL) != 0 ? 1 : 0;

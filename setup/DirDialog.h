@@ -4,6 +4,7 @@
 // and, for the recorder, choose PAL or NTSC. "Next >" stores both in the
 // install state.
 
+#include "setup/InstallDepth.h"
 #include "ui/Dialog.h"
 
 class CDirDialog : public ui::CDialog {
@@ -12,6 +13,10 @@ public:
 
     // 1 back, 2 next, 3 leave setup; read by the sequence after DoModal.
     int m_nPageResult = 1;
+
+    // What the coming install puts below its folder; a browsed folder that
+    // cannot hold it is refused. Set by the sequence before the page shows.
+    void SetInstallDepth(const InstallDepth& depth) { m_depth = depth; }
 
 protected:
     bool PreTranslateMessage(const ui::Message& msg) override;
@@ -25,4 +30,6 @@ protected:
 
 private:
     void LoadPageTexts();
+
+    InstallDepth m_depth;
 };

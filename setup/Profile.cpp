@@ -270,20 +270,16 @@ void SetValue(Document& doc, std::wstring_view section, std::wstring_view key, s
     doc.lines.insert(at, NewLine(std::wstring(key) + L"=" + std::wstring(value)));
 }
 
-// The number at the start of the value. Like the platform, it wraps modulo 2^32
-// instead of failing on overflow.
+// The decimal number at the start of the value; a sign is no digit, so a signed
+// value gives 0. Like the platform, it wraps modulo 2^32 instead of failing on
+// overflow.
 int LeadingNumber(std::wstring_view value)
 {
-    bool negative = false;
-    if (!value.empty() && (value.front() == L'-' || value.front() == L'+')) {
-        negative = value.front() == L'-';
-        value.remove_prefix(1);
-    }
     std::uint32_t number = 0;
     for (; !value.empty() && value.front() >= L'0' && value.front() <= L'9'; value.remove_prefix(1)) {
         number = number * 10u + static_cast<std::uint32_t>(value.front() - L'0');
     }
-    return static_cast<int>(negative ? 0u - number : number);
+    return static_cast<int>(number);
 }
 
 } // namespace
@@ -305,16 +301,40 @@ int ReadProfileInt(const std::wstring& file, std::wstring_view section, std::wst
     return value ? LeadingNumber(*value) : defaultValue;
 }
 
+std::wstring ProfileReplacementPath(const std::wstring& file)
+{
+    // As long as the file's own path: whatever path fits, fits its replacement.
+    std::wstring path = file;
+    if (!path.empty()) {
+        path.back() = path.back() == L'~' ? L'_' : L'~';
+    }
+    return path;
+}
+
 bool WriteProfileString(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                         std::wstring_view value)
 {
+    platform::IFiles& files = platform::Files();
     Document doc;
     std::string bytes;
-    if (platform::Files().ReadFile(file, bytes)) {
+    if (files.ReadFile(file, bytes)) {
         doc = Parse(bytes);
-    } else if (platform::Files().FileExists(file)) {
+    } else if (files.FileExists(file)) {
         return false; // there but not readable: rewriting it would lose what it holds
     }
     SetValue(doc, section, key, value);
-    return platform::Files().WriteFile(file, Serialize(doc));
+    // The file holds settings of the recorder's own besides ours: the new text
+    // goes into a file beside it, which takes its place only once it is whole.
+    // A full disk or a failed write leaves the old file as it was.
+    const std::wstring replacement = ProfileReplacementPath(file);
+    const std::string text = Serialize(doc);
+    bool written = false;
+    if (auto stream = files.CreateForWriting(replacement)) {
+        written = stream->Write(text.data(), text.size()) && stream->Close();
+    }
+    if (written && files.MoveReplacing(replacement, file)) {
+        return true;
+    }
+    files.Delete(replacement);
+    return false;
 }

@@ -24,13 +24,21 @@
 std::wstring ReadProfileString(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                                std::wstring_view defaultText, std::size_t capacity);
 
-// The decimal number at the start of the value, after an optional sign; a value that
-// does not start with a digit gives 0, a missing file, section or key the default.
+// The decimal number at the start of the value; a value that does not start with a
+// digit (a sign included) gives 0, a missing file, section or key the default.
 int ReadProfileInt(const std::wstring& file, std::wstring_view section, std::wstring_view key, int defaultValue);
 
 // Creates the file (8-bit text) when missing, appends the section when missing,
 // replaces the value of an existing key in place, and otherwise appends the key to
-// its section. Every other line stays as it was. Returns true on success, though
-// callers ignore it.
+// its section. Every other line stays as it was. The whole file is replaced at
+// once: the new text is written to ProfileReplacementPath(file), which then takes
+// the file's place; a write that fails leaves the old file whole, and so does a
+// read-only file, as Windows' own profile writer would. Returns true on success,
+// though callers ignore it.
 bool WriteProfileString(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                         std::wstring_view value);
+
+// The file beside `file` that a write fills before it takes the file's place: the
+// same path with its last character made a '~' ("config" -> "confi~"), or a '_'
+// where it is one.
+std::wstring ProfileReplacementPath(const std::wstring& file);

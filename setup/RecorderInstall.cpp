@@ -51,7 +51,30 @@ const RecorderLanguage& ChosenRecorderLanguage()
 
 constexpr std::wstring_view kStartMenuFolder = L"DVR\\DVR";
 
+constexpr std::wstring_view kConfigFile = L"config";
+
+// Named by the install itself, beside what the file list brings; the
+// registration command is written there by the finish page.
+constexpr std::array<std::wstring_view, 4> kRecorderOwnFiles = {kConfigFile, L"dvr.exe", L"uninstall.exe", L"run.cmd"};
+
 } // namespace
+
+InstallDepth RecorderDepth(const std::vector<std::wstring>& files, int count)
+{
+    InstallDepth depth;
+    for (const std::wstring_view name : kRecorderFolders) {
+        depth.AddFolder(name);
+    }
+    for (const std::wstring_view name : kRecorderOwnFiles) {
+        depth.AddFile(name);
+    }
+    for (const std::wstring_view name : kBrowserControlFiles) {
+        depth.AddFile(name);
+    }
+    depth.AddFile(ChosenRecorderLanguage().helpFile);
+    depth.AddListedFiles(files, count);
+    return depth;
+}
 
 void CreateRecorderFolders()
 {
@@ -78,7 +101,7 @@ bool CopyRecorderFiles(CSetupDlg& menu)
 
 void WriteRecorderConfig()
 {
-    const auto config = InstallPath(L"config");
+    const auto config = InstallPath(kConfigFile);
     if (!config) {
         return;
     }
@@ -122,6 +145,7 @@ void CreateRecorderShortcuts()
 
 void CSetupDlg::InstallRecorder()
 {
+    m_dlgDir.SetInstallDepth(RecorderDepth(Files(), FileCount()));
     if (!RunInstallPages(true)) {
         return;
     }

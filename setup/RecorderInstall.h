@@ -2,7 +2,18 @@
 // The recorder's installation after its pages: folder tree, copies,
 // configuration file and shortcuts. The page loop is CSetupDlg::InstallRecorder.
 
+#include "setup/InstallDepth.h"
+
+#include <string>
+#include <vector>
+
 class CSetupDlg;
+
+// Everything the recorder's install makes below its folder: its sub-folders,
+// the listed files (`count` of `files`), the browser control's files, the
+// configuration, the help file of the chosen language and the registration
+// command of the finish page.
+InstallDepth RecorderDepth(const std::vector<std::wstring>& files, int count);
 
 // Creates the destination folder and its sub-folders, one level each, in the
 // order the recorder expects them.

@@ -102,7 +102,9 @@ int CSetupDlg::UnpackWorker()
 
     const std::wstring program = platform::System().ModulePath();
     const auto slash = program.find_last_of(L'\\');
-    if (slash == std::wstring::npos) {
+    // Without a work folder (no temporary folder) the copies' paths would be
+    // relative and land in whatever folder is current.
+    if (slash == std::wstring::npos || m_strWorkDir.empty()) {
         g_bPayloadReady.store(1, std::memory_order_release);
         return 0;
     }

@@ -475,6 +475,22 @@ TEST_F(CardDriver, APropertyErrorOtherThanTheTwoKnownEndsTheSearch)
     EXPECT_EQ(devices.LastError(), kDeviceNotConnected);
 }
 
+TEST_F(CardDriver, APropertyThatStillDoesNotFitTheSizeItAskedForEndsTheSearch)
+{
+    devices.AddDevice(L"PCI\\CARD", MultiString({kId}));
+    // The first device's read with the buffer it asked for fails as too small
+    // again, and again, without asking for more.
+    for (int occurrence = 2; occurrence <= 40; ++occurrence) {
+        devices.Fail({DeviceCall::GetDeviceRegistryProperty, platform::kErrorInsufficientBuffer, occurrence});
+    }
+    const CardSearchResult search = FindCardDevice();
+    EXPECT_EQ(search.outcome, CardSearch::ScanFailed);
+    EXPECT_EQ(search.error, platform::kErrorInsufficientBuffer);
+    EXPECT_EQ(Count(Calls(), DeviceCall::GetDeviceRegistryProperty), 2) << "no read with the same size again";
+    EXPECT_EQ(Count(Calls(), DeviceCall::EnumDeviceInfo), 1);
+    EXPECT_EQ(devices.OpenSets(), 0u);
+}
+
 TEST_F(CardDriver, TheFirstScanFailureShowsTheNoCardPromptAndLaterOnesDoNot)
 {
     devices.Fail({DeviceCall::EnumDeviceInfo, kAccessDenied});

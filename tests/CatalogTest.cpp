@@ -4,14 +4,21 @@
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
+#include "setup/Profile.h"
 
+#include "platform/TextEncoding.h"
 #include "platform/sim/SimulatedMachine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -285,5 +292,151 @@ TEST(InstallState, ResetRestoresProcessStartValues)
     EXPECT_EQ(g_nExtractTicks, 0);
     EXPECT_EQ(g_nDriverScanErrors, 0);
 }
+
+// ---------------------------------------------------------------------------
+// The demo catalogs carry every key the programs look up, in every language
+
+// The keys looked up in "version" beside the program, before the payload.
+const std::vector<std::wstring> kVersionKeys = {
+    L"Setup",
+    L"Select_language",
+    L"Next",
+    L"English",
+    L"Portuguese",
+    L"Simplified Chinese",
+    L"Traditional Chinese",
+    L"Extract_file",
+    L"Extract_info",
+};
+
+// The keys looked up in the payload's "info", by GetCatalogText and from the
+// pages' tables.
+const std::vector<std::wstring> kInfoKeys = {
+    L"Setup",
+    L"Install_dvr",
+    L"Install_client",
+    L"Install_IE_Control",
+    L"Exit",
+    L"DRIVER_APP",
+    L"INSTALL_DRIVER_PROMPT",
+    L"DRIVER_INSTALL_SUCCESS",
+    L"DVR_install_directory",
+    L"IE_ininstall_directory",
+    L"Client_install_directory",
+    L"Select_video_format",
+    L"PAL",
+    L"NTSL",
+    L"Destination_folder",
+    L"Browse",
+    L"Back",
+    L"Next",
+    L"Cancel",
+    L"Choose_folder",
+    L"Folder_too_long",
+    L"Record_driver",
+    L"Select_record_driver",
+    L"Record_note_prompt",
+    L"Driver_for_record",
+    L"Total_space",
+    L"Free_space",
+    L"Driver_error",
+    L"Processing_completed",
+    L"COPY_FILE",
+    L"Setup_finish",
+    L"Install_DVR_success",
+    L"Run_DVR",
+    L"Register_IE",
+    L"Install_IE_success",
+    L"Install_client_success",
+    L"Run_client",
+    L"Finish",
+    L"No_card_prompt",
+};
+
+std::string ReadSourceFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file.good()) << path;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+struct DemoSectionCase {
+    const char* name;
+    const char* file; // below the demo folder
+    std::wstring section;
+    const std::vector<std::wstring>* keys;
+};
+
+class DemoCatalog : public CatalogFixture, public ::testing::TestWithParam<DemoSectionCase> {};
+
+TEST_P(DemoCatalog, HasEveryKeyInEveryLanguage)
+{
+    const std::wstring path = L"C:\\demo\\catalog";
+    machine.files.AddFile(path, ReadSourceFile(std::string(DVR_DEMO_DIR) + "/" + GetParam().file));
+    constexpr std::wstring_view kMissing = L"\x1F missing";
+    for (const std::wstring& key : *GetParam().keys) {
+        EXPECT_NE(ReadProfileString(path, GetParam().section, key, kMissing, 1024), kMissing)
+            << platform::WideToUtf8(key);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, DemoCatalog,
+    ::testing::Values(DemoSectionCase{"version_english", "version", L"English", &kVersionKeys},
+                      DemoSectionCase{"version_portuguese", "version", L"Portuguese", &kVersionKeys},
+                      DemoSectionCase{"version_simplified", "version", L"Simplified Chinese", &kVersionKeys},
+                      DemoSectionCase{"version_traditional", "version", L"Traditional Chinese", &kVersionKeys},
+                      DemoSectionCase{"info_english", "payload/info", L"english", &kInfoKeys},
+                      DemoSectionCase{"info_portuguese", "payload/info", L"portuguese", &kInfoKeys},
+                      DemoSectionCase{"info_simplified", "payload/info", L"simplified", &kInfoKeys},
+                      DemoSectionCase{"info_traditional", "payload/info", L"traditional", &kInfoKeys}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the sources name catalog keys, and which catalog each is looked up in:
+// a key added to the code is added to the lists above, and so checked in the
+// demo catalogs.
+struct KeySourceCase {
+    const char* name;
+    const char* file;    // below the source folder
+    const char* pattern; // the key is its first group
+    const std::vector<std::wstring>* keys;
+};
+
+class CatalogKeySources : public ::testing::TestWithParam<KeySourceCase> {};
+
+TEST_P(CatalogKeySources, NameOnlyListedKeys)
+{
+    const std::string source = ReadSourceFile(std::string(DVR_SOURCE_DIR) + "/" + GetParam().file);
+    const std::regex pattern(GetParam().pattern);
+    int found = 0;
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), pattern); it != std::sregex_iterator(); ++it) {
+        ++found;
+        const std::wstring key = platform::Utf8ToWide((*it)[1].str());
+        const auto& keys = *GetParam().keys;
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << (*it)[1].str();
+    }
+    EXPECT_GT(found, 0) << "the pattern no longer finds the file's keys";
+}
+
+constexpr const char* kDirectLookup = R"re(GetCatalogText\(\s*L"([^"]+)")re";
+constexpr const char* kTableEntry = R"re(\{\s*L"([A-Za-z_]+)",\s*L")re";
+constexpr const char* kLanguageDialogLookup = R"re(text\(L"([^"]+)")re";
+constexpr const char* kExtractionDialogLookup = R"re(ReadProfileString\(catalog,\s*section,\s*L"([^"]+)")re";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CatalogKeySources,
+    ::testing::Values(KeySourceCase{"language_dialog", "setup/LanguageDlg.cpp", kLanguageDialogLookup, &kVersionKeys},
+                      KeySourceCase{"extraction_dialog", "setup/ExtractDlg.cpp", kExtractionDialogLookup,
+                                    &kVersionKeys},
+                      KeySourceCase{"main_menu", "setup/SetupDlg.cpp", kDirectLookup, &kInfoKeys},
+                      KeySourceCase{"destination_page", "setup/DirDialog.cpp", kDirectLookup, &kInfoKeys},
+                      KeySourceCase{"destination_page_table", "setup/DirDialog.cpp", kTableEntry, &kInfoKeys},
+                      KeySourceCase{"record_page", "setup/RecordDlg.cpp", kDirectLookup, &kInfoKeys},
+                      KeySourceCase{"record_page_table", "setup/RecordDlg.cpp", kTableEntry, &kInfoKeys},
+                      KeySourceCase{"copy_page", "setup/CopyDialog.cpp", kDirectLookup, &kInfoKeys},
+                      KeySourceCase{"finish_page", "setup/FinishDialog.cpp", kDirectLookup, &kInfoKeys},
+                      KeySourceCase{"finish_page_table", "setup/FinishDialog.cpp", kTableEntry, &kInfoKeys},
+                      KeySourceCase{"card_driver", "setup/CardDriver.cpp", kDirectLookup, &kInfoKeys}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

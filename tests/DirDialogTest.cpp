@@ -2,9 +2,14 @@
 // kind, the folder browser and the product's folder name, what "Next >" stores
 // and how the page is left.
 
+#include "setup/BrowserControlInstall.h"
+#include "setup/ClientInstall.h"
 #include "setup/DirDialog.h"
+#include "setup/RecorderInstall.h"
 #include "setup/PageResult.h"
 #include "support/PageWorld.h"
+
+#include <functional>
 
 namespace {
 
@@ -18,6 +23,34 @@ class DirPage : public PageWorld {
 protected:
     // Shows the page once; `step` acts on it and must close it.
     int Show(const ui::headless::Step& step) { return ShowPage(page, IDD_DIR, step); }
+
+    // Browses twice: first to a folder whose destination has `fits` characters, then
+    // to one a character longer, which is refused with the page's message while the
+    // box keeps the first.
+    void BrowseToTheLongestAndOneMore(std::size_t fits, std::wstring_view name)
+    {
+        const std::wstring longest = L"D:\\" + std::wstring(fits - 4 - name.size(), L'f');
+        const std::wstring shown = longest + L"\\" + std::wstring(name);
+        machine.shell.browseAnswers = {longest, longest + L"g"};
+        ui.Then(IDD_DIR, [&shown](Screen& s) {
+            s.Click(IDC_BROWSE);
+            EXPECT_EQ(s.Text(IDC_DESTINATION), shown);
+            s.Click(IDC_BROWSE);
+        });
+        ui.Then(kMessageBox, [](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId),
+                      L"The path of this folder is too long. Please choose another folder.");
+            s.Click(ui::kIdOk);
+        });
+        ui.Then(IDD_DIR, [&shown](Screen& s) {
+            EXPECT_EQ(s.Text(IDC_DESTINATION), shown);
+            s.Click(ui::kIdOk);
+        });
+        page.DoModal();
+        EXPECT_EQ(g_szInstallDir.View(), shown);
+        ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+        EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_DIR);
+    }
 
     CDirDialog page;
 };
@@ -206,29 +239,49 @@ TEST_F(DirPage, TheBrowserTitleComesFromTheCatalogCutToItsBuffer)
     EXPECT_EQ(machine.shell.browseTitles, std::vector<std::wstring>{std::wstring(63, L't')});
 }
 
-TEST_F(DirPage, ABrowsedPathThatWouldNotFitIsRefusedWithAMessageAndTheBoxKeepsItsFolder)
+TEST_F(DirPage, WithNothingBelowItAFolderMayHaveTheLengthWindowsMakes) { BrowseToTheLongestAndOneMore(247, L"dvr"); }
+
+struct DepthCase {
+    const char* name;
+    int kind;
+    std::wstring_view folderName;
+    std::function<InstallDepth()> depth;
+    std::size_t longest; // the longest destination that holds the whole install
+};
+
+class DirPageDepth : public DirPage, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(DirPageDepth, RefusesAFolderThatCannotHoldTheDeepestPathOfTheInstall)
 {
-    const std::wstring fits = L"D:\\" + std::wstring(252, L'f');    // + "\dvr" = 259 characters
-    const std::wstring tooLong = L"D:\\" + std::wstring(253, L'f'); // + "\dvr" = 260 characters
-    machine.shell.browseAnswers = {fits, tooLong};
-    ui.Then(IDD_DIR, [&fits](Screen& s) {
-        s.Click(IDC_BROWSE);
-        EXPECT_EQ(s.Text(IDC_DESTINATION), fits + L"\\dvr");
-        s.Click(IDC_BROWSE);
-    });
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"The path of this folder is too long. Please choose another folder.");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_DIR, [&fits](Screen& s) {
-        EXPECT_EQ(s.Text(IDC_DESTINATION), fits + L"\\dvr");
-        s.Click(ui::kIdOk);
-    });
-    page.DoModal();
-    EXPECT_EQ(g_szInstallDir.View(), fits + L"\\dvr");
-    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-    EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_DIR);
+    g_nProductKind = GetParam().kind;
+    page.SetInstallDepth(GetParam().depth());
+    BrowseToTheLongestAndOneMore(GetParam().longest, GetParam().folderName);
 }
+
+const std::vector<std::wstring> kDeepList = {L"dvr.exe", L"bmp\\" + std::wstring(230, L'b')};
+const std::vector<std::wstring> kListWithSkippedEntries = {
+    std::wstring(100, L'c'),            // "\" and 100: the deepest that counts
+    L"..\\" + std::wstring(200, L'u'),  // climbs out: never copied
+    L"C:\\" + std::wstring(200, L'a'),  // absolute: never copied
+    L"aux\\" + std::wstring(200, L'd'), // a device name: never copied
+    std::wstring(259, L'l'),            // fits no folder at all
+    std::wstring(200, L'n'),            // beyond the list's count
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, DirPageDepth,
+    ::testing::Values(
+        // "\alarm picture" below the folder: 247 - 14.
+        DepthCase{"recorder_folders", kProductRecorder, L"dvr", [] { return RecorderDepth({}, 0); }, 233},
+        // "\bmp\" and 230 characters: 259 - 235.
+        DepthCase{"recorder_list", kProductRecorder, L"dvr", [] { return RecorderDepth(kDeepList, 2); }, 24},
+        // "\uninstall.exe": 259 - 14.
+        DepthCase{"client", kProductClient, L"lumaris", [] { return ClientDepth({}, 0); }, 245},
+        DepthCase{"client_list", kProductClient, L"lumaris", [] { return ClientDepth(kListWithSkippedEntries, 5); },
+                  158},
+        // "\orvanta.ocx" fits any folder Windows makes.
+        DepthCase{"browser_control", kProductBrowserControl, L"orvanta", [] { return BrowserControlDepth(); }, 247}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class DirPageLeaving : public DirPage, public ::testing::WithParamInterface<LeaveCase> {};
 

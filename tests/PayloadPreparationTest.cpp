@@ -6,6 +6,7 @@
 #include "setup/Catalog.h"
 #include "setup/Profile.h"
 #include "setup/SetupDlg.h"
+#include "support/FileWatch.h"
 #include "support/PayloadWorld.h"
 
 namespace {
@@ -116,6 +117,26 @@ INSTANTIATE_TEST_SUITE_P(Folders, LogoCopies,
                          ::testing::Values(LogoCase{"with_folders", true}, LogoCase{"without_folders", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PayloadPreparation, WithoutATemporaryFolderTheLogoIsCopiedNowhere)
+{
+    machine.system.tempPath.clear();
+    machine.files.AddFile(std::wstring(kSetupFolder) + L"logo\\logo.bmp", "BM-logo");
+    testing_support::FileWatch watch(machine);
+    platform::SetCurrentMachine(&watch);
+    ShipPayload();
+    ExtractionRuns();
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(RunMenuUntilExit(), -1);
+    platform::SetCurrentMachine(&machine);
+    // A path without its drive would be taken relative to the current folder.
+    for (const std::wstring& path : watch.touched) {
+        EXPECT_TRUE(path.size() > 3 && path[1] == L':' && path[2] == L'\\') << Narrow(path);
+    }
+}
+
 TEST_F(PayloadPreparation, AMissingArchiveEndsTheProgramWithStatusMinusOne)
 {
     ui.Then(IDD_EXTRACT, [this](Screen& s) {
@@ -133,6 +154,12 @@ TEST_F(PayloadPreparation, AMissingArchiveEndsTheProgramWithStatusMinusOne)
         s.Click(ui::kIdOk);
     });
     EXPECT_EQ(RunMenuUntilExit(), -1);
+    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+    // The worker's box has no owner: owned by the extraction dialog it would
+    // disable a window of another thread. It stays on top so the user sees it.
+    EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, -1);
+    EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk | ui::kMbTopmost);
+    EXPECT_EQ(ui.MessageBoxes()[1].ownerTemplate, IDD_SETUP_DIALOG) << "the menu, whose start shows it";
     EXPECT_TRUE(machine.files.FolderExists(WorkFolder())) << "nothing cleans up on this path";
     EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
 }

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -156,8 +158,9 @@ const IntCase kIntCases[] = {
     {"DigitsThenText", LanguageFile("12abc"), 12},
     {"TextGivesZero", LanguageFile("abc"), 0},
     {"EmptyValueGivesZero", LanguageFile(""), 0},
-    {"NegativeSign", LanguageFile("-2"), -2},
-    {"PlusSign", LanguageFile("+5"), 5},
+    // A sign is no digit: a signed value does not start with one.
+    {"MinusSignGivesZero", LanguageFile("-2"), 0},
+    {"PlusSignGivesZero", LanguageFile("+2"), 0},
     {"SignWithoutDigitsGivesZero", LanguageFile("-x"), 0},
     {"BlanksAroundRemoved", LanguageFile(" \t7 \t"), 7},
     {"QuotedNumber", LanguageFile("\"2\""), 2},
@@ -242,6 +245,10 @@ TEST_P(ProfileWrite, ProducesFileAndReadsBack)
 
     EXPECT_EQ(machine.files.Contents(kFile), c.after);
     EXPECT_EQ(ReadProfileString(kFile, c.section, c.key, L"not written", 260), c.value);
+    std::vector<platform::FolderEntry> entries;
+    ASSERT_TRUE(machine.files.ListFolder(L"C:\\dvr", entries));
+    ASSERT_EQ(entries.size(), 1u) << "nothing else is left beside the file";
+    EXPECT_EQ(entries[0].name, L"config");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, ProfileWrite, ::testing::ValuesIn(kWriteCases), ::testing::PrintToStringParamName());
@@ -267,5 +274,38 @@ TEST_F(ProfileWriteFailure, OverUnreadableFileFailsAndKeepsItsBytes)
 
     EXPECT_EQ(machine.files.Contents(kFile), bytes);
 }
+
+// A file that cannot take the new text keeps what it held, every other setting
+// included, and nothing else is left beside it.
+struct KeptCase {
+    const char* name;
+    std::function<void(platform::sim::SimFileSystem&)> prepare;
+};
+
+class ProfileWriteKeeps : public ProfileFixture, public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(ProfileWriteKeeps, TheOldFileWhole)
+{
+    const std::string bytes = "[VIDEOFORMAT]\r\nvformat=1\r\n[RECORD]\r\npicture=D:\\pictures\r\nquality=high\r\n";
+    Prepare(FileState::Present, bytes, 1252);
+    GetParam().prepare(machine.files);
+    const auto before = machine.files.AllPaths();
+
+    EXPECT_FALSE(WriteProfileString(kFile, L"VIDEOFORMAT", L"vformat", L"0"));
+
+    EXPECT_EQ(machine.files.Contents(kFile), bytes);
+    EXPECT_EQ(machine.files.AllPaths(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ProfileWriteKeeps,
+    ::testing::Values(
+        // The new text is as long as the old one: the disk fills halfway through it.
+        KeptCase{"disk_full_midway", [](platform::sim::SimFileSystem& files) { files.freeSpace = 30; }},
+        // Windows' own profile writer cannot open a read-only file for writing.
+        KeptCase{"read_only",
+                 [](platform::sim::SimFileSystem& files) { files.SetAttributes(kFile, platform::kAttributeReadOnly); }},
+        KeptCase{"held_open_by_another_program", [](platform::sim::SimFileSystem& files) { files.MakeInUse(kFile); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -187,6 +187,28 @@ TEST_F(RecorderSequence, WithoutACardNoPageIsShown)
     EXPECT_TRUE(PagesShown().empty());
 }
 
+TEST_F(RecorderSequence, ADestinationTooDeepForTheRecordersFoldersIsRefusedOnItsPage)
+{
+    // + "\dvr" = 234 characters: the folder fits, but "\alarm picture" below it
+    // would end at 248, one more than Windows makes.
+    const std::wstring browsed = L"D:\\" + std::wstring(227, L'd');
+    machine.files.AddFolder(browsed);
+    machine.shell.browseAnswers = {browsed};
+    StartOnInstallDvr();
+    ui.Then(IDD_DIR, [](Screen& s) { s.Click(IDC_BROWSE); });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"The path of this folder is too long. Please choose another folder.");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_DIR, [](Screen& s) {
+        EXPECT_EQ(s.Text(IDC_DESTINATION), kFolder) << "the box keeps the folder it had";
+        s.Click(IDC_DIR_BACK);
+    });
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    ExpectNothingInstalledIn(browsed + L"\\dvr");
+}
+
 // --- what a completed install leaves ------------------------------------------
 
 class RecorderInstalled : public RecorderSequence {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -48,6 +49,84 @@ TEST_F(SimFiles, CreatingNeedsTheParentFolder)
     EXPECT_FALSE(files.CreateFolder(L"C:\\missing")) << "the name exists";
     EXPECT_TRUE(files.WriteFile(L"C:\\missing\\a.txt", "x"));
 }
+
+// Without long-path awareness: a folder path of 247 characters is the longest
+// CreateDirectoryW makes, a file path of 259 the longest a file may have.
+struct PathLimitCase {
+    const char* name;
+    std::size_t length; // of the whole path
+    bool folder;
+    bool created;
+};
+
+class SimPathLimits : public SimFiles, public ::testing::WithParamInterface<PathLimitCase> {};
+
+TEST_P(SimPathLimits, RefuseWhatWindowsRefusesAndCreateNothing)
+{
+    const std::wstring parent = L"C:\\" + std::wstring(200, L'p');
+    files.AddFolder(parent);
+    const std::wstring path = parent + L"\\" + std::wstring(GetParam().length - parent.size() - 1, L'n');
+    ASSERT_EQ(path.size(), GetParam().length);
+    const bool created = GetParam().folder ? files.CreateFolder(path) : files.WriteFile(path, "x");
+    EXPECT_EQ(created, GetParam().created);
+    EXPECT_EQ(files.Exists(path), GetParam().created);
+    if (!GetParam().folder) {
+        EXPECT_EQ(files.CreateForWriting(path) != nullptr, GetParam().created);
+        files.AddFile(parent + L"\\s", "copied");
+        EXPECT_EQ(files.Copy(parent + L"\\s", path, false), GetParam().created);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SimPathLimits,
+                         ::testing::Values(PathLimitCase{"folder_247", 247, true, true},
+                                           PathLimitCase{"folder_248", 248, true, false},
+                                           PathLimitCase{"folder_255", 255, true, false},
+                                           PathLimitCase{"file_259", 259, false, true},
+                                           PathLimitCase{"file_260", 260, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A replacement takes the target's place whole, or leaves both as they were.
+struct ReplaceCase {
+    const char* name;
+    std::function<void(SimFileSystem&)> prepare; // the source C:\\d\\new is there, "new"
+    bool replaced;
+};
+
+class SimReplace : public SimFiles, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(SimReplace, TakesTheTargetsPlaceWholeOrChangesNothing)
+{
+    files.AddFile(L"C:\\d\\new", "new");
+    GetParam().prepare(files);
+    const auto target = files.Contents(L"C:\\d\\config");
+    EXPECT_EQ(files.MoveReplacing(L"C:\\d\\new", L"C:\\d\\config"), GetParam().replaced);
+    if (GetParam().replaced) {
+        EXPECT_EQ(files.Contents(L"C:\\d\\config"), "new");
+        EXPECT_FALSE(files.Exists(L"C:\\d\\new"));
+    } else {
+        EXPECT_EQ(files.Contents(L"C:\\d\\config"), target);
+        EXPECT_EQ(files.Contents(L"C:\\d\\new"), "new");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, SimReplace,
+    ::testing::Values(ReplaceCase{"missing", [](SimFileSystem&) {}, true},
+                      ReplaceCase{"a_file", [](SimFileSystem& f) { f.AddFile(L"C:\\d\\config", "old"); }, true},
+                      ReplaceCase{"read_only",
+                                  [](SimFileSystem& f) {
+                                      f.AddFile(L"C:\\d\\config", "old");
+                                      f.SetAttributes(L"C:\\d\\config", kAttributeReadOnly);
+                                  },
+                                  false},
+                      ReplaceCase{"held_open",
+                                  [](SimFileSystem& f) {
+                                      f.AddFile(L"C:\\d\\config", "old");
+                                      f.MakeInUse(L"C:\\d\\config");
+                                  },
+                                  false},
+                      ReplaceCase{"a_folder", [](SimFileSystem& f) { f.AddFolder(L"C:\\d\\config"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimFiles, AReadOnlyOrBusyFileCanBeNeitherDeletedNorOverwritten)
 {

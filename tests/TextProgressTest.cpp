@@ -307,6 +307,22 @@ TEST_F(TextProgress, SetPosWithoutAWindowReturnsMinusOneAndStoresNothing)
     EXPECT_EQ(dialog.m_ctrlProgress.GetPos(), 40) << "kept for the next showing";
 }
 
+TEST_F(TextProgress, AWindowTextWithoutAWindowIsIgnoredLikeAPosition)
+{
+    CTextProgressCtrl& bar = dialog.m_ctrlProgress;
+    bar.SetWindowText(L"Copying");
+    EXPECT_EQ(bar.GetWindowText(), L"") << "no window, no text";
+    EXPECT_EQ(bar.SetPos(40), -1);
+
+    Show([](Screen& s, CTextProgressCtrl& shown) {
+        EXPECT_EQ(Texts(s.PaintItem(kBarId)).at(0).text, L"0%") << "nothing was kept for the window";
+        shown.SetWindowText(L"Copying");
+        EXPECT_EQ(shown.GetWindowText(), L"Copying");
+    });
+    bar.SetWindowText(L"after the window went");
+    EXPECT_EQ(bar.GetWindowText(), L"");
+}
+
 TEST_F(TextProgress, EveryShowingBindsTheBarAgain)
 {
     Show([](Screen&, CTextProgressCtrl& bar) { bar.SetPos(12); });

@@ -32,13 +32,21 @@ bool CControl::SubclassDlgItem(int id, CDialog& parent)
     return m_window != nullptr;
 }
 
+// Without a window there is nobody to send the message to: like SetPos, and like
+// the system's own calls on a window that is gone, the text goes nowhere.
 void CControl::SetWindowText(std::wstring_view text)
 {
+    if (m_window == nullptr) {
+        return;
+    }
     const std::wstring copy(text); // the message carries a terminated string
-    Window().SendSetText(copy.c_str());
+    m_window->SendSetText(copy.c_str());
 }
 
-std::wstring CControl::GetWindowText() const { return ReadWindowText(Window()); }
+std::wstring CControl::GetWindowText() const
+{
+    return m_window == nullptr ? std::wstring() : ReadWindowText(*m_window);
+}
 
 bool CControl::Accepts(ControlKind) const { return true; }
 

@@ -33,7 +33,8 @@ public:
     bool HasWindow() const { return m_window != nullptr; }
 
     // The window text, through the window-text messages (and so through this
-    // object's own handlers). Valid while the object has a window.
+    // object's own handlers). Without a window the text is dropped and reads
+    // back empty.
     void SetWindowText(std::wstring_view text);
     std::wstring GetWindowText() const;
 

@@ -30,6 +30,7 @@ inline constexpr unsigned kMbOkCancel = 0x01;
 inline constexpr unsigned kMbYesNo = 0x04;
 inline constexpr unsigned kMbIconWarning = 0x30;
 inline constexpr unsigned kMbIconInformation = 0x40;
+inline constexpr unsigned kMbTopmost = 0x40000;
 
 // The static that holds a message box's text.
 inline constexpr int kMessageBoxTextId = 0xFFFF;

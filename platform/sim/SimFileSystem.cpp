@@ -4,6 +4,16 @@
 
 namespace platform::sim {
 
+namespace {
+
+// Without long-path awareness Windows refuses a file path of 260 characters or
+// more, and CreateDirectoryW keeps room for an 8.3 name below every folder it
+// makes: a folder path of 248 characters or more is refused.
+constexpr std::size_t kLongestFilePath = 259;
+constexpr std::size_t kLongestFolderPath = 247;
+
+} // namespace
+
 class SimWriteStream : public IWriteStream {
 public:
     SimWriteStream(SimFileSystem& files, std::wstring key) : m_files(files), m_key(std::move(key)) {}
@@ -227,7 +237,7 @@ std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring
     const std::wstring key = ResolveFile(path);
     const auto found = m_nodes.find(key);
     const Node* existing = found == m_nodes.end() ? nullptr : &found->second;
-    if (!ParentIsFolder(key) ||
+    if (path.size() > kLongestFilePath || !ParentIsFolder(key) ||
         (existing != nullptr && (existing->folder || existing->inUse || (existing->attributes & kAttributeReadOnly)))) {
         return nullptr;
     }
@@ -270,7 +280,7 @@ bool SimFileSystem::CreateFolder(const std::wstring& path)
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(path);
     const std::wstring key = Resolve(path);
-    if (m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
+    if (path.size() > kLongestFolderPath || m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
         return false;
     }
     Node& node = m_nodes[key];
@@ -355,7 +365,7 @@ std::unique_ptr<IFolderHold> SimFileSystem::CreatePrivateFolder(const std::wstri
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(path);
     const std::wstring key = Resolve(path);
-    if (m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
+    if (path.size() > kLongestFolderPath || m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
         return nullptr;
     }
     Node& node = m_nodes[key];
@@ -395,10 +405,11 @@ std::optional<std::wstring> SimFileSystem::KeyBelowWithoutLink(const std::wstrin
 bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Acting((folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\") + relative);
+    const std::wstring path = (folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\") + relative;
+    Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
     std::string bytes;
-    if (!key || !ReadFile(from, bytes)) {
+    if (path.size() > kLongestFilePath || !key || !ReadFile(from, bytes)) {
         return false;
     }
     const auto existing = m_nodes.find(*key);
@@ -435,6 +446,27 @@ bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& 
         return false; // a folder, not a file
     }
     m_nodes.erase(it); // a link goes itself; a file's attributes are made normal on the way
+    return true;
+}
+
+bool SimFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& to)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(to);
+    const auto source = m_nodes.find(Resolve(from));
+    const std::wstring targetKey = Resolve(to);
+    if (source == m_nodes.end() || source->second.folder || source->second.inUse || to.size() > kLongestFilePath ||
+        !ParentIsFolder(targetKey) || source->first == targetKey) {
+        return false;
+    }
+    const auto target = m_nodes.find(targetKey);
+    if (target != m_nodes.end() &&
+        (target->second.folder || target->second.inUse || (target->second.attributes & kAttributeReadOnly) != 0)) {
+        return false;
+    }
+    Node moved = std::move(source->second);
+    m_nodes.erase(source);
+    m_nodes[targetKey] = std::move(moved);
     return true;
 }
 

@@ -3,8 +3,10 @@
 // backslashes, names compared without regard to ASCII letter case, folders that
 // must exist before anything is created in them, attributes with the Windows
 // rules (a read-only file can be neither deleted nor overwritten), files held
-// open by another program, folder and file links, and a disk that can fill up.
-// Like the real one it may be used from several threads at once.
+// open by another program, folder and file links, a disk that can fill up, and
+// the path limits of a program without long-path awareness (folders of 247
+// characters, files of 259). Like the real one it may be used from several
+// threads at once.
 //
 // Another process of the same user, not elevated, can act on the disk while the
 // program runs ("Intruder..." below), and a test can let it act at the worst
@@ -44,6 +46,7 @@ public:
     std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override;
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
 
     // Whether the program under test runs elevated, as setup.exe asks to.
     bool elevated = true;

@@ -159,6 +159,11 @@ bool Win32Files::Copy(const std::wstring& from, const std::wstring& to, bool fai
     return ::CopyFileW(from.c_str(), to.c_str(), failIfExists) != FALSE;
 }
 
+bool Win32Files::MoveReplacing(const std::wstring& from, const std::wstring& to)
+{
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
 bool Win32Files::Delete(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != FALSE; }
 
 bool Win32Files::CreateFolder(const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != FALSE; }

@@ -27,6 +27,7 @@ public:
     std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override;
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
 };
 
 class Win32System : public ISystem {

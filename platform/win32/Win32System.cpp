@@ -33,8 +33,14 @@ bool Win32System::CreateSingleInstanceMutex(const std::wstring& name)
 {
     // The handle is deliberately never closed: the name stays taken until the
     // process ends.
+    // A copy started by another user, or elevated when we are not, holds a
+    // mutex whose access list does not let us open it: the name exists all the
+    // same, and another copy is running.
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
-    return mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mutex == nullptr) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 std::wstring Win32System::AnsiToWide(std::string_view bytes)

@@ -99,6 +99,12 @@ public:
         touched.push_back(path);
         return Disk().SetAttributes(path, attributes);
     }
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
+    {
+        touched.push_back(from);
+        touched.push_back(to);
+        return Disk().MoveReplacing(from, to);
+    }
 
 private:
     platform::IFiles& Disk() { return m_inner.files; }

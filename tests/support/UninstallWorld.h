@@ -149,6 +149,10 @@ public:
         changes.push_back({FileChange::Kind::Delete, path});
         return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
     }
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
+    {
+        return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
+    }
 
     std::vector<FileChange> changes;
 

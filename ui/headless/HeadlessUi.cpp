@@ -36,6 +36,28 @@ private:
     std::vector<HeadlessWindow*>& m_stack;
 };
 
+// While a box is up its owner is disabled.
+class OwnedBox {
+public:
+    explicit OwnedBox(HeadlessWindow* owner) : m_owner(owner)
+    {
+        if (m_owner != nullptr) {
+            m_owner->OwnedBoxShown();
+        }
+    }
+    ~OwnedBox()
+    {
+        if (m_owner != nullptr) {
+            m_owner->OwnedBoxGone();
+        }
+    }
+    OwnedBox(const OwnedBox&) = delete;
+    OwnedBox& operator=(const OwnedBox&) = delete;
+
+private:
+    HeadlessWindow* m_owner;
+};
+
 std::string DescribeTop(const HeadlessWindow& window)
 {
     std::string text =
@@ -64,13 +86,27 @@ int HeadlessUi::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog*)
     return result;
 }
 
+HeadlessWindow* HeadlessUi::BoxOwner(CDialog* owner)
+{
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        if (owner == nullptr || (*it)->Dialog() == owner) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
 int HeadlessUi::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type)
 {
-    const MessageBoxRecord record{std::wstring(text), std::wstring(caption), type,
-                                  owner != nullptr ? owner->Template().resourceId : -1};
+    // As the Win32 backend does: another thread's box has no owner (it would
+    // disable a dialog of this thread) and stays on top so the user sees it.
     if (std::this_thread::get_id() != m_uiThread) {
-        return ShowWorkerMessageBox(record);
+        return ShowWorkerMessageBox({std::wstring(text), std::wstring(caption), type | kMbTopmost, -1});
     }
+    HeadlessWindow* const ownerWindow = BoxOwner(owner);
+    const MessageBoxRecord record{std::wstring(text), std::wstring(caption), type,
+                                  ownerWindow != nullptr ? ownerWindow->Template().resourceId : -1};
+    const OwnedBox owned(ownerWindow);
     {
         const std::lock_guard<std::mutex> lock(m_workerMutex);
         m_messageBoxes.push_back(record);
@@ -151,7 +187,12 @@ int HeadlessUi::RunLoop(HeadlessWindow& window)
                 " met " + DescribeTop(window));
         }
         Screen screen(*this, window);
-        step(screen);
+        try {
+            step(screen);
+        } catch (...) {
+            ReleaseWorkers();
+            throw;
+        }
     }
     return window.Result();
 }
@@ -218,6 +259,7 @@ std::vector<std::vector<std::wstring>> Screen::ListRows(int id) const
 
 void Screen::TickListRow(int listId, int row)
 {
+    RequireEnabled();
     const ControlModel& list = m_window.Control(listId);
     if (!list.visible || !list.enabled || !m_window.IsVisible()) {
         throw ScriptError("list " + std::to_string(listId) + " cannot be clicked: it is hidden or disabled");
@@ -229,8 +271,17 @@ void Screen::TickListRow(int listId, int row)
 IconHandle Screen::Icon(bool big) const { return m_window.Icon(big); }
 std::vector<std::wstring> Screen::SystemMenuItems() const { return m_window.SystemMenuItems(); }
 
+// What the user cannot do to a window that a message box it owns disables.
+void Screen::RequireEnabled() const
+{
+    if (m_window.DisabledByOwnedBox()) {
+        throw ScriptError(DescribeTop(m_window) + " is disabled: a message box it owns is up");
+    }
+}
+
 void Screen::Click(int id)
 {
+    RequireEnabled();
     ControlModel& control = m_window.Control(id);
     if (!control.visible || !control.enabled || !m_window.IsVisible()) {
         throw ScriptError("control " + std::to_string(id) + " of dialog " + std::to_string(TemplateId()) +
@@ -251,12 +302,14 @@ void Screen::Click(int id)
 
 void Screen::Select(int comboId, int index)
 {
+    RequireEnabled();
     m_window.ComboSelect(comboId, index);
     m_window.Dialog()->HandleCommand(comboId, kCbnSelChange);
 }
 
 void Screen::PressKey(unsigned virtualKey)
 {
+    RequireEnabled();
     CDialog* dialog = m_window.Dialog();
     if (dialog == nullptr) {
         // A message box: Enter answers with its default button, Escape cancels if it can.
@@ -282,6 +335,7 @@ void Screen::CloseBox() { SysCommand(kScClose); }
 
 void Screen::SysCommand(unsigned id)
 {
+    RequireEnabled();
     CDialog* dialog = m_window.Dialog();
     if (dialog == nullptr) {
         if (id == kScClose && m_window.HasControl(kIdCancel)) {

@@ -36,7 +36,10 @@ struct MessageBoxRecord {
     std::wstring text;
     std::wstring caption;
     unsigned type = 0;
-    int ownerTemplate = -1; // template id of the owning dialog, -1 without owner
+    // Template id of the owning dialog, -1 without owner. Like Windows, a box
+    // shown without an owner is owned by the active dialog; the owner is
+    // disabled while the box is up.
+    int ownerTemplate = -1;
 };
 
 class HeadlessUi;
@@ -108,6 +111,8 @@ public:
     void AnswerWorkerMessageBox(int buttonId);
 
 private:
+    void RequireEnabled() const;
+
     HeadlessUi& m_ui;
     HeadlessWindow& m_window;
 };
@@ -157,6 +162,9 @@ private:
     };
 
     int RunLoop(HeadlessWindow& window);
+    // The window that owns a box shown for `owner`, as Windows picks it: the
+    // owner's window, or without one the active (top) dialog.
+    HeadlessWindow* BoxOwner(CDialog* owner);
     int ShowWorkerMessageBox(const MessageBoxRecord& record);
     // A failing test lets waiting workers go, so the program can unwind.
     void ReleaseWorkers();

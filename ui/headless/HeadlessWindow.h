@@ -8,6 +8,7 @@
 #include "ui/headless/Recording.h"
 
 #include <cstddef>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +154,12 @@ public:
     bool Ended() const { return m_ended; }
     int Result() const { return m_result; }
     void SetMinimized(bool minimized) { m_minimized = minimized; }
+    // A message box owned by this window disables it while the box is up: the
+    // user can do nothing to the window until the box is answered. The box may
+    // be another thread's.
+    void OwnedBoxShown() { ++m_ownedBoxes; }
+    void OwnedBoxGone() { --m_ownedBoxes; }
+    bool DisabledByOwnedBox() const { return m_ownedBoxes.load() > 0; }
     IconHandle Icon(bool big) const { return big ? m_bigIcon : m_smallIcon; }
     const std::vector<std::wstring>& SystemMenuItems() const { return m_systemMenu; }
     ControlModel& Control(int id);
@@ -188,6 +195,7 @@ private:
     bool m_minimized = false;
     bool m_ended = false;
     int m_result = 0;
+    std::atomic<int> m_ownedBoxes{0};
 };
 
 } // namespace ui::headless

@@ -336,6 +336,12 @@ int Win32Ui::RunModal(CDialog& dialog, const DialogTemplate& tmpl, CDialog* owne
 
 int Win32Ui::ShowMessageBox(CDialog* owner, std::wstring_view text, std::wstring_view caption, unsigned type)
 {
+    // Another thread (the unpacking worker) may not look at the dialog stack,
+    // and a box it owned by a dialog of this thread would disable that dialog
+    // from afar: its box has no owner, and stays on top so the user sees it.
+    if (std::this_thread::get_id() != m_uiThread) {
+        return MessageBoxW(nullptr, std::wstring(text).c_str(), std::wstring(caption).c_str(), type | MB_TOPMOST);
+    }
     const auto ownerWindow = static_cast<HWND>(OwnerWindow(owner));
     return MessageBoxW(ownerWindow, std::wstring(text).c_str(), std::wstring(caption).c_str(), type);
 }

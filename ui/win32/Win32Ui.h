@@ -5,6 +5,7 @@
 
 #include "ui/Backend.h"
 
+#include <thread>
 #include <vector>
 
 namespace ui::win32 {
@@ -24,6 +25,8 @@ private:
     void* OwnerWindow(CDialog* owner) const;
 
     std::vector<Win32Window*> m_stack; // the modal dialogs open now, bottom first
+    // The thread that runs the dialogs; made on it, at the program's start.
+    const std::thread::id m_uiThread = std::this_thread::get_id();
 };
 
 } // namespace ui::win32

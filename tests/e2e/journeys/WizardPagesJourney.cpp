@@ -1,14 +1,16 @@
 // The four wizard pages as a user meets them, in English and then in
 // Traditional Chinese, on a Chinese (Taiwan) system with a card and the fixed
 // disks C and D: the recorder's destination page (NTSC preselected), its
-// folder browser (cancelled), its record drive page with the error for no
-// drive ticked, back twice to the menu; then the browser control's
-// destination, copy and finish pages. A screenshot of each, per language.
+// folder browser (cancelled, then a folder too deep for the recorder refused
+// with its message), its record drive page with the error for no drive ticked,
+// back twice to the menu; then the browser control's destination, copy and
+// finish pages. A screenshot of each, per language.
 #include <windows.h>
 
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
+#include "robot/Files.h"
 
 namespace journeys {
 
@@ -47,6 +49,54 @@ void BrowseAndCancel(Context& context, const robot::Process& setup, const Window
   ExpectEq("folder after a cancelled browser", before, page.RequireItem(kDirFolder, "destination page").Text());
 }
 
+// A folder of 230 characters: with "\dvr" the recorder's folder would have 234,
+// and its "alarm picture" folder 248, one more than Windows makes. Made in
+// levels, each a name the host's file system takes.
+const std::wstring kDeepFolder =
+    L"C:\\deep\\" + std::wstring(70, L'a') + L"\\" + std::wstring(70, L'b') + L"\\" + std::wstring(80, L'c');
+
+void MakeDeepFolder() {
+  for (size_t end = kDeepFolder.find(L'\\', 3);; end = kDeepFolder.find(L'\\', end + 1)) {
+    const std::wstring level = kDeepFolder.substr(0, end);
+    if (!robot::FolderExists(level) && !CreateDirectoryW((L"\\\\?\\" + level).c_str(), nullptr))
+      Fail("cannot make " + robot::Utf8(level) + ": error " + std::to_string(GetLastError()));
+    if (end == std::wstring::npos) break;
+  }
+}
+
+// The folder browser opens on the desktop and hands it back when the user
+// presses OK straight away; a desktop that lies deep (a redirected one) is
+// such a folder. Wine's browser takes no selection sent from outside, so the
+// journey moves the user's desktop there instead of clicking through the tree.
+void MoveDesktopTo(const std::wstring& folder) {
+  const std::wstring value = folder;
+  const LSTATUS status = RegSetKeyValueW(
+      HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", L"Desktop",
+      REG_EXPAND_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  if (status != ERROR_SUCCESS) Fail("cannot move the desktop: error " + std::to_string(status));
+}
+
+// The browser's choice of a folder too deep for the install is refused with
+// the page's message; the page keeps its folder and nothing is made there.
+void BrowseTooDeep(Context& context, const robot::Process& setup, const Window& page, const PageTexts& texts,
+                   const std::string& suffix) {
+  const std::wstring before = page.RequireItem(kDirFolder, "destination page").Text();
+  Press(page, kDirBrowse, "Browse");
+  Window browser = WaitForFolderBrowser(setup, page);
+  log::Step("choose the desktop, a folder of " + std::to_string(kDeepFolder.size()) + " characters");
+  robot::ClickPosted(browser, IDOK);
+  Window box = robot::WaitForMessageBox(setup, kWindowTimeout);
+  ExpectEq("message for a folder too deep",
+           texts.Text(L"Folder_too_long", L"The path of this folder is too long. Please choose another folder.", 256),
+           robot::MessageBoxText(box));
+  context.Shots().Take(box, "folder-too-deep" + suffix);
+  robot::AnswerMessageBox(box, IDOK);
+  robot::WaitUntil(kWindowTimeout, "the message to close", [&] { return !box.Exists(); });
+  ExpectEq("folder after a refused choice", before, page.RequireItem(kDirFolder, "destination page").Text());
+  ExpectTrue(!robot::PathExists(kDeepFolder + L"\\dvr"), "nothing is made in the refused folder",
+             robot::Utf8(kDeepFolder));
+}
+
 // Next with no drive ticked shows the error and keeps the page.
 void NextWithoutDrive(Context& context, const robot::Process& setup, const Window& page, const PageTexts& texts,
                       const std::string& suffix) {
@@ -68,6 +118,7 @@ void RecorderPages(Context& context, const SetupOnMenu& running, const PageTexts
   CheckDirPage(dir, texts, Product::Recorder, /*pal=*/false, running.menu);
   context.Shots().Take(dir, "recorder-destination" + suffix);
   BrowseAndCancel(context, *running.setup, dir, suffix);
+  BrowseTooDeep(context, *running.setup, dir, texts, suffix);
   Press(dir, IDOK, "Next");
 
   Window record = WaitForRecordPage(*running.setup);
@@ -106,6 +157,8 @@ Window BrowserControlPages(Context& context, const SetupOnMenu& running, const P
 void WizardPagesJourney(Context& context) {
   setup::RequireSystemLanguage(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL),
                                "the recorder's destination page preselects NTSC on it");
+  MakeDeepFolder();
+  MoveDesktopTo(kDeepFolder);
   for (int language : {0, 3}) {
     std::string suffix = "-";
     suffix += setup::LanguageSlug(language);

@@ -1,0 +1,55 @@
+#include "setup/InstallDepth.h"
+
+#include "platform/archive/LibArchiveFacility.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr std::size_t kLongestFolderPath = 247;
+constexpr std::size_t kLongestFilePath = 259;
+
+// The backslash and the name as the copy writes it below a folder: levels of a
+// list entry joined by backslashes, empty levels dropped. Nothing for an entry
+// the copy would skip in every folder.
+std::optional<std::size_t> Tail(std::wstring_view name)
+{
+    // The shortest folder there is stands in for the destination.
+    constexpr std::wstring_view kShortest = L"x";
+    const auto levels = platform::SafeEntryLevels(kShortest, name);
+    if (!levels) {
+        return std::nullopt;
+    }
+    return levels->back().size() - kShortest.size();
+}
+
+} // namespace
+
+void InstallDepth::AddFolder(std::wstring_view name)
+{
+    if (const auto tail = Tail(name)) {
+        m_folderTail = std::max(m_folderTail, *tail);
+    }
+}
+
+void InstallDepth::AddFile(std::wstring_view name)
+{
+    if (const auto tail = Tail(name)) {
+        m_fileTail = std::max(m_fileTail, *tail);
+    }
+}
+
+void InstallDepth::AddListedFiles(const std::vector<std::wstring>& entries, int count)
+{
+    const std::size_t listed = std::min(entries.size(), static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < listed; ++i) {
+        AddFile(entries[i]);
+    }
+}
+
+bool InstallDepth::FitsBelow(std::wstring_view destination) const
+{
+    return destination.size() + m_folderTail <= kLongestFolderPath &&
+           destination.size() + m_fileTail <= kLongestFilePath;
+}
