@@ -485,12 +485,21 @@ TEST_F(UninstallRemoval, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBehin
     EXPECT_FALSE(Exists(InInstall("dvr.exe")));
 }
 
-TEST_F(UninstallRemoval, AListedFileLinkGoesAndItsTargetStays)
+// A listed file that is another name for a system file: a symbolic link, or a
+// second name of the same file (which nothing in its attributes gives away).
+struct ListedLink {
+    const char* name;
+    void (platform::sim::SimFileSystem::*plant)(const std::wstring& path, const std::wstring& target);
+};
+
+class UninstallListedLink : public UninstallRemoval, public ::testing::WithParamInterface<ListedLink> {};
+
+TEST_P(UninstallListedLink, LosesOnlyItsNameAndTheSystemFileStays)
 {
     InstallRecorder(kInstallFolder, {"english.chm"});
     machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
     machine.files.SetAttributes(L"C:\\Windows\\win.ini", platform::kAttributeReadOnly);
-    machine.files.AddFileLink(InInstall("dvr.exe"), L"C:\\Windows\\win.ini");
+    (machine.files.*GetParam().plant)(InInstall("dvr.exe"), L"C:\\Windows\\win.ini");
     WriteList(kInstallFolder, {"dvr.exe", "english.chm"});
     Remove();
     EXPECT_FALSE(Exists(InInstall("dvr.exe")));
@@ -499,17 +508,9 @@ TEST_F(UninstallRemoval, AListedFileLinkGoesAndItsTargetStays)
     EXPECT_FALSE(Exists(InInstall("english.chm")));
 }
 
-TEST_F(UninstallRemoval, AListedSecondNameOfAnotherFileLosesOnlyTheName)
-{
-    InstallRecorder(kInstallFolder, {"english.chm"});
-    machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
-    machine.files.SetAttributes(L"C:\\Windows\\win.ini", platform::kAttributeReadOnly);
-    machine.files.AddSecondName(InInstall("dvr.exe"), L"C:\\Windows\\win.ini");
-    WriteList(kInstallFolder, {"dvr.exe", "english.chm"});
-    Remove();
-    EXPECT_FALSE(Exists(InInstall("dvr.exe")));
-    EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
-    EXPECT_EQ(machine.files.GetAttributes(L"C:\\Windows\\win.ini"), platform::kAttributeReadOnly);
-}
+INSTANTIATE_TEST_SUITE_P(Links, UninstallListedLink,
+                         ::testing::Values(ListedLink{"file_link", &platform::sim::SimFileSystem::AddFileLink},
+                                           ListedLink{"second_name", &platform::sim::SimFileSystem::AddSecondName}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

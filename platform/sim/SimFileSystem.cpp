@@ -498,35 +498,29 @@ void SimFileSystem::AddFile(const std::wstring& path, std::string_view bytes)
 
 void SimFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::wstring key = Key(path);
-    AddFolder(ParentKey(key));
-    Node& node = m_nodes[key];
-    node.folder = true;
-    node.linkTarget = Key(target);
-    node.attributes = kAttributeDirectory | kAttributeReparsePoint;
+    AddLinkNode(path, target, true, kAttributeDirectory | kAttributeReparsePoint);
 }
 
 void SimFileSystem::AddFileLink(const std::wstring& path, const std::wstring& target)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::wstring key = Key(path);
-    AddFolder(ParentKey(key));
-    Node& node = m_nodes[key];
-    node.folder = false;
-    node.linkTarget = Key(target);
-    node.attributes = kAttributeArchive | kAttributeReparsePoint;
+    AddLinkNode(path, target, false, kAttributeArchive | kAttributeReparsePoint);
 }
 
 void SimFileSystem::AddSecondName(const std::wstring& path, const std::wstring& existing)
+{
+    // A second name carries no reparse point: nothing in its attributes tells it apart.
+    AddLinkNode(path, existing, false, kAttributeArchive);
+}
+
+void SimFileSystem::AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Key(path);
     AddFolder(ParentKey(key));
     Node& node = m_nodes[key];
-    node.folder = false;
-    node.linkTarget = Key(existing);
-    node.attributes = kAttributeArchive;
+    node.folder = folder;
+    node.linkTarget = Key(target);
+    node.attributes = attributes;
 }
 
 std::optional<std::string> SimFileSystem::Contents(const std::wstring& path) const

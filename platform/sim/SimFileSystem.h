@@ -121,6 +121,7 @@ private:
     std::optional<std::wstring> KeyBelowWithoutLink(const std::wstring& folder, const std::wstring& relative) const;
     bool ParentIsFolder(const std::wstring& key) const;
     bool Store(const std::wstring& key, std::string bytes);
+    void AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes);
 
     mutable std::recursive_mutex m_mutex;
     std::map<std::wstring, Node> m_nodes;
