@@ -278,15 +278,20 @@ bool SimFileSystem::Delete(const std::wstring& path)
 bool SimFileSystem::CreateFolder(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return NewFolder(path) != nullptr;
+}
+
+SimFileSystem::Node* SimFileSystem::NewFolder(const std::wstring& path)
+{
     Acting(path);
     const std::wstring key = Resolve(path);
     if (path.size() > kLongestFolderPath || m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
-        return false;
+        return nullptr;
     }
     Node& node = m_nodes[key];
     node.folder = true;
     node.attributes = kAttributeDirectory;
-    return true;
+    return &node;
 }
 
 bool SimFileSystem::RemoveFolder(const std::wstring& path)
@@ -363,17 +368,13 @@ bool SimFileSystem::SetAttributes(const std::wstring& path, unsigned attributes)
 std::unique_ptr<IFolderHold> SimFileSystem::CreatePrivateFolder(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Acting(path);
-    const std::wstring key = Resolve(path);
-    if (path.size() > kLongestFolderPath || m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
+    Node* node = NewFolder(path);
+    if (node == nullptr) {
         return nullptr;
     }
-    Node& node = m_nodes[key];
-    node.folder = true;
-    node.attributes = kAttributeDirectory;
-    node.adminsOnly = elevated;
-    node.holds = 1;
-    return std::make_unique<SimFolderHold>(*this, key);
+    node->adminsOnly = elevated;
+    node->holds = 1;
+    return std::make_unique<SimFolderHold>(*this, Resolve(path));
 }
 
 std::optional<std::wstring> SimFileSystem::KeyBelowWithoutLink(const std::wstring& folder,

@@ -121,6 +121,8 @@ private:
     std::optional<std::wstring> KeyBelowWithoutLink(const std::wstring& folder, const std::wstring& relative) const;
     bool ParentIsFolder(const std::wstring& key) const;
     bool Store(const std::wstring& key, std::string bytes);
+    // One new folder level, as creating it checks: null when it may not be made.
+    Node* NewFolder(const std::wstring& path);
     void AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes);
 
     mutable std::recursive_mutex m_mutex;
