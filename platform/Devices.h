@@ -1,5 +1,6 @@
 #pragma once
-// The device services of the capture-card Parts, one interface each:
+// The device services of the card driver installation and the card detection,
+// one interface each:
 //
 // - IDeviceInstaller: exactly the calls the driver installation makes (FindFirstFileW and
 //   the SetupAPI and newdev calls), with their results and the thread's

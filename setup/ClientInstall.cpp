@@ -45,7 +45,7 @@ void CreateClientShortcuts()
 {
     const auto client = InstallPath(kClientProgram);
     if (client) {
-        CreateDesktopShortcut(L"\\lumaris.lnk", *client);
+        CreateDesktopShortcut(L"\\lumaris.lnk", *client, g_szInstallDir.Str());
     }
     // Without a Programs folder there is no place for the Start-menu folder; a
     // bare "\DVR\Lumaris" would land in the root of the current drive.
@@ -55,10 +55,10 @@ void CreateClientShortcuts()
     }
     CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
     if (client) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\lumaris.lnk", *client);
+        CreateProgramsShortcut(kStartMenuFolder, L"\\lumaris.lnk", *client, g_szInstallDir.Str());
     }
     if (const auto uninstaller = InstallPath(kUninstaller)) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller);
+        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str());
     }
 }
 

@@ -123,7 +123,7 @@ void CreateRecorderShortcuts()
 {
     const auto recorder = InstallPath(L"dvr.exe");
     if (recorder) {
-        CreateDesktopShortcut(L"\\dvr.lnk", *recorder);
+        CreateDesktopShortcut(L"\\dvr.lnk", *recorder, g_szInstallDir.Str());
     }
     // Without a Programs folder there is no place for the Start-menu folder; a
     // bare "\DVR\DVR" would land in the root of the current drive.
@@ -133,13 +133,13 @@ void CreateRecorderShortcuts()
     }
     CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
     if (const auto help = InstallPath(ChosenRecorderLanguage().helpFile)) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\help.lnk", *help);
+        CreateProgramsShortcut(kStartMenuFolder, L"\\help.lnk", *help, g_szInstallDir.Str());
     }
     if (recorder) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\dvr.lnk", *recorder);
+        CreateProgramsShortcut(kStartMenuFolder, L"\\dvr.lnk", *recorder, g_szInstallDir.Str());
     }
     if (const auto uninstaller = InstallPath(L"uninstall.exe")) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller);
+        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str());
     }
 }
 

@@ -1,13 +1,13 @@
 #include "shell/Shortcuts.h"
 
 #include "platform/Machine.h"
-#include "setup/InstallState.h"
 #include "shell/SpecialFolders.h"
 #include "ui/Dialog.h"
 
 #include <memory>
 
-platform::HResult CreateShortcut(const std::wstring& target, const std::wstring& linkFile)
+platform::HResult CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
+                                 const std::wstring& workingFolder)
 {
     std::unique_ptr<platform::IShellLinkObject> link;
     const platform::HResult created = platform::Shell().CreateShellLink(link);
@@ -19,11 +19,10 @@ platform::HResult CreateShortcut(const std::wstring& target, const std::wstring&
     if (!platform::Succeeded(link->SetPath(target))) {
         ui::AppMessageBox(L"SetPath failed!");
     }
-    const std::wstring installDir = g_szInstallDir.Str();
-    if (!platform::Succeeded(link->SetDescription(installDir))) {
+    if (!platform::Succeeded(link->SetDescription(workingFolder))) {
         ui::AppMessageBox(L"SetDescription failed!");
     }
-    if (!platform::Succeeded(link->SetWorkingDirectory(installDir))) {
+    if (!platform::Succeeded(link->SetWorkingDirectory(workingFolder))) {
         ui::AppMessageBox(L"SetWorkingDirectory failed!");
     }
     const platform::HResult saved = link->Save(linkFile);
@@ -33,21 +32,22 @@ platform::HResult CreateShortcut(const std::wstring& target, const std::wstring&
     return saved;
 }
 
-bool CreateDesktopShortcut(std::wstring_view name, std::wstring_view target)
+bool CreateDesktopShortcut(std::wstring_view name, std::wstring_view target, const std::wstring& workingFolder)
 {
     std::wstring desktop;
     if (!GetDesktopFolder(desktop)) {
         return false;
     }
-    return platform::Succeeded(CreateShortcut(std::wstring(target), desktop + std::wstring(name)));
+    return platform::Succeeded(CreateShortcut(std::wstring(target), desktop + std::wstring(name), workingFolder));
 }
 
-bool CreateProgramsShortcut(std::wstring_view subFolder, std::wstring_view name, std::wstring_view target)
+bool CreateProgramsShortcut(std::wstring_view subFolder, std::wstring_view name, std::wstring_view target,
+                            const std::wstring& workingFolder)
 {
     std::wstring programs;
     if (!GetProgramsFolder(programs)) {
         return false;
     }
     const std::wstring linkFile = programs + L"\\" + std::wstring(subFolder) + std::wstring(name);
-    return platform::Succeeded(CreateShortcut(std::wstring(target), linkFile));
+    return platform::Succeeded(CreateShortcut(std::wstring(target), linkFile, workingFolder));
 }

@@ -277,7 +277,7 @@ TEST_F(CardDriver, ALookalikeInLetterCaseGetsItsOwnNodeBesideIt)
     EXPECT_EQ(Count(Calls(), DeviceCall::CallClassInstaller), 1);
 }
 
-TEST_F(CardDriver, TheNodeIsMadeExactlyAsPartFiveOneSays)
+TEST_F(CardDriver, TheNodeIsMadeWithExactlyTheRequiredCalls)
 {
     bool reboot = false;
     ASSERT_TRUE(CreateCardDevice(kInf, reboot));

@@ -17,12 +17,12 @@ using testing_support::Screen;
 using ui::headless::kMessageBox;
 
 const std::wstring kDesktop = L"C:\\Users\\user\\Desktop";
+// The folder the shortcuts start in and name as their description.
+const std::wstring kInstallFolder = L"C:\\dvr";
 const std::wstring kPrograms = L"C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 
 class ShellIntegration : public PageWorld {
 protected:
-    ShellIntegration() { g_szInstallDir = L"C:\\dvr"; }
-
     // Answers the next message box with OK.
     void ExpectMessage()
     {
@@ -47,7 +47,7 @@ TEST_F(ShellIntegration, TheSpecialFoldersAreFoundOrLeaveTheArgumentAlone)
 
 TEST_F(ShellIntegration, ADesktopShortcutPointsAtItsTargetWithTheInstallFolderAsWorkingFolderAndDescription)
 {
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
     const SimLink* link = machine.shell.LinkAt(kDesktop + L"\\dvr.lnk");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(*link, (SimLink{L"C:\\dvr\\dvr.exe", L"C:\\dvr", L"C:\\dvr"}));
@@ -58,7 +58,7 @@ TEST_F(ShellIntegration, ADesktopShortcutPointsAtItsTargetWithTheInstallFolderAs
 TEST_F(ShellIntegration, AProgramsShortcutGoesIntoTheSubFolderTheCallerCreated)
 {
     CreateFolderPath(kPrograms + L"\\DVR\\DVR");
-    EXPECT_TRUE(CreateProgramsShortcut(L"DVR\\DVR", L"\\help.lnk", L"C:\\dvr\\english.chm"));
+    EXPECT_TRUE(CreateProgramsShortcut(L"DVR\\DVR", L"\\help.lnk", L"C:\\dvr\\english.chm", kInstallFolder));
     const SimLink* link = machine.shell.LinkAt(kPrograms + L"\\DVR\\DVR\\help.lnk");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->target, L"C:\\dvr\\english.chm");
@@ -68,7 +68,8 @@ TEST_F(ShellIntegration, AProgramsShortcutGoesIntoTheSubFolderTheCallerCreated)
 TEST_F(ShellIntegration, AProgramsShortcutIntoAMissingSubFolderFailsAtTheSave)
 {
     ExpectMessage();
-    EXPECT_FALSE(CreateProgramsShortcut(L"DVR\\Lumaris", L"\\lumaris.lnk", L"C:\\lumaris\\Lumaris.exe"));
+    EXPECT_FALSE(
+        CreateProgramsShortcut(L"DVR\\Lumaris", L"\\lumaris.lnk", L"C:\\lumaris\\Lumaris.exe", kInstallFolder));
     EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Save failed!"});
     EXPECT_TRUE(machine.shell.links.empty());
     EXPECT_TRUE(ui.AllStepsTaken());
@@ -77,8 +78,8 @@ TEST_F(ShellIntegration, AProgramsShortcutIntoAMissingSubFolderFailsAtTheSave)
 TEST_F(ShellIntegration, WithoutTheSpecialFolderNoShortcutIsMadeAndNothingIsShown)
 {
     machine.shell.specialFolders.clear();
-    EXPECT_FALSE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
-    EXPECT_FALSE(CreateProgramsShortcut(L"DVR\\DVR", L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_FALSE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
+    EXPECT_FALSE(CreateProgramsShortcut(L"DVR\\DVR", L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
     EXPECT_TRUE(machine.shell.links.empty());
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
@@ -86,8 +87,7 @@ TEST_F(ShellIntegration, WithoutTheSpecialFolderNoShortcutIsMadeAndNothingIsShow
 TEST_F(ShellIntegration, AnExistingShortcutIsReplaced)
 {
     machine.files.AddFile(kDesktop + L"\\DVR.lnk", "an older shortcut");
-    g_szInstallDir = L"D:\\dvr";
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"D:\\dvr\\dvr.exe"));
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"D:\\dvr\\dvr.exe", L"D:\\dvr"));
     EXPECT_EQ(machine.shell.LinkAt(kDesktop + L"\\dvr.lnk")->target, L"D:\\dvr\\dvr.exe");
     EXPECT_NE(machine.files.Contents(kDesktop + L"\\dvr.lnk"), "an older shortcut");
 }
@@ -109,7 +109,7 @@ TEST_P(ShortcutFailures, ReportTheStepThatFailed)
         ExpectMessage();
     }
     const std::wstring linkFile = kDesktop + L"\\dvr.lnk";
-    EXPECT_EQ(CreateShortcut(L"C:\\dvr\\dvr.exe", linkFile), GetParam().result);
+    EXPECT_EQ(CreateShortcut(L"C:\\dvr\\dvr.exe", linkFile, kInstallFolder), GetParam().result);
     EXPECT_EQ(MessageTexts(), GetParam().messages);
     EXPECT_EQ(machine.shell.LinkAt(linkFile) != nullptr, GetParam().saved);
     EXPECT_EQ(machine.files.FileExists(linkFile), GetParam().saved);
@@ -165,7 +165,7 @@ TEST_F(ShellIntegration, ARejectedTargetStillSavesTheShortcutWithTheOtherSetting
 {
     machine.shell.setPathResult = platform::kEFail;
     ExpectMessage();
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
     EXPECT_EQ(*machine.shell.LinkAt(kDesktop + L"\\dvr.lnk"), (SimLink{L"", L"C:\\dvr", L"C:\\dvr"}));
 }
 
@@ -173,7 +173,7 @@ TEST_F(ShellIntegration, ATargetThatDoesNotExistYetIsNoFailure)
 {
     // The link object answers S_FALSE for a target it cannot find: a success.
     machine.shell.setPathResult = platform::kSFalse;
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe"));
+    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 

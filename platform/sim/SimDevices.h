@@ -1,5 +1,6 @@
 #pragma once
-// The simulated machine's devices, for the capture-card Parts.
+// The simulated machine's devices, for the card driver installation and the
+// card detection.
 //
 // SimDeviceInstaller is a device tree behind the SetupAPI/newdev calls: devices
 // with a class, a hardware-id property of any bytes (a multi-string, none at

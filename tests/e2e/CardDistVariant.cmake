@@ -1,5 +1,5 @@
 # cmake -P CardDistVariant.cmake: a copy of the distribution folder for the capture
-# card journeys (issue 5) and the payload journeys (issue 3).
+# card journeys and the payload journeys.
 #
 #   -DDIST=<dist folder> -DOUT=<new dist folder>
 #   -DDROP_INF=ON -DSTAGE=<staged payload> -DRARPACK=<packer>

@@ -1,5 +1,5 @@
-// The capture card under Wine (issue 5, Parts 5.1, 5.2 and the driver and
-// recorder buttons of 1.3), on a fresh prefix where no card driver was ever
+// The capture card under Wine (driver installation, card detection, and the
+// menu's driver and recorder buttons), on a fresh prefix where no card driver was ever
 // installed:
 //
 //   card-driver               "Install DVR" first meets no card: the hardware
