@@ -186,6 +186,13 @@ public:
 Machine& CurrentMachine();
 void SetCurrentMachine(Machine* machine);
 
+// The path of `relative` below `folder`, as CopyBelow and DeleteBelow name it.
+inline std::wstring PathBelow(const std::wstring& folder, const std::wstring& relative)
+{
+    const bool separated = !folder.empty() && (folder.back() == L'\\' || folder.back() == L'/');
+    return folder.empty() || separated ? folder + relative : folder + L'\\' + relative;
+}
+
 inline IFiles& Files() { return CurrentMachine().Files(); }
 inline ISystem& System() { return CurrentMachine().System(); }
 inline IArchiveFacility& Archives() { return CurrentMachine().Archives(); }

@@ -406,7 +406,7 @@ std::optional<std::wstring> SimFileSystem::KeyBelowWithoutLink(const std::wstrin
 bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const std::wstring path = (folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\") + relative;
+    const std::wstring path = PathBelow(folder, relative);
     Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
     std::string bytes;
@@ -433,7 +433,7 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
 bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& relative)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Acting((folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\") + relative);
+    Acting(PathBelow(folder, relative));
     const auto key = KeyBelowWithoutLink(folder, relative);
     if (!key) {
         return false;

@@ -262,15 +262,6 @@ std::wstring FinalPath(HANDLE handle)
     return path;
 }
 
-std::wstring Below(const std::wstring& folder, const std::wstring& relative)
-{
-    std::wstring path = folder;
-    if (path.empty() || (path.back() != L'\\' && path.back() != L'/')) {
-        path += L'\\';
-    }
-    return path + relative;
-}
-
 // Whether `entry`, a handle opened on `relative` below `folder`, reached that
 // very name: a junction or symbolic link on the way (which Windows follows
 // even for a handle opened on the link's own name further down, and Wine
@@ -290,7 +281,7 @@ bool ReachedWithoutLink(HANDLE entry, const std::wstring& folder, const std::wst
     if (baseFinal.empty() || reached.empty()) {
         return false;
     }
-    std::wstring expected = Below(baseFinal, relative);
+    std::wstring expected = PathBelow(baseFinal, relative);
     for (wchar_t& c : expected) {
         if (c == L'/') {
             c = L'\\';
@@ -392,7 +383,7 @@ std::unique_ptr<IFolderHold> Win32Files::CreatePrivateFolder(const std::wstring&
 
 bool Win32Files::CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative)
 {
-    const std::wstring target = Below(folder, relative);
+    const std::wstring target = PathBelow(folder, relative);
     FileHandle source(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     FILE_BASIC_INFO sourceTimes{};
@@ -437,7 +428,7 @@ bool Win32Files::CopyBelow(const std::wstring& from, const std::wstring& folder,
 
 bool Win32Files::DeleteBelow(const std::wstring& folder, const std::wstring& relative)
 {
-    const std::wstring target = Below(folder, relative);
+    const std::wstring target = PathBelow(folder, relative);
     FileHandle entry(CreateFileW(target.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));

@@ -82,17 +82,13 @@ public:
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
     {
         touched.push_back(from);
-        touched.push_back(Below(folder, relative));
+        touched.push_back(platform::PathBelow(folder, relative));
         return Disk().CopyBelow(from, folder, relative);
     }
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
     {
-        touched.push_back(Below(folder, relative));
+        touched.push_back(platform::PathBelow(folder, relative));
         return Disk().DeleteBelow(folder, relative);
-    }
-    static std::wstring Below(const std::wstring& folder, const std::wstring& relative)
-    {
-        return folder.empty() || folder.back() == L'\\' ? folder + relative : folder + L"\\" + relative;
     }
     bool SetAttributes(const std::wstring& path, unsigned attributes) override
     {

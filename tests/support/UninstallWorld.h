@@ -143,8 +143,7 @@ public:
     // Written down as what it does: the attributes made normal, then the deletion.
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
     {
-        const std::wstring path =
-            folder.empty() || folder.back() == L'\\' ? folder + relative : folder + L"\\" + relative;
+        const std::wstring path = platform::PathBelow(folder, relative);
         changes.push_back({FileChange::Kind::SetAttributes, path});
         changes.push_back({FileChange::Kind::Delete, path});
         return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
