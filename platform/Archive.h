@@ -1,8 +1,8 @@
 #pragma once
 // The RAR extraction facility: open an archive for extraction from a wide path,
 // step through its headers, extract the current entry with its stored relative
-// path below a destination folder, close. Results are the RAR library result
-// codes the setup program has always distinguished.
+// path below a destination folder, close. Results are the RAR library's result
+// codes, which the setup program tells apart in its messages.
 
 #include <memory>
 #include <string>

@@ -33,7 +33,7 @@ void ShowOpenArchiveError(int code, const std::wstring& archivePath)
     default:
         return;
     }
-    // The message has always been formed in a buffer of 260 characters; a long
+    // The message is formed in a buffer of MAX_PATH (260) characters; a long
     // archive path cuts it, the full stop first.
     platform::FixedWString<260> message;
     message.Assign(text);

@@ -2,7 +2,7 @@
 // The RAR extraction adapter: unpacks a whole archive, with the relative paths
 // stored in it, below a destination folder through the machine's archive
 // facility, and turns the facility's result codes into the fixed English
-// messages the setup program has always shown. Runs on the calling thread (the
+// messages the user sees in every language. Runs on the calling thread (the
 // unpacking worker) and shows its message boxes there.
 
 #include <string>

@@ -4,8 +4,8 @@
 // tests; it reaches the files through platform::Files() and converts 8-bit text
 // through the system code page of platform::System().
 //
-// The rules are the ones the program has always relied on from the Windows profile
-// functions:
+// The rules are those of the Windows profile functions, which the recorder's own
+// reading of its configuration expects:
 // - "[section]" opens a section, "key=value" inside it defines a key; names match
 //   without regard to letter case; blanks around names and values are dropped and a
 //   value in one pair of matching quotes loses them; the first occurrence of a
