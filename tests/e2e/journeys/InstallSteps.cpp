@@ -228,9 +228,20 @@ void CheckCopyPage(const Window& page, const PageTexts& texts) {
   // Counting means several percentages, each higher than the last: a bar
   // that shows one value and stays, or goes back, does not count.
   std::vector<int> seen;
+  auto describeSeen = [&] {
+    std::string values = seen.empty() ? " none" : "";
+    for (int percent : seen) values.append(" ").append(std::to_string(percent)).append("%");
+    return values;
+  };
   robot::WaitUntil(5s, "the bar to count", [&] {
-    if (!bar.Exists()) Fail("the copy page closed before the robot saw its bar count");
-    const std::wstring shown = bar.Text();
+    std::wstring shown;
+    try {
+      shown = bar.Text();
+    } catch (const robot::Failure&) {
+      if (bar.Exists()) throw;
+      Fail("the copy page closed before the robot saw its bar count to " + std::to_string(kCountingValues) +
+           " different values; it showed" + describeSeen());
+    }
     if (shown.empty()) return false;
     int percent = -1;
     wchar_t rest = 0;
@@ -243,9 +254,7 @@ void CheckCopyPage(const Window& page, const PageTexts& texts) {
            "%");
     return seen.size() >= kCountingValues;
   });
-  std::string values;
-  for (int percent : seen) values += std::to_string(percent) + "% ";
-  log::Ok("the bar counts: " + values);
+  log::Ok("the bar counts:" + describeSeen());
 }
 
 void WaitForCopyPageToClose(const Window& page) {
