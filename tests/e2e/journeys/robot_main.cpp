@@ -5,9 +5,8 @@
 // saves its screenshots as NN-name.bmp in SHOTS_DIR. STAGE_DIR is the folder
 // the build packed into DIST_DIR's payload archive: every text, file list and
 // file the journey expects is read from there, never from what setup.exe
-// unpacked. Exit code 0 when every
-// check held, 1 when one failed (the log says what was expected and what was
-// found), 2 for a wrong command line.
+// unpacked. Exit code 0 when every check held, 1 when one failed (the log
+// says what was expected and what was found), 2 for a wrong command line.
 #include <windows.h>
 
 #include <cstdio>
