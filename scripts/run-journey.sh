@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs one robot journey against a distribution folder under Wine.
 #
-#   run-journey.sh ROBOT_EXE DIST_DIR JOURNEY LOCALE SHOTS_DIR
+#   run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY LOCALE SHOTS_DIR
+#
+# STAGE_DIR is the folder the build packed into DIST_DIR's payload archive;
+# the robot reads what it expects from there.
 #
 # Every run is sealed off: a fresh copy of the warm Wine prefix, its own
 # sandbox home, its own Xvfb (even when DISPLAY is set, so results never depend
@@ -17,15 +20,16 @@
 # DVR_KEEP_RUN_DIR=1 keeps the run folder (prefix copy, logs) for a post-mortem.
 set -euo pipefail
 
-if (($# != 5)); then
-  echo "usage: run-journey.sh ROBOT_EXE DIST_DIR JOURNEY LOCALE SHOTS_DIR" >&2
+if (($# != 6)); then
+  echo "usage: run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY LOCALE SHOTS_DIR" >&2
   exit 2
 fi
 robot_exe="$(realpath -e "$1")"
 dist_dir="$(realpath -e "$2")"
-journey="$3"
-locale="$4"
-shots_dir="$(realpath -m "$5")"
+stage_dir="$(realpath -e "$3")"
+journey="$4"
+locale="$5"
+shots_dir="$(realpath -m "$6")"
 timeout_s="${DVR_JOURNEY_TIMEOUT:-120}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -87,7 +91,8 @@ mkdir -p "$shots_dir"
 log "LC_ALL=$locale wine robot.exe $journey (timeout ${timeout_s} s)"
 robot_rc=0
 LC_ALL="$locale" timeout --kill-after=10 "$timeout_s" \
-  wine "$robot_exe" "$journey" "$(windows_path "$dist_dir")" "$(windows_path "$shots_dir")" \
+  wine "$robot_exe" "$journey" "$(windows_path "$dist_dir")" "$(windows_path "$stage_dir")" \
+  "$(windows_path "$shots_dir")" \
   2>"$run_dir/wine-stderr.log" | tee "$run_dir/robot.log" || robot_rc=${PIPESTATUS[0]}
 if ((robot_rc == 124 || robot_rc == 137)); then
   log "the robot did not finish within ${timeout_s} s"

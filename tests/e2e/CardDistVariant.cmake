@@ -1,17 +1,19 @@
 # cmake -P CardDistVariant.cmake: a copy of the distribution folder for the capture
 # card journeys and the payload journeys.
 #
-#   -DDIST=<dist folder> -DOUT=<new dist folder>
-#   -DDROP_INF=ON -DSTAGE=<staged payload> -DRARPACK=<packer>
+#   -DDIST=<dist folder> -DSTAGE=<its staged payload> -DOUT=<new dist folder>
+#       OUT.payload becomes the staged payload of the copy: what its journey
+#       expects to be unpacked
+#   -DDROP_INF=ON -DRARPACK=<packer>
 #       the payload is packed again without "driver\VID1204.inf" (the driver
-#       file stays), from the staged payload of the dist target
+#       file stays)
 #   -DNO_ARCHIVE=ON
 #       no "data\data.rar" (the data folder stays, empty)
 #   -DTEXT_ARCHIVE=ON
 #       a plain text file as "data\data.rar"
 #   -DPLANT=<dll>
 #       the DLL is put beside setup.exe, where a careless program would load it
-foreach(var DIST OUT)
+foreach(var DIST STAGE OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CardDistVariant.cmake needs -D${var}=...")
   endif()
@@ -24,14 +26,17 @@ if(EXISTS "${DIST}/logo/logo.bmp")
   file(COPY "${DIST}/logo/logo.bmp" DESTINATION "${OUT}/logo")
 endif()
 
+if(NOT EXISTS "${STAGE}/info")
+  message(FATAL_ERROR "${STAGE} has no info: build the dist target first")
+endif()
+file(COPY "${STAGE}/" DESTINATION "${OUT}.payload")
+
 if(DROP_INF)
-  if(NOT EXISTS "${STAGE}/driver/VID1204.inf")
-    message(FATAL_ERROR "${STAGE} has no driver/VID1204.inf: build the dist target first")
+  if(NOT EXISTS "${OUT}.payload/driver/VID1204.inf")
+    message(FATAL_ERROR "${STAGE} has no driver/VID1204.inf to leave out")
   endif()
-  file(COPY "${STAGE}/" DESTINATION "${OUT}.payload")
   file(REMOVE "${OUT}.payload/driver/VID1204.inf")
   execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
-  file(REMOVE_RECURSE "${OUT}.payload")
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")
   endif()

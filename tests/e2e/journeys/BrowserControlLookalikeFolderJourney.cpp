@@ -78,7 +78,7 @@ Window InstallWithRunCmdInTheWay(Context& context, const SetupOnMenu& running, c
   robot::WaitUntil(kPageTimeout, "the finish page to close", [&] { return !finish.Visible(); });
   Window menu = robot::WaitForDialog(*running.setup, setup::kInstallRecorder, kPageTimeout, "main menu");
 
-  CheckInstalledCopy(folder + L"\\orvanta.ocx", robot::PayloadFolder() + L"orvanta\\English\\orvanta.ocx");
+  CheckInstalledCopy(folder + L"\\orvanta.ocx", robot::StagedPayloadFolder() + L"orvanta\\English\\orvanta.ocx");
   ExpectTrue(robot::FolderExists(folder + L"\\run.cmd"), "the folder run.cmd left as it was");
   return menu;
 }

@@ -16,9 +16,9 @@
 //
 // When the distribution folder carries a planted newdev.dll beside setup.exe
 // (the card-driver run does), the robot first tells Wine to prefer a native
-// newdev.dll for setup.exe; a plain LoadLibrary would then load the planted
-// copy, which leaves a marker file. setup.exe must load newdev.dll from
-// System32 only: no marker, and the driver installs.
+// newdev.dll for setup.exe and shows that a plain LoadLibrary would then load
+// the planted copy, which leaves a marker file. setup.exe must load
+// newdev.dll from System32 only: no marker, and the driver installs.
 //
 // The robot reads the device tree through SetupAPI and talks to the test
 // driver itself: it shares no code with setup.exe.
@@ -27,9 +27,12 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "journeys/Journey.h"
+#include "journeys/PayloadSteps.h"
+#include "journeys/ProbeOptions.h"
 #include "journeys/SetupSteps.h"
 #include "robot/Catalog.h"
 #include "robot/Files.h"
@@ -51,21 +54,20 @@ constexpr DWORD kDriverMagic = 0x00012040;
 // Installing a driver in a fresh prefix starts Wine's device services first.
 constexpr robot::Duration kInstallTimeout = 90s;
 constexpr robot::Duration kBoxTimeout = 20s;
-// How long "Install DVR" gets to show whatever follows the card check.
-constexpr robot::Duration kAfterCardCheck = 5s;
+// How long "Install DVR" gets to show the page that follows the card check.
+constexpr robot::Duration kAfterCardCheck = 20s;
 
-// The menu's three texts of this journey, as setup.exe reads them from the
-// unpacked catalog "info" (English session: section "english").
+// The menu's message texts of this journey, from the staged catalog "info"
+// (English session), cut to the program's buffers.
 struct CardTexts {
   std::wstring noHardware;
   std::wstring driverInstalled;
 };
 
 CardTexts ReadCardTexts() {
-  robot::Catalog info(robot::PayloadFolder() + L"info");
-  return {info.TextOr(L"english", L"INSTALL_DRIVER_PROMPT",
-                      L"No hardware!Please plug in DVR card, then install the device driver!", 128),
-          info.TextOr(L"english", L"DRIVER_INSTALL_SUCCESS", L"Install driver success!", 48)};
+  const robot::Catalog info = StagedInfo();
+  const std::wstring english = InfoSection(0);
+  return {info.Text(english, L"INSTALL_DRIVER_PROMPT", 128), info.Text(english, L"DRIVER_INSTALL_SUCCESS", 48)};
 }
 
 // --- the device tree, through SetupAPI ----------------------------------------
@@ -203,6 +205,36 @@ void PreferNativeNewdevForSetup(Context& context) {
   log::Ok("HKCU\\Software\\Wine\\AppDefaults\\setup.exe\\DllOverrides newdev = native,builtin");
 }
 
+// The positive control of the check below: under the same override, a
+// program named setup.exe that loads newdev.dll by its bare name takes the
+// planted copy beside it. The robot copies itself as setup.exe, with the
+// planted DLL, into a folder of its own (so that no marker lands beside the
+// real setup.exe) and has that copy load the DLL. Without this, "no marker"
+// could mean only that the override or the DLL does not work.
+void CheckPlantedNewdevWouldLoad(Context& context) {
+  wchar_t temp[MAX_PATH + 1] = L"";
+  if (!GetTempPathW(MAX_PATH + 1, temp)) Fail("GetTempPathW failed with error " + std::to_string(GetLastError()));
+  const std::wstring folder = std::wstring(temp) + L"newdev-control\\";
+  log::Step("positive control: a plain LoadLibrary in a setup.exe beside the planted DLL, in " + robot::Quote(folder));
+  robot::CreateFolderPath(folder);
+  wchar_t self[MAX_PATH] = L"";
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) Fail("cannot name the robot's own program");
+  for (const auto& [from, to] : {std::pair<std::wstring, std::wstring>{self, folder + L"setup.exe"},
+                                 {context.DistFile(L"newdev.dll"), folder + L"newdev.dll"}}) {
+    if (!CopyFileW(from.c_str(), to.c_str(), FALSE))
+      Fail("cannot copy " + robot::Quote(from) + " to " + robot::Quote(to) + ": error " +
+           std::to_string(GetLastError()));
+  }
+  robot::Process& probe = context.Start(folder + L"setup.exe", std::wstring(kLoadLibraryOption) + L" newdev.dll");
+  const DWORD code = probe.WaitForExit(kEndTimeout);
+  ExpectEq("exit code of the LoadLibrary probe (0: loaded)", 0, static_cast<long>(code));
+  ExpectTrue(robot::PathExists(folder + L"newdev-planted.txt"),
+             "the planted newdev.dll taken by a plain LoadLibrary under this override (its marker written)",
+             "no marker: the check that setup.exe never loads it would prove nothing");
+  log::Ok("a plain LoadLibrary takes the planted copy");
+}
+
 void CheckPlantedNewdevUnused(Context& context) {
   bool loaded = GetFileAttributesW(PlantedMarker(context).c_str()) != INVALID_FILE_ATTRIBUTES;
   ExpectTrue(!loaded, "the planted newdev.dll beside setup.exe never loaded",
@@ -218,9 +250,10 @@ Window OpenMainMenu(Context& context, robot::Process*& setupOut) {
   int preselected = PreselectedLanguage(SystemLanguage());
   ExpectEq("preselected language (run this journey in an English session)", 0, preselected);
   PressNext(language);
-  if (DistHasPayload(context)) WaitForExtractDialog(setup);
+  WaitForExtractDialog(setup);
   Window menu = WaitForMainMenu(setup, language);
   CheckMainMenu(menu, ExpectedMainMenu(context, 0));
+  payload::CheckUnpackedAsStaged(0);
   return menu;
 }
 
@@ -269,9 +302,8 @@ void CheckDriverInstalled(Context& context) {
 }
 
 // "Install DVR" with the card present: no hardware prompt, and the detection
-// talked to the driver. What follows is the recorder sequence: its
-// first page is the destination page ("< Back" 1008), where "< Back" returns
-// to the menu.
+// talked to the driver. What follows is the recorder sequence: its first page
+// is the destination page ("< Back" 1008), where "< Back" returns to the menu.
 void InstallDvrGetsPastTheCardCheck(Context& context, const robot::Process& setup, const Window& menu,
                                     const CardTexts& texts) {
   DriverCounts before = QueryDriver();
@@ -279,8 +311,7 @@ void InstallDvrGetsPastTheCardCheck(Context& context, const robot::Process& setu
   robot::ClickPosted(menu, kInstallRecorder);
   constexpr int kDirBack = 1008;
   Window page;
-  robot::Deadline deadline(kAfterCardCheck);
-  while (!deadline.Passed()) {
+  robot::WaitUntil(kAfterCardCheck, "the recorder's destination page after the card check", [&] {
     if (Window box = robot::FindMessageBox(setup.Id())) {
       std::wstring text = robot::MessageBoxText(box);
       context.Shots().Take(box, "install-dvr-message");
@@ -288,9 +319,8 @@ void InstallDvrGetsPastTheCardCheck(Context& context, const robot::Process& setu
            (text == texts.noHardware ? " (the hardware prompt: the card was not detected)" : ""));
     }
     page = robot::FindDialog(setup.Id(), kDirBack);
-    if (page) break;
-    robot::Sleep(robot::kPollInterval);
-  }
+    return static_cast<bool>(page);
+  });
   DriverCounts after = QueryDriver();
   // Between the two queries: setup's probe and the second query's own open.
   ExpectEq("probes of card 0 that opened it", 1, static_cast<long>(after.opens - before.opens) - 1);
@@ -298,15 +328,10 @@ void InstallDvrGetsPastTheCardCheck(Context& context, const robot::Process& setu
            static_cast<long>(after.eventSetups - before.eventSetups));
   ExpectEq("one-event handovers (0x22200C) of that probe", 1,
            static_cast<long>(after.eventHandovers - before.eventHandovers));
-  if (page) {
-    log::Ok("the recorder sequence started: its destination page is shown");
-    context.Shots().Take(page, "recorder-destination-page");
-    robot::ClickPosted(page, kDirBack);
-    robot::WaitUntil(10s, "the main menu to come back", [&] { return !page.Exists() && menu.Visible(); });
-  } else {
-    log::Info("no recorder page within " + std::to_string(kAfterCardCheck.count()) +
-              " ms (the recorder sequence is not wired in this build); no hardware prompt either");
-  }
+  log::Ok("the recorder sequence started: its destination page is shown");
+  context.Shots().Take(page, "recorder-destination-page");
+  robot::ClickPosted(page, kDirBack);
+  robot::WaitUntil(10s, "the main menu to come back", [&] { return !page.Exists() && menu.Visible(); });
   CheckMenuAlone(setup, menu);
 }
 
@@ -314,7 +339,10 @@ void InstallDvrGetsPastTheCardCheck(Context& context, const robot::Process& setu
 
 void CardDriverJourney(Context& context) {
   bool planted = PlantedNewdev(context);
-  if (planted) PreferNativeNewdevForSetup(context);
+  if (planted) {
+    PreferNativeNewdevForSetup(context);
+    CheckPlantedNewdevWouldLoad(context);
+  }
   robot::Process* setup = nullptr;
   Window menu = OpenMainMenu(context, setup);
   CardTexts texts = ReadCardTexts();

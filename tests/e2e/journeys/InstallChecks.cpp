@@ -41,13 +41,24 @@ void CheckInstalledCopy(const std::wstring& target, const std::wstring& source) 
              robot::Quote(target) + " holding the bytes of " + robot::Quote(source), "other bytes");
 }
 
+std::vector<std::wstring> StagedList(const std::wstring& productFolder) {
+  const std::wstring list = robot::StagedPayloadFolder() + productFolder + L"\\file";
+  std::vector<std::wstring> entries;
+  for (std::wstring& line : robot::ReadLines(list)) {
+    if (!line.empty()) entries.push_back(std::move(line));
+  }
+  // An empty list would check nothing.
+  ExpectTrue(!entries.empty(), "entries in the staged list " + robot::Quote(list), "none");
+  return entries;
+}
+
 std::vector<std::wstring> CheckListedFiles(const std::wstring& installFolder, const std::wstring& productFolder,
                                            const std::wstring& replaced) {
-  const std::wstring source = robot::PayloadFolder() + productFolder + L"\\";
-  std::vector<std::wstring> entries = robot::ReadLines(source + L"file");
+  const std::wstring source = robot::StagedPayloadFolder() + productFolder + L"\\";
+  std::vector<std::wstring> entries = StagedList(productFolder);
   log::Step("check the " + std::to_string(entries.size()) + " entries of " + robot::Quote(source + L"file"));
   for (const std::wstring& entry : entries) {
-    if (entry.empty() || SamePath(entry, replaced)) continue;
+    if (SamePath(entry, replaced)) continue;
     CheckInstalledCopy(installFolder + L"\\" + entry, source + entry);
   }
   return entries;
@@ -130,13 +141,16 @@ bool EndsWithFileName(const std::wstring& path, const std::wstring& name) {
   return SamePath(path.substr(slash == std::wstring::npos ? 0 : slash + 1), name);
 }
 
-// The marker of a program started from the install folder.
+// The marker of a program started from the install folder, through the shell.
 void CheckStarted(const std::wstring& program, const std::wstring& edition) {
   log::Step("check that " + robot::Quote(program) + " was started");
   robot::Catalog marker = WaitForMarker(program + L".started", L"started");
   ExpectSamePath("started program", LongPath(program), LongPath(marker.Text(L"started", L"path")));
   ExpectEq("edition of the started program", edition, marker.Text(L"started", L"edition"));
-  log::Info("its working folder was " + robot::Quote(marker.Text(L"started", L"working folder")));
+  // The shell starts it without a working folder of its own: it works in
+  // the one of setup.exe, which the robot starts in its own folder.
+  ExpectSamePath("working folder of the started program (that of setup.exe)", LongPath(robot::DistributionFolder()),
+                 LongPath(marker.Text(L"started", L"working folder")) + L"\\");
 }
 
 // regsvr32 (through run.cmd) registered the control in the install folder,
@@ -181,7 +195,8 @@ void CheckRecorderInstall(const std::wstring& folder, int language, const std::w
     CheckFolder(folder + sub);
   CheckListedFiles(folder, L"dvr");
   for (const wchar_t* name : {L"orvanta.ocx", L"orvanta.exe", L"index.htm"})
-    CheckInstalledCopy(folder + L"\\" + name, robot::PayloadFolder() + L"orvanta\\" + languageName + L"\\" + name);
+    CheckInstalledCopy(folder + L"\\" + name,
+                       robot::StagedPayloadFolder() + L"orvanta\\" + languageName + L"\\" + name);
 
   const std::string config = robot::ReadBytes(folder + L"\\config");
   const std::string expected = ExpectedConfig(folder, language, drives, pal);
@@ -206,7 +221,7 @@ void CheckClientInstall(const std::wstring& folder, int language) {
   CheckFolder(folder);
   CheckListedFiles(folder, L"lumaris", L"Lumaris.exe");
   CheckInstalledCopy(folder + L"\\Lumaris.exe",
-                     robot::PayloadFolder() + L"lumaris\\" + languageName + L"\\Lumaris.exe");
+                     robot::StagedPayloadFolder() + L"lumaris\\" + languageName + L"\\Lumaris.exe");
 
   const std::wstring startMenu = robot::ProgramsFolder() + L"\\DVR\\Lumaris\\";
   CheckShortcut(robot::DesktopFolder() + L"\\lumaris.lnk", folder + L"\\Lumaris.exe", folder);
@@ -222,7 +237,7 @@ void CheckBrowserControlInstall(const std::wstring& folder, int language) {
   const std::wstring languageName = setup::LanguageName(language);
   log::Step("check the browser control installed in " + robot::Quote(folder));
   CheckInstalledCopy(folder + L"\\orvanta.ocx",
-                     robot::PayloadFolder() + L"orvanta\\" + languageName + L"\\orvanta.ocx");
+                     robot::StagedPayloadFolder() + L"orvanta\\" + languageName + L"\\orvanta.ocx");
   CheckRegistered(folder, languageName);
   for (const wchar_t* name : {L"orvanta.exe", L"index.htm"})
     ExpectTrue(!robot::PathExists(folder + L"\\" + name), "no " + robot::Utf8(name) + " beside the control");

@@ -17,9 +17,13 @@ void CheckFolder(const std::wstring& path);
 // bytes of the source.
 void CheckInstalledCopy(const std::wstring& target, const std::wstring& source);
 
-// Every entry of the product's file list in the unpacked payload
-// (payload\`productFolder`\file) installed from that folder, except `replaced`
-// (a file that another copy replaces afterwards). Returns the entries.
+// The entries of the product's file list in the staged payload
+// (`productFolder`\file), blank lines left out; fails when there are none.
+std::vector<std::wstring> StagedList(const std::wstring& productFolder);
+
+// Every entry of the product's staged file list installed with the bytes of
+// the staged file, except `replaced` (a file that another copy replaces
+// afterwards). Returns the entries.
 std::vector<std::wstring> CheckListedFiles(const std::wstring& installFolder, const std::wstring& productFolder,
                                            const std::wstring& replaced = L"");
 
@@ -43,7 +47,7 @@ robot::Catalog WaitForMarker(const std::wstring& path, const std::wstring& secti
 // Folder tree, listed files, the browser control's files of the language,
 // "config" byte for byte, the four shortcuts, run.cmd, the registration
 // through regsvr32 (and the unregistration setup does first) and the recorder
-// started from the install folder.
+// started from the install folder, working in the folder of setup.exe.
 void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal);
 
 // Listed files, the client of the language, the three shortcuts, the client

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "journeys/PayloadSteps.h"
 #include "journeys/SetupSteps.h"
 #include "robot/Files.h"
 #include "robot/ListView.h"
@@ -25,7 +26,9 @@ constexpr size_t kRecordHeadingCapacity = 32;
 constexpr size_t kCopyTextCapacity = 64;
 constexpr size_t kFinishTextCapacity = 128;
 
-const std::array<const wchar_t*, 4> kInfoSections = {L"english", L"portuguese", L"simplified", L"traditional"};
+// The copy page is seen counting when its bar shows this many different
+// percentages, each higher than the one before.
+constexpr size_t kCountingValues = 4;
 
 bool Ticked(const Window& page, int id) { return page.RequireItem(id, "page").Send(BM_GETCHECK) == BST_CHECKED; }
 
@@ -34,13 +37,12 @@ void ExpectItemText(const Window& page, int id, const std::wstring& expected) {
 }
 
 // The wizard's buttons in the language: "< Back" (`backId`), "Next >", and
-// IDCANCEL labelled by `cancelKey` ("Cancel", or "Finish" on the finish page),
-// whose English default is the key itself.
+// IDCANCEL labelled by `cancelKey` ("Cancel", or "Finish" on the finish page).
 void ExpectWizardButtons(const Window& page, int backId, const PageTexts& texts, size_t capacity,
                          const wchar_t* cancelKey) {
-  ExpectItemText(page, backId, texts.Text(L"Back", L"< Back", capacity));
-  ExpectItemText(page, IDOK, texts.Text(L"Next", L"Next >", capacity));
-  ExpectItemText(page, IDCANCEL, texts.Text(cancelKey, cancelKey, capacity));
+  ExpectItemText(page, backId, texts.Text(L"Back", capacity));
+  ExpectItemText(page, IDOK, texts.Text(L"Next", capacity));
+  ExpectItemText(page, IDCANCEL, texts.Text(cancelKey, capacity));
 }
 
 void ExpectShown(const Window& page, int id, bool shown) {
@@ -83,17 +85,14 @@ SetupOnMenu StartToMainMenu(Context& context, int language) {
   running.menu = setup::WaitForMainMenu(*running.setup, running.languageDialog);
   setup::CheckMainMenu(running.menu, setup::ExpectedMainMenu(context, language));
   context.Shots().Take(running.menu, "main-menu");
+  payload::CheckUnpackedAsStaged(language);
   return running;
 }
 
 PageTexts::PageTexts(int language)
-    : info_(robot::PayloadFolder() + L"info"),
-      section_(kInfoSections.at(static_cast<size_t>(language))),
-      language_(language) {}
+    : info_(setup::StagedInfo()), section_(setup::InfoSection(language)), language_(language) {}
 
-std::wstring PageTexts::Text(const wchar_t* key, const wchar_t* english, size_t capacity) const {
-  return info_.TextOr(section_, key, english, capacity);
-}
+std::wstring PageTexts::Text(const wchar_t* key, size_t capacity) const { return info_.Text(section_, key, capacity); }
 
 void PressInstall(const SetupOnMenu& running, Product product) {
   const int button = product == Product::Recorder ? setup::kInstallRecorder
@@ -129,23 +128,22 @@ std::wstring DefaultFolder(Product product) {
 void CheckDirPage(const Window& page, const PageTexts& texts, Product product, bool pal, const Window& menu) {
   log::Step("check the destination page");
   ExpectTrue(!menu.Visible(), "the main menu hidden during the install", menu.Describe());
-  auto text = [&](const wchar_t* key, const wchar_t* english) { return texts.Text(key, english, kDirTextCapacity); };
-  const std::wstring caption = product == Product::Recorder ? text(L"DVR_install_directory", L"DVR install directory")
-                               : product == Product::BrowserControl
-                                   ? text(L"IE_ininstall_directory", L"IE Control install directory")
-                                   : text(L"Client_install_directory", L"Client install directory");
+  auto text = [&](const wchar_t* key) { return texts.Text(key, kDirTextCapacity); };
+  const std::wstring caption = product == Product::Recorder         ? text(L"DVR_install_directory")
+                               : product == Product::BrowserControl ? text(L"IE_ininstall_directory")
+                                                                    : text(L"Client_install_directory");
   ExpectEq("caption", caption, page.Text());
-  ExpectItemText(page, kDirFolderGroup, text(L"Destination_folder", L"Destination folder"));
-  ExpectItemText(page, kDirBrowse, text(L"Browse", L"Browse"));
+  ExpectItemText(page, kDirFolderGroup, text(L"Destination_folder"));
+  ExpectItemText(page, kDirBrowse, text(L"Browse"));
   ExpectWizardButtons(page, kDirBack, texts, kDirTextCapacity, L"Cancel");
   ExpectItemText(page, kDirFolder, DefaultFolder(product));
 
   const bool recorder = product == Product::Recorder;
   for (int id : {kDirVideoGroup, kDirPal, kDirNtsc}) ExpectShown(page, id, recorder);
   if (recorder) {
-    ExpectItemText(page, kDirVideoGroup, text(L"Select_video_format", L"Please select video format"));
-    ExpectItemText(page, kDirPal, text(L"PAL", L"PAL"));
-    ExpectItemText(page, kDirNtsc, text(L"NTSL", L"NTSC"));
+    ExpectItemText(page, kDirVideoGroup, text(L"Select_video_format"));
+    ExpectItemText(page, kDirPal, text(L"PAL"));
+    ExpectItemText(page, kDirNtsc, text(L"NTSL"));
   }
   ExpectTicked(page, kDirPal, recorder && pal);
   ExpectTicked(page, kDirNtsc, recorder && !pal);
@@ -166,16 +164,16 @@ Window WaitForRecordPage(const robot::Process& setup) {
 
 void CheckRecordPage(const Window& page, const PageTexts& texts, const std::wstring& letters) {
   log::Step("check the record drive page");
-  auto text = [&](const wchar_t* key, const wchar_t* english) { return texts.Text(key, english, kRecordTextCapacity); };
-  ExpectEq("caption", text(L"Record_driver", L"Record driver"), page.Text());
-  ExpectItemText(page, kRecordGroup, text(L"Select_record_driver", L"Please select the record driver"));
-  ExpectItemText(page, kRecordNote, text(L"Record_note_prompt", L"Note: Must select one driver!"));
+  auto text = [&](const wchar_t* key) { return texts.Text(key, kRecordTextCapacity); };
+  ExpectEq("caption", text(L"Record_driver"), page.Text());
+  ExpectItemText(page, kRecordGroup, text(L"Select_record_driver"));
+  ExpectItemText(page, kRecordNote, text(L"Record_note_prompt"));
   ExpectWizardButtons(page, kRecordBack, texts, kRecordTextCapacity, L"Cancel");
 
   Window list = page.RequireItem(kRecordList, "record drive page");
-  const std::array<std::wstring, 3> headings = {texts.Text(L"Driver_for_record", L"Driver", kRecordHeadingCapacity),
-                                                texts.Text(L"Total_space", L"Total space(G)", kRecordHeadingCapacity),
-                                                texts.Text(L"Free_space", L"Free space(G)", kRecordHeadingCapacity)};
+  const std::array<std::wstring, 3> headings = {texts.Text(L"Driver_for_record", kRecordHeadingCapacity),
+                                                texts.Text(L"Total_space", kRecordHeadingCapacity),
+                                                texts.Text(L"Free_space", kRecordHeadingCapacity)};
   for (int column = 0; column < 3; ++column)
     ExpectEq("heading of column " + std::to_string(column), headings[static_cast<size_t>(column)],
              robot::ListViewColumnHeading(list, column));
@@ -223,22 +221,40 @@ Window WaitForCopyPage(const robot::Process& setup) {
 
 void CheckCopyPage(const Window& page, const PageTexts& texts) {
   log::Step("check the copy page");
-  ExpectEq("caption", texts.Text(L"COPY_FILE", L"copy file", kCopyTextCapacity), page.Text());
+  ExpectEq("caption", texts.Text(L"COPY_FILE", kCopyTextCapacity), page.Text());
   for (int id : {kCopyBack, kCopyNext, kCopyCancel}) ExpectEnabled(page, id, false);
-  const std::wstring done = texts.Text(L"Processing_completed", L"Processing completed ", kCopyTextCapacity);
+  const std::wstring prefix = texts.Text(L"Processing_completed", kCopyTextCapacity) + L" ";
   Window bar = page.RequireItem(kCopyProgress, "copy page");
-  std::wstring shown;
+  // Counting means several percentages, each higher than the last: a bar
+  // that shows one value and stays, or goes back, does not count.
+  std::vector<int> seen;
+  auto describeSeen = [&] {
+    std::string values = seen.empty() ? " none" : "";
+    for (int percent : seen) values.append(" ").append(std::to_string(percent)).append("%");
+    return values;
+  };
   robot::WaitUntil(5s, "the bar to count", [&] {
-    if (!bar.Exists()) Fail("the copy page closed before the robot saw its bar count");
-    shown = bar.Text();
-    return !shown.empty();
+    std::wstring shown;
+    try {
+      shown = bar.Text();
+    } catch (const robot::Failure&) {
+      if (bar.Exists()) throw;
+      Fail("the copy page closed before the robot saw its bar count to " + std::to_string(kCountingValues) +
+           " different values; it showed" + describeSeen());
+    }
+    if (shown.empty()) return false;
+    int percent = -1;
+    wchar_t rest = 0;
+    ExpectTrue(shown.starts_with(prefix) && swscanf(shown.c_str() + prefix.size(), L"%d%%%lc", &percent, &rest) == 1 &&
+                   shown.ends_with(L"%") && percent >= 0 && percent <= 100,
+               "the bar text " + robot::Quote(prefix) + " followed by a percentage", robot::Quote(shown));
+    if (seen.empty() || percent > seen.back()) seen.push_back(percent);
+    if (percent < seen.back())
+      Fail("the copy page's bar went back from " + std::to_string(seen.back()) + "% to " + std::to_string(percent) +
+           "%");
+    return seen.size() >= kCountingValues;
   });
-  const std::wstring prefix = done + L" ";
-  int percent = -1;
-  ExpectTrue(shown.starts_with(prefix) && shown.ends_with(L"%") &&
-                 swscanf(shown.c_str() + prefix.size(), L"%d%%", &percent) == 1 && percent >= 0 && percent <= 100,
-             "the bar text " + robot::Quote(prefix) + " followed by a percentage", robot::Quote(shown));
-  log::Ok("the bar shows " + robot::Quote(shown));
+  log::Ok("the bar counts:" + describeSeen());
 }
 
 void WaitForCopyPageToClose(const Window& page) {
@@ -272,20 +288,18 @@ namespace {
 // is never the user's to untick.
 struct FinishBoxes {
   const wchar_t* successKey;
-  const wchar_t* successEnglish;
   const wchar_t* runKey;  // nullptr: no program to run
-  const wchar_t* runEnglish;
   bool registers;
 };
 
 FinishBoxes FinishBoxesOf(Product product) {
   switch (product) {
     case Product::Recorder:
-      return {L"Install_DVR_success", L"Install DVR success", L"Run_DVR", L"Run DVR", true};
+      return {L"Install_DVR_success", L"Run_DVR", true};
     case Product::Client:
-      return {L"Install_client_success", L"Install Client success", L"Run_client", L"Run Client", false};
+      return {L"Install_client_success", L"Run_client", false};
     case Product::BrowserControl:
-      return {L"Install_IE_success", L"Install IE Control success", nullptr, nullptr, true};
+      return {L"Install_IE_success", nullptr, true};
   }
   Fail("no such product");
 }
@@ -302,15 +316,15 @@ void ExpectFinishBox(const Window& page, int id, bool shown, bool enabled) {
 
 void CheckFinishPage(const Window& page, const PageTexts& texts, Product product) {
   log::Step("check the finish page");
-  auto text = [&](const wchar_t* key, const wchar_t* english) { return texts.Text(key, english, kFinishTextCapacity); };
-  ExpectEq("caption", text(L"Setup_finish", L"Finish"), page.Text());
+  auto text = [&](const wchar_t* key) { return texts.Text(key, kFinishTextCapacity); };
+  ExpectEq("caption", text(L"Setup_finish"), page.Text());
   ExpectWizardButtons(page, kFinishBack, texts, kFinishTextCapacity, L"Finish");
   ExpectEnabled(page, kFinishBack, false);
   ExpectEnabled(page, IDOK, false);
   const FinishBoxes boxes = FinishBoxesOf(product);
-  ExpectItemText(page, kFinishGroup, text(boxes.successKey, boxes.successEnglish));
-  if (boxes.runKey) ExpectItemText(page, kFinishRun, text(boxes.runKey, boxes.runEnglish));
-  if (boxes.registers) ExpectItemText(page, kFinishRegister, text(L"Register_IE", L"Register IE control"));
+  ExpectItemText(page, kFinishGroup, text(boxes.successKey));
+  if (boxes.runKey) ExpectItemText(page, kFinishRun, text(boxes.runKey));
+  if (boxes.registers) ExpectItemText(page, kFinishRegister, text(L"Register_IE"));
   ExpectFinishBox(page, kFinishRun, boxes.runKey != nullptr, true);
   ExpectFinishBox(page, kFinishRegister, boxes.registers, false);
 }

@@ -1,7 +1,8 @@
 // The steps of the install sequences as a user takes them in setup.exe: the
 // main menu's install buttons, the destination, record drive, copy and finish
 // pages, and what each page must show in the chosen language. Expected texts
-// come from the unpacked payload catalog "info" (read by the robot itself).
+// come from the payload catalog "info" as the build staged it (read by the
+// robot itself), never from the copy setup.exe unpacked.
 #pragma once
 
 #include <windows.h>
@@ -50,15 +51,15 @@ struct SetupOnMenu {
 };
 
 // Starts setup.exe, chooses `language` (0 English ... 3 Traditional Chinese)
-// and waits for the main menu.
+// and waits for the main menu; checks the unpacked payload against the staged one.
 SetupOnMenu StartToMainMenu(Context& context, int language);
 
-// The catalog texts of one language, as the program reads them: the value of
-// a key, or the English default when the key is missing, cut to the buffer.
+// The staged catalog texts of one language, cut to the program's buffer; a
+// key missing from the staged catalog fails the check.
 class PageTexts {
  public:
   explicit PageTexts(int language);
-  std::wstring Text(const wchar_t* key, const wchar_t* english, size_t capacity) const;
+  std::wstring Text(const wchar_t* key, size_t capacity) const;
   int Language() const { return language_; }
 
  private:
@@ -93,7 +94,8 @@ void SetDriveTicked(const robot::Window& page, wchar_t letter, bool ticked);
 // --- copy page -------------------------------------------------------------------
 
 robot::Window WaitForCopyPage(const robot::Process& setup);
-// Caption, the three disabled buttons, and a bar that counts in the language.
+// Caption, the three disabled buttons, and a bar that counts in the language:
+// several percentages, each higher than the one before.
 void CheckCopyPage(const robot::Window& page, const PageTexts& texts);
 // The page closes by itself once its 200 ticks have run.
 void WaitForCopyPageToClose(const robot::Window& page);

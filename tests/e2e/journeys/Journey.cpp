@@ -11,8 +11,8 @@ Context::Context(std::wstring distDir, std::wstring shotsDir)
 
 std::wstring Context::DistFile(const std::wstring& name) const { return distDir_ + name; }
 
-robot::Process& Context::Start(const std::wstring& exe) {
-  processes_.push_back(robot::Process::Start(exe));
+robot::Process& Context::Start(const std::wstring& exe, const std::wstring& arguments) {
+  processes_.push_back(robot::Process::Start(exe, arguments));
   return processes_.back();
 }
 

@@ -35,7 +35,7 @@ class Context {
 
   // Starts a program; the context keeps it for the failure report and the
   // clean-up at the end of the run.
-  robot::Process& Start(const std::wstring& exe);
+  robot::Process& Start(const std::wstring& exe, const std::wstring& arguments = L"");
 
   robot::ScreenshotSeries& Shots() { return shots_; }
 

@@ -12,7 +12,8 @@ using namespace setup;
 
 // A Traditional Chinese system: the extraction dialog speaks the language
 // preselected and chosen, runs at least one full cycle of its bar, and the
-// main menu labels itself from the unpacked catalog. Closing the menu removes
+// main menu labels itself from the catalog; the unpacked payload is the
+// staged one, file by file. Closing the menu removes
 // the whole work folder, a read-only file in it included.
 void PayloadUnpackAndRemoveJourney(Context& context) {
   constexpr LANGID kTaiwan = 1028;
@@ -33,6 +34,7 @@ void PayloadUnpackAndRemoveJourney(Context& context) {
   payload::CheckClosedAtCycleEnd(watch, payload::UnpackedInfoSize());
   CheckMainMenu(menu, ExpectedMainMenu(context, kTraditionalChinese));
   context.Shots().Take(menu, "main-menu");
+  payload::CheckUnpackedAsStaged(kTraditionalChinese);
 
   payload::MakeWorkFileReadOnly(L"data\\dvr\\help\\tra_chinese.htm");
   CloseMainMenu(setup, menu);

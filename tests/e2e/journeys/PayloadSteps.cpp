@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "journeys/SetupSteps.h"
@@ -268,6 +269,11 @@ ExtractionWatch WatchExtraction(Context& context, const robot::Process& setup, c
     robot::Sleep(robot::kPollInterval);
   }
 
+  // The stamp precedes the close: whatever the worker wrote is there now,
+  // and the worker no longer writes, so the robot may open the file.
+  watch.infoSizeAtClose = FileSize(info);
+  const int stamp = static_cast<int>(GetPrivateProfileIntW(L"version", L"language", -1, info.c_str()));
+  if (stamp >= 0) watch.stampAtClose = stamp;
   if (watch.samples.empty()) Fail("the extraction dialog closed before the robot could look at its bar");
   const BarSample& last = watch.samples.back();
   log::Info(std::to_string(watch.samples.size()) + " looks at the bar; the last one before the dialog closed: cycle " +
@@ -286,23 +292,32 @@ void CheckClosedAtCycleEnd(const ExtractionWatch& watch, ULONGLONG finalInfoSize
   ExpectTrue(4 * last.filled >= 3 * width, "the bar nearly full at the last look before the dialog closed",
              Percent(last.filled, width) + " in cycle " + std::to_string(last.cycle + 1));
 
+  ExpectTrue(watch.stampAtClose.has_value(), "the language stamp in \"info\" by the time the extraction dialog closed",
+             "none: the dialog closed before the worker had finished");
   auto stamped = std::find_if(watch.samples.begin(), watch.samples.end(),
                               [&](const BarSample& sample) { return sample.infoSize == finalInfoSize; });
   if (stamped == watch.samples.end()) {
-    log::Info("the language stamp in \"info\" came after the last look, at the end of cycle " +
-              std::to_string(last.cycle + 1));
-    return;
-  }
-  log::Info("the worker had unpacked the payload and stamped \"info\" (" + std::to_string(finalInfoSize) +
-            " bytes) by the look at " + Percent(stamped->filled, width) + " of cycle " +
-            std::to_string(stamped->cycle + 1));
-  // Close to a cycle's end, the flag (set just after the stamp) may miss it.
-  if (10 * stamped->filled >= 9 * width) {
-    ExpectTrue(last.cycle == stamped->cycle || last.cycle == stamped->cycle + 1,
-               "the dialog closed at the end of cycle " + std::to_string(stamped->cycle + 1) + " or the next",
-               "it closed at the end of cycle " + std::to_string(last.cycle + 1));
+    ExpectTrue(watch.infoSizeAtClose == finalInfoSize,
+               "the language stamp in \"info\" (" + std::to_string(finalInfoSize) +
+                   " bytes) written by the time the extraction dialog closed",
+               watch.infoSizeAtClose ? std::to_string(*watch.infoSizeAtClose) +
+                                           " bytes: the dialog closed before "
+                                           "the worker had finished"
+                                     : "no \"info\": the dialog closed before the worker had unpacked it");
+    log::Info("the language stamp in \"info\" came after the last look, in cycle " + std::to_string(last.cycle + 1) +
+              ", at whose end the dialog closed");
   } else {
-    ExpectEq("cycle at whose end the extraction dialog closed", stamped->cycle + 1, last.cycle + 1);
+    log::Info("the worker had unpacked the payload and stamped \"info\" (" + std::to_string(finalInfoSize) +
+              " bytes) by the look at " + Percent(stamped->filled, width) + " of cycle " +
+              std::to_string(stamped->cycle + 1));
+    // Close to a cycle's end, the flag (set just after the stamp) may miss it.
+    if (10 * stamped->filled >= 9 * width) {
+      ExpectTrue(last.cycle == stamped->cycle || last.cycle == stamped->cycle + 1,
+                 "the dialog closed at the end of cycle " + std::to_string(stamped->cycle + 1) + " or the next",
+                 "it closed at the end of cycle " + std::to_string(last.cycle + 1));
+    } else {
+      ExpectEq("cycle at whose end the extraction dialog closed", stamped->cycle + 1, last.cycle + 1);
+    }
   }
 }
 
@@ -310,6 +325,88 @@ ULONGLONG UnpackedInfoSize() {
   std::optional<ULONGLONG> size = FileSize(UnpackedInfoPath());
   if (!size) Fail("no unpacked catalog " + Quote(UnpackedInfoPath()));
   return *size;
+}
+
+namespace {
+
+// Files and folders below `folder` by their paths relative to it ("dvr\\"
+// for a folder), sorted.
+void ListTree(const std::wstring& folder, const std::wstring& relative, std::vector<std::wstring>& entries) {
+  WIN32_FIND_DATAW entry{};
+  HANDLE search = FindFirstFileW((folder + relative + L"*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) Fail("cannot list " + Quote(folder + relative));
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      entries.push_back(relative + name + L"\\");
+      ListTree(folder, relative + name + L"\\", entries);
+    } else {
+      entries.push_back(relative + name);
+    }
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+}
+
+std::vector<std::wstring> Tree(const std::wstring& folder) {
+  std::vector<std::wstring> entries;
+  ListTree(folder, L"", entries);
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// "key=value" lines of every section of a catalog, as "[section]key=value".
+std::vector<std::wstring> CatalogLines(const std::wstring& path) {
+  std::vector<wchar_t> names(65536);
+  const DWORD namesLength =
+      GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), path.c_str());
+  std::vector<std::wstring> lines;
+  for (const wchar_t* section = names.data(); section < names.data() + namesLength && *section;
+       section += wcslen(section) + 1) {
+    std::vector<wchar_t> keys(65536);
+    const DWORD keysLength =
+        GetPrivateProfileSectionW(section, keys.data(), static_cast<DWORD>(keys.size()), path.c_str());
+    for (const wchar_t* line = keys.data(); line < keys.data() + keysLength && *line; line += wcslen(line) + 1)
+      lines.push_back(L"[" + std::wstring(section) + L"]" + line);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::string Differences(const std::vector<std::wstring>& expected, const std::vector<std::wstring>& found) {
+  std::vector<std::wstring> missing, extra;
+  std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(), std::back_inserter(missing));
+  std::set_difference(found.begin(), found.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+  std::string text;
+  for (const std::wstring& entry : missing) text += "\n  missing " + Quote(entry);
+  for (const std::wstring& entry : extra) text += "\n  extra " + Quote(entry);
+  return text;
+}
+
+}  // namespace
+
+void CheckUnpackedAsStaged(int language) {
+  const std::wstring staged = robot::StagedPayloadFolder();
+  const std::wstring unpacked = robot::PayloadFolder();
+  log::Step("compare the unpacked payload " + Quote(unpacked) + " with the staged one " + Quote(staged));
+  const std::vector<std::wstring> expected = Tree(staged);
+  const std::vector<std::wstring> found = Tree(unpacked);
+  if (found != expected)
+    Fail("the unpacked payload differs from the staged one in its entries:" + Differences(expected, found));
+  for (const std::wstring& entry : expected) {
+    if (entry.ends_with(L"\\") || entry == L"info") continue;
+    ExpectTrue(robot::ReadBytes(unpacked + entry) == robot::ReadBytes(staged + entry),
+               "the unpacked " + Quote(entry) + " holding the staged bytes", "other bytes");
+  }
+  std::vector<std::wstring> catalog = CatalogLines(staged + L"info");
+  ExpectTrue(!catalog.empty(), "keys in the staged catalog " + Quote(staged + L"info"), "none");
+  catalog.push_back(L"[version]language=" + std::to_wstring(language));
+  std::sort(catalog.begin(), catalog.end());
+  const std::vector<std::wstring> stamped = CatalogLines(unpacked + L"info");
+  if (stamped != catalog)
+    Fail("the unpacked \"info\" is not the staged catalog with the language stamp:" + Differences(catalog, stamped));
+  log::Ok(std::to_string(expected.size()) + " entries, each as staged; \"info\" as staged with the stamp " +
+          std::to_string(language));
 }
 
 void MakeWorkFileReadOnly(const std::wstring& relativePath) {

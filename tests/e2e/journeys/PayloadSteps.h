@@ -40,6 +40,10 @@ struct BarSample {
 struct ExtractionWatch {
   int barWidth = 0;
   std::vector<BarSample> samples;  // the last one is the last look before the dialog closed
+  // Looked at once the dialog was gone: the size of "info" and its language
+  // stamp (nothing while there is no such file or key).
+  std::optional<ULONGLONG> infoSizeAtClose;
+  std::optional<int> stampAtClose;
 };
 
 // Looks at the extraction dialog's bar until the dialog closes. Every look
@@ -54,12 +58,21 @@ ExtractionWatch WatchExtraction(Context& context, const robot::Process& setup, c
 // The dialog closed at the end of the first cycle that ended after the
 // worker had finished: its last write is the language stamp in "info", which
 // brings that file to `finalInfoSize` (its size once the main menu is up).
+// The stamp must be in "info" once the dialog is gone, and when no look
+// while the dialog was up saw it, "info" must have had its final size then:
+// a dialog that closes before the worker has finished fails.
 void CheckClosedAtCycleEnd(const ExtractionWatch& watch, ULONGLONG finalInfoSize);
 
 // The size of the unpacked "info" now; fails when it is missing.
 ULONGLONG UnpackedInfoSize();
 
 // --- the work folder on the main menu ----------------------------------------
+
+// The unpacked payload (%TEMP%\SETUP\data\) holds exactly the files and
+// folders of the staged one, each file with the staged bytes; "info" holds
+// the staged catalog's keys and values plus the language stamp
+// [version] language=`language`.
+void CheckUnpackedAsStaged(int language);
 
 // Gives a file of the work folder the read-only attribute (as an archive entry
 // with it would have) and checks that the platform now refuses to delete it,

@@ -46,8 +46,8 @@ void CheckSecondCopyEndsSilently(Context& context, const std::wstring& exe, cons
     if (deadline.Passed()) Fail(name + " did not end within " + std::to_string(kEndTimeout.count()) + " ms");
     robot::Sleep(robot::kPollInterval);
   }
-  log::Ok(name + " ended by itself with exit code " + std::to_string(static_cast<long>(*second.ExitCode())) +
-          " and no window (" + std::to_string(looks) + " looks)");
+  ExpectEq("exit code of " + name, 0, static_cast<long long>(*second.ExitCode()));
+  log::Ok(name + " ended by itself with exit code 0 and no window (" + std::to_string(looks) + " looks)");
   ExpectTrue(first.Running(), "the first " + robot::Utf8(first.Name()) + " still running", "it ended");
   ExpectTrue(firstDialog.Visible(), "its dialog still shown", firstDialog.Describe());
 }

@@ -20,8 +20,8 @@ inline constexpr UINT kAboutCommand = 0x0010;
 void CheckAboutBox(Context& context, const robot::Process& program, const robot::Window& main,
                    const std::wstring& caption, const std::wstring& text);
 
-// A second copy of `exe` started now ends by itself without showing any
-// window, and the first copy carries on with `firstDialog` shown.
+// A second copy of `exe` started now ends by itself with exit code 0 without
+// showing any window, and the first copy carries on with `firstDialog` shown.
 void CheckSecondCopyEndsSilently(Context& context, const std::wstring& exe, const robot::Process& first,
                                  const robot::Window& firstDialog);
 

@@ -4,6 +4,7 @@
 // with nothing installed.
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
+#include "journeys/PayloadSteps.h"
 #include "journeys/SetupSteps.h"
 #include "robot/Files.h"
 #include "robot/ShellLink.h"
@@ -54,7 +55,7 @@ void RecorderBackAndLeaveJourney(Context& context) {
   ExpectTrue(!robot::PathExists(folder), "no " + robot::Utf8(folder));
   ExpectTrue(!robot::PathExists(robot::DesktopFolder() + L"\\dvr.lnk"), "no desktop shortcut");
   ExpectTrue(!robot::PathExists(robot::ProgramsFolder() + L"\\DVR"), "no Start-menu folder DVR");
-  ExpectTrue(!robot::PathExists(robot::PayloadFolder()), "the unpacked payload removed");
+  payload::CheckWorkFolderAbsent("after setup.exe ended (the unpacked payload removed)");
 }
 
 }  // namespace journeys

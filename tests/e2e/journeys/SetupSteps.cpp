@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "journeys/PayloadSteps.h"
 #include "robot/Files.h"
 
 namespace journeys::setup {
@@ -130,12 +131,6 @@ void PressNext(const Window& languageDialog) {
 
 // --- payload -------------------------------------------------------------------
 
-bool DistHasPayload(Context& context) {
-  bool present = GetFileAttributesW(context.DistFile(L"data\\data.rar").c_str()) != INVALID_FILE_ATTRIBUTES;
-  log::Info(present ? "the distribution carries a payload (data\\data.rar)" : "the distribution has no payload");
-  return present;
-}
-
 Window WaitForExtractDialog(const robot::Process& setup) {
   return robot::WaitForDialog(setup, kExtractProgress, kStartTimeout, "extraction dialog");
 }
@@ -159,30 +154,24 @@ void CheckExtractDialog(Context& context, const Window& dialog, int language) {
 
 // --- main menu ---------------------------------------------------------------
 
-MainMenuTexts EnglishDefaultMainMenu() {
-  return {L"Setup", L"Install driver", L"Install DVR V1.0", L"Install Client V1.0", L"Install IE Control V1.0"};
-}
+std::wstring InfoSection(int language) { return kInfoSections.at(static_cast<size_t>(language)); }
 
-MainMenuTexts ExpectedMainMenu(Context& context, int language) {
-  if (!DistHasPayload(context)) return EnglishDefaultMainMenu();
+robot::Catalog StagedInfo() { return robot::Catalog(robot::StagedPayloadFolder() + L"info"); }
 
-  robot::Catalog info(robot::PayloadFolder() + L"info");
-  int stamped = info.Number(L"version", L"language", -1);
-  ExpectEq("language stamped into the unpacked catalog", language, stamped);
-  std::wstring section = kInfoSections.at(static_cast<size_t>(stamped >= 1 && stamped <= 3 ? stamped : 0));
+MainMenuTexts ExpectedMainMenu(Context&, int language) {
+  robot::Catalog unpacked(robot::PayloadFolder() + L"info");
+  ExpectEq("language stamped into the unpacked catalog", language, unpacked.Number(L"version", L"language", -1));
+
+  const robot::Catalog info = StagedInfo();
+  const std::wstring section = InfoSection(language);
   log::Info("main menu texts from section " + robot::Quote(section) + " of " + robot::Quote(info.Path()));
-
-  auto text = [&](const wchar_t* key, const wchar_t* english) {
-    return info.TextOr(section, key, english, kMenuTextCapacity);
+  auto text = [&](const wchar_t* key) { return info.Text(section, key, kMenuTextCapacity); };
+  // May exceed the label buffer; CheckMainMenu knows.
+  auto label = [&](const wchar_t* key, const wchar_t* versionKey) {
+    return text(key) + L" " + info.Text(L"version", versionKey, kVersionCapacity);
   };
-  auto label = [&](const wchar_t* key, const wchar_t* english, const wchar_t* versionKey) {
-    std::wstring full = text(key, english) + L" " + info.TextOr(L"version", versionKey, L"V1.0", kVersionCapacity);
-    return full;  // may exceed the label buffer; CheckMainMenu knows
-  };
-  return {text(L"Setup", L"Setup"), text(L"DRIVER_APP", L"Install driver"),
-          label(L"Install_dvr", L"Install DVR", L"dvr version"),
-          label(L"Install_client", L"Install Client", L"client version"),
-          label(L"Install_IE_Control", L"Install IE Control", L"IEControl version")};
+  return {text(L"Setup"), text(L"DRIVER_APP"), label(L"Install_dvr", L"dvr version"),
+          label(L"Install_client", L"client version"), label(L"Install_IE_Control", L"IEControl version")};
 }
 
 Window WaitForMainMenu(const robot::Process& setup, const Window& languageDialog) {
@@ -235,14 +224,13 @@ void CloseMainMenu(const robot::Process& setup, const Window& menu) {
 
 Window NextToMainMenu(Context& context, const robot::Process& setup, const Window& languageDialog, int language) {
   PressNext(languageDialog);
-  if (DistHasPayload(context)) {
-    Window extract = WaitForExtractDialog(setup);
-    CheckExtractDialog(context, extract, language);
-    context.Shots().Take(extract, "extract");
-  }
+  Window extract = WaitForExtractDialog(setup);
+  CheckExtractDialog(context, extract, language);
+  context.Shots().Take(extract, "extract");
   Window menu = WaitForMainMenu(setup, languageDialog);
   CheckMainMenu(menu, ExpectedMainMenu(context, language));
   context.Shots().Take(menu, "main-menu");
+  payload::CheckUnpackedAsStaged(language);
   return menu;
 }
 

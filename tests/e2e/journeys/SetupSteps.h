@@ -72,11 +72,6 @@ void PressNext(const robot::Window& languageDialog);
 
 // --- payload -------------------------------------------------------------------
 
-// Whether the distribution folder carries a payload (data\data.rar). Without
-// one there is nothing to unpack: no extraction dialog, English texts and
-// versions "V1.0" on the main menu.
-bool DistHasPayload(Context& context);
-
 // The extraction dialog that runs while the payload is unpacked.
 robot::Window WaitForExtractDialog(const robot::Process& setup);
 // Caption and bar text in the chosen language (from "version"), the three
@@ -93,13 +88,15 @@ struct MainMenuTexts {
   std::wstring installBrowserControl;
 };
 
-// What the menu shows with English texts and versions "V1.0".
-MainMenuTexts EnglishDefaultMainMenu();
+// The section of the payload catalog "info" that holds `language`'s texts.
+std::wstring InfoSection(int language);
+// The payload catalog "info" as the build staged it: the oracle of every
+// text shown after the unpacking. A missing key fails the check.
+robot::Catalog StagedInfo();
 
-// What the menu must show after the user chose `language`: with a payload,
-// the texts of the unpacked catalog "info" (read by the robot from the work
-// folder while the menu is open; the program stamps the language into it),
-// else the English defaults.
+// What the menu must show after the user chose `language`: the texts of the
+// staged catalog "info". Also checks that the program stamped the language
+// into the unpacked copy (read while the menu is open).
 MainMenuTexts ExpectedMainMenu(Context& context, int language);
 
 // The main menu comes up; the language dialog stays behind it, hidden but
@@ -112,9 +109,9 @@ void CheckMainMenu(const robot::Window& menu, const MainMenuTexts& texts);
 // with exit code 0.
 void CloseMainMenu(const robot::Process& setup, const robot::Window& menu);
 
-// Presses Next on the language dialog, checks the extraction dialog when
-// there is a payload to unpack, then the main menu in `language`; a
-// screenshot of each. Returns the main menu.
+// Presses Next on the language dialog, checks the extraction dialog, then
+// the main menu in `language`, a screenshot of each, and the unpacked payload
+// against the staged one. Returns the main menu.
 robot::Window NextToMainMenu(Context& context, const robot::Process& setup, const robot::Window& languageDialog,
                              int language);
 

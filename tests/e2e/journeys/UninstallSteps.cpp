@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "journeys/InstallChecks.h"
 #include "robot/Files.h"
 #include "robot/ShellLink.h"
 
@@ -57,7 +58,9 @@ Installation RecorderInstallation(const std::wstring &folder) {
   log::Step("note what the recorder setup left in " + robot::Quote(folder));
   Installation installation;
   installation.folder = folder + L"\\";
-  installation.listed = robot::ReadLines(installation.folder + L"file");
+  // The list as the build staged it: the uninstaller must remove what setup
+  // installed, not whatever the installed list says.
+  installation.listed = install::StagedList(L"dvr");
   for (const wchar_t *name : {L"uninstall.exe", L"file"})
     ExpectTrue(std::find(installation.listed.begin(), installation.listed.end(), name) != installation.listed.end(),
                "the recorder's list naming " + robot::Utf8(name));
@@ -115,7 +118,14 @@ void CheckEnterAndEscapeIgnored(const robot::Process &uninstaller, const Window 
 
 void RunProgress(Context &context, const robot::Process &uninstaller, const Window &main,
                  const Installation &installation) {
-  log::Step("press Uninstall");
+  // Every listed file on disk now must stay until the progress dialog has
+  // closed (a file the install left out, behind a link, is not there).
+  std::vector<std::wstring> watched;
+  for (const std::wstring &entry : installation.listed) {
+    if (robot::PathExists(installation.folder + entry)) watched.push_back(installation.folder + entry);
+  }
+  ExpectTrue(!watched.empty(), "listed files on disk to watch during the removal", "none");
+  log::Step("press Uninstall, watching " + std::to_string(watched.size()) + " listed files");
   robot::ClickPosted(main, kUninstallButton);
   Window progress = robot::WaitForDialog(uninstaller, kProgressBar, kStartTimeout, "progress dialog");
   ExpectTrue(!main.Visible(), "the main dialog hidden", main.Describe());
@@ -124,21 +134,21 @@ void RunProgress(Context &context, const robot::Process &uninstaller, const Wind
            progress.RequireItem(kProgressLine, "progress dialog").Text());
   Window bar = progress.RequireItem(kProgressBar, "progress dialog");
 
-  const std::wstring watched = installation.folder + installation.listed.front();
   std::vector<int> seen;
   bool pictured = false;
   robot::Deadline deadline(kProgressTimeout);
   for (;;) {
-    // The file first, the dialog after: a file gone while the dialog was
+    // The files first, the dialog after: a file gone while the dialog was
     // still up was removed before its time.
-    bool fileThere = robot::PathExists(watched);
+    auto gone =
+        std::find_if(watched.begin(), watched.end(), [](const std::wstring &path) { return !robot::PathExists(path); });
     DWORD_PTR length = 0;
     std::wstring text(64, L'\0');
     bool answered = SendMessageTimeoutW(bar.Handle(), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                                         SMTO_ABORTIFHUNG, 5000, &length);
     if (!answered || !progress.Visible()) break;
     text.resize(length);
-    if (!fileThere) Fail(robot::Quote(watched) + " removed while the progress dialog was shown");
+    if (gone != watched.end()) Fail(robot::Quote(*gone) + " removed while the progress dialog was shown");
     int percent = PercentOf(text);
     if (!text.empty() && percent < 0) Fail("the bar shows " + robot::Quote(text));
     if (percent >= 0 && (seen.empty() || seen.back() != percent)) {

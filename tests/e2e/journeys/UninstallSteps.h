@@ -28,7 +28,7 @@ inline constexpr int kResultText = 1008;
 // A recorder installation: where it lies and what it holds.
 struct Installation {
   std::wstring folder;               // with its trailing backslash
-  std::vector<std::wstring> listed;  // the lines of its list "file"
+  std::vector<std::wstring> listed;  // the entries of the staged list "dvr\file"
   std::wstring desktopShortcut;
   std::wstring startMenuFolder;  // ...\Programs\DVR\DVR
   std::wstring startMenuParent;  // ...\Programs\DVR
@@ -36,8 +36,8 @@ struct Installation {
   std::vector<std::wstring> kept;  // files and folders the removal must leave
 };
 
-// What the recorder setup left in `folder` (no trailing backslash), read back
-// from the disk: the lines of its list "file" and its shortcuts; plus a
+// What the recorder setup left in `folder` (no trailing backslash): the
+// entries of the staged list "dvr\file" and its shortcuts; plus a
 // recording the recorder makes in "picture". `kept` holds what the removal
 // must leave: the folder, "config", run.cmd, the browser control's files and
 // the recordings' folders.
@@ -52,7 +52,8 @@ void CheckMainDialog(const robot::Window &main);
 void CheckEnterAndEscapeIgnored(const robot::Process &uninstaller, const robot::Window &dialog, int marker);
 
 // Presses "Uninstall" and follows the progress dialog until it closes: the
-// main dialog hidden, the bar counting up, nothing removed meanwhile.
+// main dialog hidden, the bar counting up, none of the listed files on disk
+// at the press removed meanwhile.
 void RunProgress(Context &context, const robot::Process &uninstaller, const robot::Window &main,
                  const Installation &installation);
 

@@ -33,10 +33,6 @@ void WalkthroughJourney(Context &context) {
   robot::Window menu = NextToMainMenu(context, setup, dialog, preselected);
   CheckAboutBox(context, setup, menu, L"About Setup", L"Setup Version 1.0");
 
-  if (!DistHasPayload(context)) {
-    CloseMainMenu(setup, menu);
-    return;
-  }
   constexpr LANGID kTaiwan = 1028;
   const bool pal = SystemLanguage() != kTaiwan;
   const install::PageTexts texts(preselected);

@@ -86,9 +86,7 @@ void BrowseTooDeep(Context& context, const robot::Process& setup, const Window& 
   log::Step("choose the desktop, a folder of " + std::to_string(kDeepFolder.size()) + " characters");
   robot::ClickPosted(browser, IDOK);
   Window box = robot::WaitForMessageBox(setup, kWindowTimeout);
-  ExpectEq("message for a folder too deep",
-           texts.Text(L"Folder_too_long", L"The path of this folder is too long. Please choose another folder.", 256),
-           robot::MessageBoxText(box));
+  ExpectEq("message for a folder too deep", texts.Text(L"Folder_too_long", 256), robot::MessageBoxText(box));
   context.Shots().Take(box, "folder-too-deep" + suffix);
   robot::AnswerMessageBox(box, IDOK);
   robot::WaitUntil(kWindowTimeout, "the message to close", [&] { return !box.Exists(); });
@@ -104,8 +102,7 @@ void NextWithoutDrive(Context& context, const robot::Process& setup, const Windo
   SetDriveTicked(page, L'D', false);
   Press(page, IDOK, "Next");
   Window box = robot::WaitForMessageBox(setup, kWindowTimeout);
-  ExpectEq("error without a drive", texts.Text(L"Driver_error", L"Error!Must choose one driver!", 128),
-           robot::MessageBoxText(box));
+  ExpectEq("error without a drive", texts.Text(L"Driver_error", 128), robot::MessageBoxText(box));
   context.Shots().Take(box, "record-error" + suffix);
   robot::AnswerMessageBox(box, IDOK);
   robot::WaitUntil(kWindowTimeout, "the error to close", [&] { return !box.Exists(); });

@@ -1,16 +1,21 @@
-// robot.exe JOURNEY DIST_DIR SHOTS_DIR
+// robot.exe JOURNEY DIST_DIR STAGE_DIR SHOTS_DIR
+// robot.exe --load-library NAME (see ProbeOptions.h)
 //
 // Runs one journey against the programs in DIST_DIR (a Windows path) and
-// saves its screenshots as NN-name.bmp in SHOTS_DIR. Exit code 0 when every
-// check held, 1 when one failed (the log says what was expected and what was
-// found), 2 for a wrong command line.
+// saves its screenshots as NN-name.bmp in SHOTS_DIR. STAGE_DIR is the folder
+// the build packed into DIST_DIR's payload archive: every text, file list and
+// file the journey expects is read from there, never from what setup.exe
+// unpacked. Exit code 0 when every check held, 1 when one failed (the log
+// says what was expected and what was found), 2 for a wrong command line.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "robot/Files.h"
 #include "robot/Log.h"
 #include "journeys/Journey.h"
+#include "journeys/ProbeOptions.h"
 
 namespace {
 
@@ -38,7 +43,7 @@ const NamedJourney kJourneys[] = {
 };
 
 int Usage() {
-  std::printf("usage: robot.exe JOURNEY DIST_DIR SHOTS_DIR\njourneys:");
+  std::printf("usage: robot.exe JOURNEY DIST_DIR STAGE_DIR SHOTS_DIR\njourneys:");
   for (const NamedJourney& journey : kJourneys) std::printf(" %s", robot::Utf8(journey.name).c_str());
   std::printf("\n");
   return 2;
@@ -55,7 +60,8 @@ void CreateFolders(const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 4) return Usage();
+  if (argc == 3 && std::wstring(argv[1]) == journeys::kLoadLibraryOption) return LoadLibraryW(argv[2]) ? 0 : 1;
+  if (argc != 5) return Usage();
   const std::wstring name = argv[1];
   const NamedJourney* journey = nullptr;
   for (const NamedJourney& candidate : kJourneys) {
@@ -66,12 +72,13 @@ int wmain(int argc, wchar_t** argv) {
     return Usage();
   }
 
-  robot::log::Step("journey " + robot::Utf8(name) + ", dist " + robot::Utf8(argv[2]) + ", shots " +
-                   robot::Utf8(argv[3]));
-  journeys::Context context(argv[2], argv[3]);
+  robot::log::Step("journey " + robot::Utf8(name) + ", dist " + robot::Utf8(argv[2]) + ", staged payload " +
+                   robot::Utf8(argv[3]) + ", shots " + robot::Utf8(argv[4]));
+  robot::SetRunFolders(argv[2], argv[3]);
+  journeys::Context context(argv[2], argv[4]);
   int exitCode = 0;
   try {
-    CreateFolders(argv[3]);
+    CreateFolders(argv[4]);
     journey->run(context);
   } catch (const robot::Failure& failure) {
     robot::log::Error(failure.what());

@@ -38,12 +38,6 @@ std::wstring Catalog::Text(const std::wstring& section, const std::wstring& key)
   return value;
 }
 
-std::wstring Catalog::TextOr(const std::wstring& section, const std::wstring& key, const std::wstring& fallback,
-                             size_t capacity) const {
-  std::wstring value = ReadRaw(path_, section, key);
-  return Cut(value == kMissing ? fallback : value, capacity);
-}
-
 int Catalog::Number(const std::wstring& section, const std::wstring& key, int fallback) const {
   return static_cast<int>(GetPrivateProfileIntW(section.c_str(), key.c_str(), fallback, path_.c_str()));
 }

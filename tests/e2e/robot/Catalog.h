@@ -21,12 +21,6 @@ class Catalog {
   // `capacity` characters keeps at most capacity - 1 of them.
   std::wstring Text(const std::wstring& section, const std::wstring& key, size_t capacity) const;
 
-  // The value of `key`, or `fallback` when the section or key is missing, cut
-  // to `capacity` - 1 characters: the reading rule of a program that passes a
-  // default (an empty value stays empty).
-  std::wstring TextOr(const std::wstring& section, const std::wstring& key, const std::wstring& fallback,
-                      size_t capacity) const;
-
   // The decimal number at the start of the value, `fallback` when missing.
   int Number(const std::wstring& section, const std::wstring& key, int fallback) const;
 

@@ -78,6 +78,31 @@ std::wstring PayloadFolder() {
   return std::wstring(temp) + L"SETUP\\data\\";
 }
 
+namespace {
+
+std::wstring distributionFolder;
+std::wstring stagedPayloadFolder;
+
+std::wstring WithBackslash(std::wstring folder) {
+  if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
+std::wstring RunFolder(const std::wstring& folder, const char* what) {
+  if (folder.empty()) Fail(std::string("no ") + what + " was given");
+  return folder;
+}
+
+}  // namespace
+
+void SetRunFolders(std::wstring distribution, std::wstring stagedPayload) {
+  distributionFolder = WithBackslash(std::move(distribution));
+  stagedPayloadFolder = WithBackslash(std::move(stagedPayload));
+}
+
+std::wstring DistributionFolder() { return RunFolder(distributionFolder, "distribution folder"); }
+std::wstring StagedPayloadFolder() { return RunFolder(stagedPayloadFolder, "staged payload folder"); }
+
 std::string DescribeAttributes(DWORD attributes) {
   std::string names;
   struct Name {

@@ -23,6 +23,14 @@ void CreateFolderPath(const std::wstring& path);
 std::vector<std::wstring> ReadLines(const std::wstring& path);
 // The unpacked payload of a running setup.exe: %TEMP%\SETUP\data\ (trailing backslash).
 std::wstring PayloadFolder();
+// The folders of this run, set once from the command line (each read throws
+// Failure before that), with a trailing backslash: the distribution folder,
+// where setup.exe lies and runs (its working folder), and the folder the
+// build packed into its payload archive, the journeys' oracle for texts,
+// file lists and bytes.
+void SetRunFolders(std::wstring distribution, std::wstring stagedPayload);
+std::wstring DistributionFolder();
+std::wstring StagedPayloadFolder();
 // "00000021 (archive)" and the like, for logs.
 std::string DescribeAttributes(DWORD attributes);
 
