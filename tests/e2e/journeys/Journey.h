@@ -69,5 +69,6 @@ void PayloadMissingArchiveJourney(Context& context);
 void PayloadNotRarJourney(Context& context);
 void UninstallJourney(Context& context);
 void LinksJourney(Context& context);
+void InstallTableJourney(Context& context);
 
 }  // namespace journeys

@@ -35,6 +35,7 @@ const NamedJourney kJourneys[] = {
     {L"payload-not-rar", journeys::PayloadNotRarJourney},
     {L"uninstall", journeys::UninstallJourney},
     {L"links", journeys::LinksJourney},
+    {L"install-table", journeys::InstallTableJourney},
 };
 
 int Usage() {
