@@ -62,8 +62,9 @@ std::optional<DWORD> Process::ExitCode() const {
 namespace {
 
 // Exception statuses a crashed program ends with (Windows, and Wine with its
-// crash dialog turned off): the severity bits 11 of an NTSTATUS error.
-bool IsExceptionStatus(DWORD code) { return (code & 0xC0000000u) == 0xC0000000u; }
+// crash dialog turned off): NTSTATUS errors of the system, 0xC.......
+// ExitProcess(-1) (0xFFFFFFFF), which setup.exe uses on purpose, is none.
+bool IsExceptionStatus(DWORD code) { return (code & 0xF0000000u) == 0xC0000000u; }
 
 const char* ExceptionName(DWORD code) {
   switch (code) {
