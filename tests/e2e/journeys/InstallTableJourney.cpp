@@ -6,6 +6,7 @@
 // unticked. Rows in Chinese also check that captions and labels are drawn in
 // glyphs, not in the boxes of a missing font. After "Finish" the main menu
 // must come back alone, with no message box beside it.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ constexpr robot::Duration kAloneSettle = 1500ms;
 // writes its marker well within this.
 constexpr robot::Duration kNotStartedWait = 4s;
 constexpr size_t kBrowseTitleCapacity = 64;
+// Tall enough for one line of the dialogs' 9-point text.
+constexpr int kTextLineHeight = 16;
 
 enum class Leave {
   Finish,                    // every page with Next, then Finish
@@ -74,8 +77,35 @@ std::wstring FolderName(Product product) {
   return folder.substr(folder.find_last_of(L'\\') + 1);
 }
 
-// The caption strip (between the frame and the client area) and every
-// visible text label of the dialog are drawn in glyphs.
+// Where a control draws its text, in screen coordinates; false for controls
+// that draw a picture or a box of their own (check boxes) beside it.
+bool TextArea(const Window& control, RECT& area) {
+  const RECT r = control.Rect();
+  const LONG style = GetWindowLongW(control.Handle(), GWL_STYLE);
+  if (control.ClassName() == L"Static") {
+    const LONG type = style & SS_TYPEMASK;
+    if (type == SS_BITMAP || type == SS_ICON || type == SS_ENHMETAFILE || type == SS_OWNERDRAW) return false;
+    area = r;
+    return true;
+  }
+  if (control.ClassName() != L"Button") return false;
+  switch (style & BS_TYPEMASK) {
+    case BS_GROUPBOX:
+      // The title sits on the frame's top line: the band of one text line.
+      area = {r.left + 2, r.top, r.right - 2, std::min(r.bottom, r.top + kTextLineHeight)};
+      return true;
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+      // Inside the button's raised edges.
+      area = {r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
+      return area.right > area.left && area.bottom > area.top;
+    default:
+      return false;
+  }
+}
+
+// The caption strip (between the frame and the client area) and the text of
+// every visible label, group box and push button are drawn in glyphs.
 void CheckTextDrawn(Context& context, const Window& dialog, const std::string& name) {
   log::Step("check the glyphs of the " + name);
   const RECT frame = dialog.Rect();
@@ -90,13 +120,13 @@ void CheckTextDrawn(Context& context, const Window& dialog, const std::string& n
   robot::ExpectGlyphs(image, caption, "caption of the " + name);
   int labels = 0;
   for (const Window& child : robot::ChildWindows(dialog)) {
-    if (child.ClassName() != L"Static" || !child.Visible() || child.Text().empty()) continue;
-    const RECT r = child.Rect();
+    RECT r{};
+    if (!child.Visible() || child.Text().empty() || !TextArea(child, r)) continue;
     const RECT area = {r.left - frame.left, r.top - frame.top, r.right - frame.left, r.bottom - frame.top};
-    robot::ExpectGlyphs(image, area, "label " + std::to_string(child.ControlId()) + " of the " + name);
+    robot::ExpectGlyphs(image, area, "text of control " + std::to_string(child.ControlId()) + " of the " + name);
     ++labels;
   }
-  log::Info(std::to_string(labels) + " label(s) checked");
+  log::Info(std::to_string(labels) + " control text(s) checked");
 }
 
 void ChooseFolderThroughBrowse(Context& context, const robot::Process& setup, const Window& dir, const PageTexts& texts,
