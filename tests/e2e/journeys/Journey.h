@@ -70,5 +70,6 @@ void PayloadNotRarJourney(Context& context);
 void UninstallJourney(Context& context);
 void LinksJourney(Context& context);
 void InstallTableJourney(Context& context);
+void InstallLongTextsJourney(Context& context);
 
 }  // namespace journeys

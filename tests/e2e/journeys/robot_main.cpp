@@ -36,6 +36,7 @@ const NamedJourney kJourneys[] = {
     {L"uninstall", journeys::UninstallJourney},
     {L"links", journeys::LinksJourney},
     {L"install-table", journeys::InstallTableJourney},
+    {L"install-long-texts", journeys::InstallLongTextsJourney},
 };
 
 int Usage() {
