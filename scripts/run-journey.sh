@@ -97,10 +97,10 @@ fi
 if [[ -s "$run_dir/wine-stderr.log" ]]; then
   log "Wine's stderr:"
   sed 's/^/  /' "$run_dir/wine-stderr.log" >&2
-  # With the crash dialog off, Wine's debugger writes its report of a crashed
-  # program here; name it, so the crash is not lost in the backtrace.
-  if grep -q '^Unhandled exception' "$run_dir/wine-stderr.log"; then
-    log "a program crashed: $(grep -m1 '^Unhandled exception' "$run_dir/wine-stderr.log")"
+  # With the crash dialog off, Wine notes each crash here before its debugger
+  # prints the backtrace to the console; name it, so it is not lost.
+  if grep -q '^wine: Unhandled' "$run_dir/wine-stderr.log"; then
+    log "a program crashed: $(grep -m1 '^wine: Unhandled' "$run_dir/wine-stderr.log")"
     if ((robot_rc == 0)); then robot_rc=1; fi
   fi
 fi
