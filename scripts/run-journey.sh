@@ -13,7 +13,8 @@
 # pt_PT.UTF-8, zh_CN.UTF-8, zh_TW.UTF-8). The robot's screenshots (BMP) are
 # turned into PNG in SHOTS_DIR, which is emptied first. Everything started here
 # is stopped here, by pid or by this run's own WINEPREFIX. The exit code is the
-# robot's: 0 pass, 1 a check failed, 2 usage; 124 when it ran out of time.
+# robot's: 0 pass, 1 a check failed (or a program of the run crashed), 2 usage;
+# 124 when it ran out of time.
 #
 # DVR_JOURNEY_TIMEOUT (seconds, default 120) bounds the robot run.
 # scripts/wine/journeys/JOURNEY.sh, when present, shapes the prefix copy first.
@@ -101,6 +102,12 @@ fi
 if [[ -s "$run_dir/wine-stderr.log" ]]; then
   log "Wine's stderr:"
   sed 's/^/  /' "$run_dir/wine-stderr.log" >&2
+  # With the crash dialog off, Wine notes each crash here before its debugger
+  # prints the backtrace to the console; name it, so it is not lost.
+  if grep -q '^wine: Unhandled' "$run_dir/wine-stderr.log"; then
+    log "a program crashed: $(grep -m1 '^wine: Unhandled' "$run_dir/wine-stderr.log")"
+    if ((robot_rc == 0)); then robot_rc=1; fi
+  fi
 fi
 
 shopt -s nullglob

@@ -33,7 +33,11 @@ if [[ -z "${DVR_WINE_VERSION:-}" ]]; then
   : "${DVR_WINE_VERSION:=unknown}"
 fi
 export DVR_WINE_VERSION
-export DVR_WARM_PREFIX="$DVR_CACHE/wine-prefix-$DVR_WINE_VERSION"
+# ... and to its recipe (this file and prepare-prefix.sh): branches with
+# different recipes share one cache without rebuilding each other's prefix.
+DVR_PREFIX_RECIPE="$(cat "$(dirname "${BASH_SOURCE[0]}")/prepare-prefix.sh" "${BASH_SOURCE[0]}" | sha256sum | cut -d' ' -f1)"
+export DVR_PREFIX_RECIPE
+export DVR_WARM_PREFIX="$DVR_CACHE/wine-prefix-$DVR_WINE_VERSION-${DVR_PREFIX_RECIPE:0:12}"
 
 if [[ -n "${DVR_RUN_DIR:-}" ]]; then
   export WINEPREFIX="$DVR_RUN_DIR/prefix"

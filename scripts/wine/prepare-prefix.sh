@@ -10,9 +10,9 @@
 #
 # A new prefix costs 15-20 s of wineboot; a copy of a ready one about a second.
 # The warm prefix lives outside the repository, in
-# ${DVR_CACHE:-~/.cache/dvr-suite}/wine-prefix-<wine version>, and carries a
-# stamp with the hash of this recipe: change the recipe and the next run builds
-# a new one. Concurrent callers wait on a lock instead of building twice.
+# ${DVR_CACHE:-~/.cache/dvr-suite}/wine-prefix-<wine version>-<recipe hash>,
+# and carries a stamp with the hash of this recipe: change the recipe and the
+# next run builds a new one. Concurrent callers wait on a lock instead of building twice.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -40,7 +40,7 @@ source "$here/xvfb.sh"
 warm="$DVR_WARM_PREFIX"
 build_home="$HOME"
 stamp="$warm/.dvr-prefix-stamp"
-recipe="$(cat "$here/prepare-prefix.sh" "$here/env.sh" | sha256sum | cut -d' ' -f1)"
+recipe="$DVR_PREFIX_RECIPE"
 log() { echo "prepare-prefix: $*" >&2; }
 
 # Wine's own font files (fonts-wine): this Wine build does not look in
@@ -92,6 +92,12 @@ write_registry_file() {
     echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
     echo '"Managed"="N"'
     echo
+    # A program that crashes must end at once with its exception code, so a
+    # journey reports the crash; Wine's crash dialog would keep it alive in
+    # another process until the journey timed out.
+    echo '[HKEY_CURRENT_USER\Software\Wine\WineDbg]'
+    echo '"ShowCrashDialog"=dword:00000000'
+    echo
     echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
     for face in "${cjk_replaced_faces[@]}"; do
       echo "\"$face\"=\"$cjk_family\""
@@ -133,6 +139,7 @@ build_prefix() {
   # Check the settings really arrived before calling the prefix ready.
   local user_reg="$tmp/user.reg"
   grep -q '"Managed"="N"' "$user_reg" || { log "Managed=N missing from user.reg"; exit 1; }
+  grep -q '"ShowCrashDialog"=dword:00000000' "$user_reg" || { log "ShowCrashDialog=0 missing from user.reg"; exit 1; }
   grep -q '"PMingLiU"="WenQuanYi Micro Hei"' "$user_reg" || { log "font replacements missing from user.reg"; exit 1; }
   grep -q '"Tahoma Bold"=str(7):"MINGLIU.TTC,PMingLiU\\0"' "$tmp/system.reg" ||
     { log "SystemLink for Tahoma Bold missing from system.reg"; exit 1; }

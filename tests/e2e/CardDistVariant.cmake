@@ -7,6 +7,11 @@
 #   -DDROP_INF=ON -DRARPACK=<packer>
 #       the payload is packed again without "driver\VID1204.inf" (the driver
 #       file stays)
+#   -DLONG_TEXTS=ON -DRARPACK=<packer>
+#       the payload is packed again with a catalog "info" whose install page
+#       texts (the keys below, in every language) are each the key, a blank
+#       and 300 digits "0123456789..." : longer than any buffer they are read
+#       into, so every page shows them cut to its capacity
 #   -DNO_ARCHIVE=ON
 #       no "data\data.rar" (the data folder stays, empty)
 #   -DTEXT_ARCHIVE=ON
@@ -36,6 +41,30 @@ if(DROP_INF)
     message(FATAL_ERROR "${STAGE} has no driver/VID1204.inf to leave out")
   endif()
   file(REMOVE "${OUT}.payload/driver/VID1204.inf")
+  execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "rarpack failed: ${packed}")
+  endif()
+elseif(LONG_TEXTS)
+  set(info "${OUT}.payload/info")
+  execute_process(COMMAND iconv -f UTF-16 -t UTF-8 "${info}" OUTPUT_VARIABLE text RESULT_VARIABLE decoded)
+  if(NOT decoded EQUAL 0)
+    message(FATAL_ERROR "cannot read ${info} as UTF-16: ${decoded}")
+  endif()
+  string(REPEAT "0123456789" 30 digits)
+  foreach(key DVR_install_directory Destination_folder Choose_folder Record_driver Driver_for_record COPY_FILE
+              Processing_completed Setup_finish Run_DVR)
+    if(NOT text MATCHES "\n${key}=")
+      message(FATAL_ERROR "${info} has no key ${key}")
+    endif()
+    string(REGEX REPLACE "\n${key}=[^\r\n]*" "\n${key}=${key} ${digits}" text "${text}")
+  endforeach()
+  file(WRITE "${OUT}.info.utf8" "${text}")
+  execute_process(COMMAND iconv -f UTF-8 -t UTF-16 "${OUT}.info.utf8" OUTPUT_FILE "${info}" RESULT_VARIABLE encoded)
+  file(REMOVE "${OUT}.info.utf8")
+  if(NOT encoded EQUAL 0)
+    message(FATAL_ERROR "cannot write ${info} as UTF-16: ${encoded}")
+  endif()
   execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")

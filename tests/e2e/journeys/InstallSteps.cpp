@@ -18,6 +18,9 @@ namespace {
 // the menu's button press. The copy page runs 200 ticks of at least 10 ms.
 constexpr robot::Duration kPageTimeout = 20s;
 constexpr robot::Duration kCopyTimeout = 30s;
+// How long the main menu must stand alone after Finish: a message box the
+// program shows after the page closes comes up within this.
+constexpr robot::Duration kAloneSettle = 1500ms;
 
 // Buffer capacities of the pages' catalog texts.
 constexpr size_t kDirTextCapacity = 256;
@@ -334,6 +337,7 @@ Window PressFinish(const robot::Process& setup, const Window& page) {
   robot::WaitUntil(kPageTimeout, "the finish page to close", [&] { return !page.Visible(); });
   Window menu = robot::WaitForDialog(setup, setup::kInstallRecorder, kPageTimeout, "main menu after the install");
   ExpectTrue(menu.Visible(), "the main menu shown again", menu.Describe());
+  robot::ExpectStandsAlone(setup, menu, kAloneSettle, "the main menu after Finish");
   return menu;
 }
 

@@ -109,7 +109,8 @@ robot::Window WaitForFinishPage(const robot::Process& setup);
 // Caption, success title and check boxes in the language and in the states of
 // the product.
 void CheckFinishPage(const robot::Window& page, const PageTexts& texts, Product product);
-// "Finish": the page closes and the main menu comes back.
+// "Finish": the page closes and the main menu comes back, with no message box
+// or other window of setup.exe beside it.
 robot::Window PressFinish(const robot::Process& setup, const robot::Window& page);
 
 // --- a whole install ---------------------------------------------------------

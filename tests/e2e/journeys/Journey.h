@@ -69,5 +69,7 @@ void PayloadMissingArchiveJourney(Context& context);
 void PayloadNotRarJourney(Context& context);
 void UninstallJourney(Context& context);
 void LinksJourney(Context& context);
+void InstallTableJourney(Context& context);
+void InstallLongTextsJourney(Context& context);
 
 }  // namespace journeys

@@ -40,6 +40,8 @@ const NamedJourney kJourneys[] = {
     {L"payload-not-rar", journeys::PayloadNotRarJourney},
     {L"uninstall", journeys::UninstallJourney},
     {L"links", journeys::LinksJourney},
+    {L"install-table", journeys::InstallTableJourney},
+    {L"install-long-texts", journeys::InstallLongTextsJourney},
 };
 
 int Usage() {

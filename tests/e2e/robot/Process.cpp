@@ -59,6 +59,42 @@ std::optional<DWORD> Process::ExitCode() const {
   return code;
 }
 
+namespace {
+
+// Exception statuses a crashed program ends with (Windows, and Wine with its
+// crash dialog turned off): NTSTATUS errors of the system, 0xC.......
+// ExitProcess(-1) (0xFFFFFFFF), which setup.exe uses on purpose, is none.
+bool IsExceptionStatus(DWORD code) { return (code & 0xF0000000u) == 0xC0000000u; }
+
+const char* ExceptionName(DWORD code) {
+  switch (code) {
+    case 0xC0000005u:
+      return "access violation";
+    case 0xC000001Du:
+      return "illegal instruction";
+    case 0xC0000094u:
+      return "integer division by zero";
+    case 0xC00000FDu:
+      return "stack overflow";
+    case 0xC0000409u:
+      return "stack buffer overrun";
+    case 0xC0000374u:
+      return "heap corruption";
+    default:
+      return "unhandled exception";
+  }
+}
+
+}  // namespace
+
+std::string Process::HowItEnded() const {
+  std::optional<DWORD> code = ExitCode();
+  if (!code) return Utf8(name_) + " is still running";
+  if (IsExceptionStatus(*code))
+    return Utf8(name_) + " crashed with exception " + Hex(*code) + " (" + ExceptionName(*code) + ")";
+  return Utf8(name_) + " ended with exit code " + std::to_string(static_cast<long>(*code));
+}
+
 DWORD Process::WaitForExit(Duration timeout) const {
   if (!handle_) Fail("no process to wait for");
   DWORD result = WaitForSingleObject(handle_, static_cast<DWORD>(timeout.count()));
@@ -66,7 +102,9 @@ DWORD Process::WaitForExit(Duration timeout) const {
     Fail(Utf8(name_) + " (pid " + std::to_string(id_) + ") still running after " + std::to_string(timeout.count()) +
          " ms");
   if (result != WAIT_OBJECT_0) Fail("waiting for pid " + std::to_string(id_) + " failed");
-  return *ExitCode();
+  const DWORD code = *ExitCode();
+  if (IsExceptionStatus(code)) Fail(HowItEnded());
+  return code;
 }
 
 void Process::Terminate() {

@@ -31,7 +31,13 @@ class Process {
   // The exit code once the process has ended, nothing while it runs.
   std::optional<DWORD> ExitCode() const;
 
-  // Waits for the end of the process; throws Failure on timeout.
+  // How the ended process ended, for messages: "ended with exit code 2", or
+  // for an exit code that is an exception status (0xC0000005...) "crashed
+  // with exception 0xC0000005 (access violation)".
+  std::string HowItEnded() const;
+
+  // Waits for the end of the process; throws Failure on timeout, and when the
+  // process crashed.
   DWORD WaitForExit(Duration timeout) const;
 
   // Ends a process the journey left running (clean-up after a failure).

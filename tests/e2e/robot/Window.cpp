@@ -134,18 +134,34 @@ Window WaitForDialog(const Process& process, int controlId, Duration timeout, co
             what + " (a visible dialog of pid " + std::to_string(process.Id()) + " with control " +
                 std::to_string(controlId) + ")",
             [&] {
+              // A message box fails the wait even when the dialog is up
+              // beside it: the user would have to answer it first.
+              if (Window box = FindMessageBox(process.Id()))
+                Fail(what + ": a message box came up, " + Quote(box.Text()) + " saying " + Quote(MessageBoxText(box)));
               found = FindDialog(process.Id(), controlId);
               if (found) return true;
-              if (Window box = FindMessageBox(process.Id()))
-                Fail(what + ": a message box came up instead, " + Quote(box.Text()) + " saying " +
-                     Quote(MessageBoxText(box)));
-              if (!process.Running())
-                Fail(what + ": " + Utf8(process.Name()) + " ended with exit code " +
-                     std::to_string(static_cast<long>(*process.ExitCode())) + " before showing it");
+              if (!process.Running()) Fail(what + ": " + process.HowItEnded() + " before showing it");
               return false;
             });
   log::Info("found " + what + ": " + found.Describe());
   return found;
+}
+
+void ExpectStandsAlone(const Process& process, const Window& window, Duration settle, const std::string& what) {
+  Deadline deadline(settle);
+  for (;;) {
+    if (!process.Running()) Fail(what + ": " + process.HowItEnded());
+    if (!window.Visible()) Fail(what + ": the window is no longer shown, " + window.Describe());
+    for (const Window& other : VisibleTopLevelWindows(process.Id())) {
+      if (other.Handle() == window.Handle()) continue;
+      std::string detail = other.Describe();
+      if (IsMessageBox(other)) detail += " saying " + Quote(MessageBoxText(other));
+      Fail(what + ": another window of " + Utf8(process.Name()) + " came up beside it, " + detail);
+    }
+    if (deadline.Passed()) break;
+    Sleep(kPollInterval);
+  }
+  log::Ok(what + ": no other window of " + Utf8(process.Name()) + " within " + std::to_string(settle.count()) + " ms");
 }
 
 bool IsMessageBox(const Window& window) {
@@ -174,9 +190,7 @@ Window WaitForMessageBox(const Process& process, Duration timeout) {
   WaitUntil(timeout, "a message box of pid " + std::to_string(process.Id()), [&] {
     found = FindMessageBox(process.Id());
     if (found) return true;
-    if (!process.Running())
-      Fail("waiting for a message box: " + Utf8(process.Name()) + " ended with exit code " +
-           std::to_string(static_cast<long>(*process.ExitCode())));
+    if (!process.Running()) Fail("waiting for a message box: " + process.HowItEnded());
     return false;
   });
   log::Info("found message box: " + found.Describe() + " saying " + Quote(MessageBoxText(found)));

@@ -72,6 +72,10 @@ Window FindDialog(DWORD processId, int controlId);
 // Waits for such a dialog; fails at once when the process ends or shows a
 // message box instead (its text goes into the failure message).
 Window WaitForDialog(const Process& process, int controlId, Duration timeout, const std::string& what);
+// Watches for `settle` that `window` stays shown as the only visible top-level
+// window of the process: a message box (or any window) that comes up after it
+// fails the check, as does the end of the process.
+void ExpectStandsAlone(const Process& process, const Window& window, Duration settle, const std::string& what);
 
 // Message boxes: dialogs with the text in static 65535, an icon control and
 // standard buttons (IDOK, IDYES...). Buttons are found by id, never by their
