@@ -129,9 +129,12 @@ std::map<std::wstring, std::set<std::string>> LibarchiveFiles(std::string_view b
         while (archive_read_next_header(a, &entry) >= ARCHIVE_WARN) {
             const char* name = archive_entry_pathname_utf8(entry);
             const auto levels = platform::SafeEntryLevels(kWork, name != nullptr ? platform::Utf8ToWide(name) : L"");
+            // Folders have no data to read (RAR 5 calls reading one an error),
+            // and an empty file needs none.
+            const bool hasData = archive_entry_filetype(entry) == AE_IFREG && archive_entry_size(entry) != 0;
             std::string data;
             bool whole = true;
-            for (;;) {
+            while (hasData) {
                 const void* block = nullptr;
                 std::size_t length = 0;
                 la_int64_t offset = 0;
