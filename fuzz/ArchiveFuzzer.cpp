@@ -200,6 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::wstring& path : files.changes) {
         fuzz::Require(fuzz::Below(path, kWork), "nothing is changed outside the work folder");
     }
+    fuzz::Tally::Add("changes_checked", files.changes.size());
     for (const std::wstring& path : files.reads) {
         fuzz::Require(path == kArchive, "nothing but the archive is read");
     }
@@ -213,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto entry = expected.find(path);
         fuzz::Require(entry != expected.end(), "every file left behind is an entry libarchive reads whole");
         fuzz::Require(entry->second.count(*contents) != 0, "every file left behind holds the entry's bytes");
+        fuzz::Tally::Add("files_compared");
     }
     return 0;
 }

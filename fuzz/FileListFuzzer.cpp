@@ -65,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(lines.has_value(), "a list that is there reads");
     for (const std::wstring& line : *lines) {
         fuzz::Require(line.find(L'\n') == std::wstring::npos, "a line holds no line end");
+        fuzz::Tally::Add("lines");
+        if (!fuzz::Below(kInstalled + line, kInstalled)) {
+            fuzz::Tally::Add("lines_leading_out");
+        }
         if (uninstall::EntryStaysInside(line)) {
             fuzz::Require(fuzz::Below(kInstalled + line, kInstalled), "a line the uninstaller accepts stays inside");
         }
@@ -81,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::wstring& path : files.changes) {
         fuzz::Require(fuzz::Below(path, kDestination), "the install copy writes only below the destination");
     }
+    fuzz::Tally::Add("install_writes_checked", files.changes.size());
     for (const std::wstring& path : files.reads) {
         fuzz::Require(fuzz::Below(path, kPayloadFiles), "the install copy reads only from the payload");
     }
@@ -95,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::wstring& path : files.changes) {
         fuzz::Require(fuzz::Below(path, kInstalled), "the uninstaller deletes only below its folder");
     }
+    fuzz::Tally::Add("uninstall_changes_checked", files.changes.size());
     for (const wchar_t* bystander : kBystanders) {
         fuzz::Require(world.machine.files.Contents(bystander) == std::string("bystander"),
                       "nothing outside the folders changes");

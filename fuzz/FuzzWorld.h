@@ -8,8 +8,11 @@
 #include "ui/Messages.h"
 #include "ui/headless/HeadlessUi.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 
 namespace fuzz {
 
@@ -22,6 +25,29 @@ inline void Require(bool holds, const char* what)
         std::abort();
     }
 }
+
+// Counts a harness keeps across a run, printed when the run ends normally
+// ("tally: name value"), for the figures of a long run.
+class Tally {
+public:
+    static void Add(const char* name, std::uint64_t count = 1) { Counts()[name] += count; }
+
+private:
+    struct Printer {
+        std::map<std::string, std::uint64_t> counts;
+        ~Printer()
+        {
+            for (const auto& [name, count] : counts) {
+                std::fprintf(stderr, "tally: %s %llu\n", name.c_str(), static_cast<unsigned long long>(count));
+            }
+        }
+    };
+    static std::map<std::string, std::uint64_t>& Counts()
+    {
+        static Printer printer;
+        return printer.counts;
+    }
+};
 
 class World {
 public:

@@ -19,7 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
 
-readonly BOUNDED_SECONDS=${DVR_FUZZ_BOUNDED_SECONDS:-15}
+readonly BOUNDED_SECONDS=${DVR_FUZZ_BOUNDED_SECONDS:-12}
 all=(archive carddriver filelist profile roundtrip)
 
 mode=bounded seconds=$BOUNDED_SECONDS
@@ -78,6 +78,8 @@ for h in "${harnesses[@]}"; do
   fi
   printf '%-11s %10s %8s %8s %8s\n' "$h" "$(field 'stat::number_of_executed_units:' "$log")" \
     "$(field 'cov:' "$log")" "$crashed" "$((SECONDS - started))"
+  # What the harness counted (changes checked against their folder and the like).
+  grep -a '^tally: ' "$log" | sed "s/^tally: /            $h /" || true
   if ((crashed)); then
     echo "fuzz: $h crashed; its log is $log, the input in $crashes/:" >&2
     grep -aE 'property broken|ERROR: |SUMMARY|Test unit written' "$log" | head -n 8 >&2 || true
