@@ -7,6 +7,9 @@ set -euo pipefail
 packages=(
   # native world
   g++ cmake ninja-build libgtest-dev
+  # the fuzzing harnesses: clang, and libFuzzer with the sanitizer runtimes
+  # (libclang_rt.fuzzer-x86_64.a comes with libclang-rt-14-dev)
+  clang-14 libclang-rt-14-dev
   # Windows world: the -posix flavour gives std::thread/std::mutex via winpthread
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
   # running and watching the Windows programs

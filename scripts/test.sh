@@ -2,7 +2,8 @@
 # Runs every test of both worlds on this machine, installing first whatever a
 # fresh Debian 12 machine lacks:
 #   native world  - the behaviour against the headless UI and the simulated
-#                   machine, under AddressSanitizer and UBSan, and the
+#                   machine, under AddressSanitizer and UBSan, a bounded
+#                   libFuzzer run of every reader (scripts/fuzz.sh), and the
 #                   unpacking worker's journeys again under ThreadSanitizer;
 #   Windows world - the real setup.exe under Wine on a private X server, driven
 #                   by the robot; screenshots land in build/windows/e2e-shots/.
@@ -15,6 +16,9 @@ scripts/build-libarchive.sh >/dev/null
 cmake --preset native
 cmake --build --preset native
 ctest --preset native
+
+# Every reader under libFuzzer for a fixed time each, from the derived seeds.
+scripts/fuzz.sh
 
 cmake --preset native-tsan
 cmake --build --preset native-tsan

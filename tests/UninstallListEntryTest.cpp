@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct EntryCase {
     const char* name;
     std::wstring entry;
@@ -38,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"drive", L"C:\\Windows\\win.ini", false}, EntryCase{"drive_relative", L"C:win.ini", false},
         EntryCase{"stream", L"dvr.exe:zone", false}, EntryCase{"rooted", L"\\Windows\\win.ini", false},
         EntryCase{"rooted_slash", L"/Windows/win.ini", false}, EntryCase{"server", L"\\\\server\\share\\x", false},
-        EntryCase{"device_path", L"\\\\?\\C:\\x", false}),
+        EntryCase{"device_path", L"\\\\?\\C:\\x", false},
+        // The system's calls take C strings: a path ends at its first NUL, so
+        // "..", NUL and anything after is "..", the parent folder.
+        EntryCase{"parent_cut_by_nul", L"..\0\\boot.ini"s, false},
+        EntryCase{"dots_blank_cut_by_nul", L"bmp\\.. \0x"s, false},
+        EntryCase{"nul_inside_a_name", L"dvr\0.exe"s, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

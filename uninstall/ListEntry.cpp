@@ -17,7 +17,10 @@ bool IsDotsAndBlanks(std::wstring_view level)
 
 bool EntryStaysInside(std::wstring_view entry)
 {
-    if (entry.empty() || IsSeparator(entry.front()) || entry.find(L':') != std::wstring_view::npos) {
+    // The system's calls take C strings: a NUL ends the path there, so ".." and
+    // a NUL would reach the parent folder, whatever follows it.
+    if (entry.empty() || IsSeparator(entry.front()) || entry.find(L':') != std::wstring_view::npos ||
+        entry.find(L'\0') != std::wstring_view::npos) {
         return false;
     }
     std::size_t start = 0;

@@ -1,0 +1,149 @@
+#pragma once
+// The program's view of the simulated disk, read the way Windows reads a path
+// before it reaches the disk, with every change the program asks for written
+// down by the path it reaches. A harness then holds the changes against the
+// one folder they may lie in, whatever the simulated disk itself allows.
+
+#include "platform/Machine.h"
+#include "platform/sim/SimulatedMachine.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzz {
+
+// A drive path as Windows resolves it: the text ends at its first NUL (the
+// calls take C strings), "/" is "\", "." and empty levels go, ".." takes the
+// level before it away (never the drive), and trailing dots and blanks of a
+// level are dropped. Other paths stay as they are.
+inline std::wstring WindowsFullPath(std::wstring_view path)
+{
+    std::wstring text(path.substr(0, path.find(L'\0')));
+    std::replace(text.begin(), text.end(), L'/', L'\\');
+    if (text.size() < 3 || text[1] != L':' || text[2] != L'\\') {
+        return text;
+    }
+    std::vector<std::wstring> levels;
+    for (std::size_t start = 3; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L'\\', start), text.size());
+        std::wstring level = text.substr(start, end - start);
+        if (level != L"." && level != L"..") {
+            level.erase(level.find_last_not_of(L". ") + 1);
+        }
+        if (level == L"..") {
+            if (!levels.empty()) {
+                levels.pop_back();
+            }
+        } else if (!level.empty() && level != L".") {
+            levels.push_back(level);
+        }
+        start = end + 1;
+    }
+    std::wstring full = text.substr(0, 3);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        full += (i == 0 ? L"" : L"\\") + levels[i];
+    }
+    return full;
+}
+
+inline wchar_t Lower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+// Whether `path` lies below `folder` (not the folder itself), as Windows
+// resolves both.
+inline bool Below(std::wstring_view path, std::wstring_view folder)
+{
+    const std::wstring full = WindowsFullPath(path);
+    std::wstring base = WindowsFullPath(folder);
+    if (base.empty() || base.back() != L'\\') {
+        base += L'\\';
+    }
+    return full.size() > base.size() && std::equal(base.begin(), base.end(), full.begin(),
+                                                   [](wchar_t a, wchar_t b) { return Lower(a) == Lower(b); });
+}
+
+class WatchedFiles : public platform::IFiles {
+public:
+    explicit WatchedFiles(platform::sim::SimFileSystem& disk) : m_disk(disk) {}
+
+    bool ReadFile(const std::wstring& path, std::string& bytes) override
+    {
+        return m_disk.ReadFile(WindowsFullPath(path), bytes);
+    }
+    bool WriteFile(const std::wstring& path, std::string_view bytes) override
+    {
+        return m_disk.WriteFile(Changing(path), bytes);
+    }
+    bool FileExists(const std::wstring& path) override { return m_disk.FileExists(WindowsFullPath(path)); }
+    bool FolderExists(const std::wstring& path) override { return m_disk.FolderExists(WindowsFullPath(path)); }
+    std::unique_ptr<platform::IReadStream> OpenForReading(const std::wstring& path) override
+    {
+        return m_disk.OpenForReading(WindowsFullPath(path));
+    }
+    std::unique_ptr<platform::IWriteStream> CreateForWriting(const std::wstring& path) override
+    {
+        return m_disk.CreateForWriting(Changing(path));
+    }
+    bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override
+    {
+        reads.push_back(WindowsFullPath(from));
+        return m_disk.Copy(WindowsFullPath(from), Changing(to), failIfExists);
+    }
+    bool Delete(const std::wstring& path) override { return m_disk.Delete(Changing(path)); }
+    bool CreateFolder(const std::wstring& path) override { return m_disk.CreateFolder(Changing(path)); }
+    bool RemoveFolder(const std::wstring& path) override { return m_disk.RemoveFolder(Changing(path)); }
+    bool ListFolder(const std::wstring& path, std::vector<platform::FolderEntry>& entries) override
+    {
+        return m_disk.ListFolder(WindowsFullPath(path), entries);
+    }
+    std::optional<unsigned> GetAttributes(const std::wstring& path) override
+    {
+        return m_disk.GetAttributes(WindowsFullPath(path));
+    }
+    bool SetAttributes(const std::wstring& path, unsigned attributes) override
+    {
+        return m_disk.SetAttributes(Changing(path), attributes);
+    }
+    std::unique_ptr<platform::IFolderHold> CreatePrivateFolder(const std::wstring& path) override
+    {
+        return m_disk.CreatePrivateFolder(Changing(path));
+    }
+    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
+    {
+        reads.push_back(WindowsFullPath(from));
+        Changing(platform::PathBelow(folder, relative));
+        return m_disk.CopyBelow(WindowsFullPath(from), WindowsFullPath(folder), relative);
+    }
+    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
+    {
+        Changing(platform::PathBelow(folder, relative));
+        return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
+    }
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
+    {
+        Changing(from);
+        return m_disk.MoveReplacing(WindowsFullPath(from), Changing(to));
+    }
+
+    // Every file or folder the program changed or read from, as Windows resolves it.
+    std::vector<std::wstring> changes;
+    std::vector<std::wstring> reads;
+
+private:
+    std::wstring Changing(const std::wstring& path)
+    {
+        changes.push_back(WindowsFullPath(path));
+        return changes.back();
+    }
+
+    platform::sim::SimFileSystem& m_disk;
+};
+
+class WatchedMachine : public platform::sim::SimulatedMachine {
+public:
+    platform::IFiles& Files() override { return view; }
+    WatchedFiles view{files};
+};
+
+} // namespace fuzz
