@@ -76,13 +76,23 @@ private:
 
 namespace {
 
-// Reads a snapshot of the file as it was when opened.
+// Reads a snapshot of the file as it was when opened. A file that fails to read
+// beyond `readable` bytes gives those, then a read error for every later read.
 class SimReadStream : public IReadStream {
 public:
-    explicit SimReadStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+    SimReadStream(std::string bytes, std::optional<std::uint64_t> readable)
+        : m_bytes(std::move(bytes)), m_readable(readable)
+    {
+    }
     long long Read(void* buffer, std::size_t size) override
     {
-        const std::size_t count = std::min(size, m_bytes.size() - m_offset);
+        std::size_t count = std::min(size, m_bytes.size() - m_offset);
+        if (m_readable && m_offset + count > *m_readable) {
+            if (m_offset >= *m_readable) {
+                return -1;
+            }
+            count = static_cast<std::size_t>(*m_readable - m_offset);
+        }
         m_bytes.copy(static_cast<char*>(buffer), count, m_offset);
         m_offset += count;
         return static_cast<long long>(count);
@@ -90,6 +100,7 @@ public:
 
 private:
     std::string m_bytes;
+    std::optional<std::uint64_t> m_readable;
     std::size_t m_offset = 0;
 };
 
@@ -190,7 +201,8 @@ bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const auto it = m_nodes.find(ResolveFile(path));
-    if (it == m_nodes.end() || it->second.folder || it->second.unreadable) {
+    if (it == m_nodes.end() || it->second.folder || it->second.unreadable ||
+        (it->second.readableBytes && *it->second.readableBytes < it->second.bytes.size())) {
         return false;
     }
     bytes = it->second.bytes;
@@ -222,11 +234,11 @@ bool SimFileSystem::FolderExists(const std::wstring& path)
 std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::string bytes;
-    if (!ReadFile(path, bytes)) {
+    const auto it = m_nodes.find(ResolveFile(path));
+    if (it == m_nodes.end() || it->second.folder || it->second.unreadable) {
         return nullptr;
     }
-    return std::make_unique<SimReadStream>(std::move(bytes));
+    return std::make_unique<SimReadStream>(it->second.bytes, it->second.readableBytes);
 }
 
 std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring& path)
@@ -249,12 +261,11 @@ bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool 
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(to);
-    const auto source = m_nodes.find(ResolveFile(from));
-    if (source == m_nodes.end() || source->second.folder || source->second.unreadable || (failIfExists && Exists(to))) {
+    std::string bytes;
+    if (!ReadFile(from, bytes) || (failIfExists && Exists(to))) {
         return false;
     }
-    const std::string bytes = source->second.bytes;
-    const unsigned attributes = source->second.attributes;
+    const unsigned attributes = m_nodes.at(ResolveFile(from)).attributes;
     if (!WriteFile(to, bytes)) {
         return false;
     }
@@ -550,6 +561,12 @@ void SimFileSystem::MakeInUse(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Find(path)->inUse = true;
+}
+
+void SimFileSystem::FailReadsAfter(const std::wstring& path, std::uint64_t bytes)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_nodes.at(ResolveFile(path)).readableBytes = bytes;
 }
 
 std::vector<std::wstring> SimFileSystem::AllPaths() const
