@@ -647,4 +647,114 @@ INSTANTIATE_TEST_SUITE_P(
                                   {L"bmp\\background.bmp", L"bmp\\record.bmp"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Faults of the machine while the listed files are copied: a target held open
+// by a running program, a payload file that stops reading, a disk that fills
+// up. The copy reports nothing; afterwards every listed target is the payload's
+// file whole, or the file that was there before (one that could not be
+// opened), or absent: never a part of a file that a shortcut would start.
+struct CopyFaultCase {
+    const char* name;
+    void (*fault)(platform::sim::SimFileSystem& files);
+    std::vector<std::wstring> whole; // the entries that arrive
+    std::vector<std::wstring> kept;  // the entries that keep their older file
+};
+
+void PrintTo(const CopyFaultCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::wstring> kCopiedEntries = {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp",
+                                                  L"uninstall.exe"};
+
+// The payload's text of an entry: long enough to be written in pieces.
+std::string PayloadText(const std::wstring& entry) { return std::string(10000, 'p') + platform::WideToUtf8(entry); }
+
+class CopyFaults : public RecorderSteps, public ::testing::WithParamInterface<CopyFaultCase> {
+protected:
+    // What the target of `entry` is after the copy, in a word.
+    std::string TargetState(const std::wstring& entry)
+    {
+        const auto contents = machine.files.Contents(L"C:\\dvr\\" + entry);
+        if (!contents) {
+            return "absent";
+        }
+        if (*contents == PayloadText(entry)) {
+            return "whole";
+        }
+        return *contents == "older" ? "older" : "a part of " + std::to_string(contents->size()) + " bytes";
+    }
+};
+
+TEST_P(CopyFaults, LeaveEveryTargetWholeOrAsItWas)
+{
+    for (const std::wstring& entry : kCopiedEntries) {
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\" + entry, PayloadText(entry));
+        machine.files.AddFile(L"C:\\dvr\\" + entry, "older");
+    }
+    List("dvr.exe\r\nbmp\\background.bmp\r\nbmp\\record.bmp\r\nuninstall.exe\r\n");
+    CreateRecorderFolders();
+    const auto before = machine.files.AllPaths();
+    GetParam().fault(machine.files);
+
+    EXPECT_TRUE(CopyRecorderFiles(menu));
+
+    EXPECT_EQ(g_nFileIndex, 4) << "the walk goes on past every fault";
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << "the copy reports nothing";
+    const auto& c = GetParam();
+    for (const std::wstring& entry : kCopiedEntries) {
+        const bool whole = std::find(c.whole.begin(), c.whole.end(), entry) != c.whole.end();
+        const bool kept = std::find(c.kept.begin(), c.kept.end(), entry) != c.kept.end();
+        EXPECT_EQ(TargetState(entry), whole ? "whole" : kept ? "older" : "absent") << Narrow(entry);
+    }
+    for (const std::wstring& path : machine.files.AllPaths()) {
+        EXPECT_TRUE(std::find(before.begin(), before.end(), path) != before.end()) << "new: " << Narrow(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CopyFaults,
+    ::testing::Values(
+        CopyFaultCase{"no_fault", [](platform::sim::SimFileSystem&) {}, kCopiedEntries, {}},
+        CopyFaultCase{"the_recorder_is_running",
+                      [](platform::sim::SimFileSystem& files) { files.MakeInUse(L"C:\\dvr\\dvr.exe"); },
+                      {L"bmp\\background.bmp", L"bmp\\record.bmp", L"uninstall.exe"},
+                      {L"dvr.exe"}},
+        CopyFaultCase{"a_picture_is_open",
+                      [](platform::sim::SimFileSystem& files) { files.MakeInUse(L"C:\\dvr\\bmp\\record.bmp"); },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"uninstall.exe"},
+                      {L"bmp\\record.bmp"}},
+        CopyFaultCase{"the_last_file_is_running",
+                      [](platform::sim::SimFileSystem& files) { files.MakeInUse(L"C:\\dvr\\uninstall.exe"); },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+                      {L"uninstall.exe"}},
+        CopyFaultCase{"a_payload_file_cannot_be_read_at_all",
+                      [](platform::sim::SimFileSystem& files) {
+                          files.FailReadsAfter(L"C:\\Temp\\SETUP\\data\\dvr\\dvr.exe", 0);
+                      },
+                      {L"bmp\\background.bmp", L"bmp\\record.bmp", L"uninstall.exe"},
+                      {}},
+        CopyFaultCase{"a_payload_file_stops_reading_midway",
+                      [](platform::sim::SimFileSystem& files) {
+                          files.FailReadsAfter(L"C:\\Temp\\SETUP\\data\\dvr\\bmp\\background.bmp", 5000);
+                      },
+                      {L"dvr.exe", L"bmp\\record.bmp", L"uninstall.exe"},
+                      {}},
+        CopyFaultCase{"a_payload_file_fails_at_its_last_byte",
+                      [](platform::sim::SimFileSystem& files) {
+                          files.FailReadsAfter(L"C:\\Temp\\SETUP\\data\\dvr\\uninstall.exe", 10012);
+                      },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+                      {}},
+        CopyFaultCase{"the_disk_is_full_from_the_start",
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 0; },
+                      {},
+                      {}},
+        CopyFaultCase{"the_disk_fills_up_in_the_second_file",
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 10007 + 6000; },
+                      {L"dvr.exe"},
+                      {}},
+        CopyFaultCase{"the_disk_fills_up_one_byte_short_of_the_last_file",
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 4 * 10000 + 7 + 18 + 14 + 13 - 1; },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+                      {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

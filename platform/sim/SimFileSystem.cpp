@@ -420,8 +420,8 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     const std::wstring path = PathBelow(folder, relative);
     Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
-    std::string bytes;
-    if (path.size() > kLongestFilePath || !key || !ReadFile(from, bytes)) {
+    auto source = OpenForReading(from);
+    if (path.size() > kLongestFilePath || !key || source == nullptr) {
         return false;
     }
     const auto existing = m_nodes.find(*key);
@@ -435,8 +435,24 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     if (!Store(*key, {})) {
         return false;
     }
+    // Like the real copy, the target is emptied first and then written piece
+    // by piece as the source is read: a read error or a full disk on the way
+    // leaves what was written so far.
     SimWriteStream stream(*this, *key);
-    const bool written = stream.Write(bytes.data(), bytes.size()) && stream.Close();
+    bool written = true;
+    for (;;) {
+        char block[4096];
+        const long long count = source->Read(block, sizeof block);
+        if (count <= 0) {
+            written = count == 0;
+            break;
+        }
+        if (!stream.Write(block, static_cast<std::size_t>(count))) {
+            written = false;
+            break;
+        }
+    }
+    written = stream.Close() && written;
     m_nodes[*key].attributes = kAttributeNormal;
     return written;
 }
