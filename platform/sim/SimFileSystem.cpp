@@ -436,8 +436,7 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
         return false;
     }
     // Like the real copy, the target is emptied first and then written piece
-    // by piece as the source is read: a read error or a full disk on the way
-    // leaves what was written so far.
+    // by piece as the source is read.
     SimWriteStream stream(*this, *key);
     bool written = true;
     for (;;) {
@@ -452,9 +451,12 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
             break;
         }
     }
-    written = stream.Close() && written;
+    if (!stream.Close() || !written) {
+        m_nodes.erase(*key); // a part of a file is no file: it goes, as in the real copy
+        return false;
+    }
     m_nodes[*key].attributes = kAttributeNormal;
-    return written;
+    return true;
 }
 
 bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& relative)
