@@ -781,6 +781,49 @@ TEST_P(PathLength, FitsUpTo259CharactersAndRefusesLonger)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PathLength, kFormats, kFormatName);
 
+// Entries whose whole path is just inside or just past the limits: folders up
+// to 247 characters, files up to 259. Past them nothing is made, under no
+// shorter name either.
+struct EntryLengthCase {
+    std::string name;
+    std::size_t length; // of the entry's full path
+    bool folder;
+    bool made;
+};
+
+void PrintTo(const EntryLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryLength : public Facility, public ::testing::WithParamInterface<std::tuple<EntryLengthCase, Format>> {};
+
+TEST_P(EntryLength, IsMadeWithinTheLimitAndRefusedPastIt)
+{
+    const auto& [c, format] = GetParam();
+    // One level below a folder that fits, so only the last level is at stake.
+    const std::string parent(200 - kDestination.size(), 'p');
+    const std::string leaf(c.length - 201, c.folder ? 'f' : 'g');
+    const std::vector<Entry> entries = {Folder(parent),
+                                        c.folder ? Folder(parent + "/" + leaf) : File(parent + "/" + leaf, "fits")};
+    PutArchive(rarpack::WriteArchive(entries, format));
+    const auto before = Paths();
+    const Codes codes = Walk();
+    EXPECT_EQ(codes.back(), c.made ? platform::kRarEndArchive : platform::kRarCreate);
+    const std::wstring path =
+        kDestination + std::wstring(parent.begin(), parent.end()) + L"\\" + std::wstring(leaf.begin(), leaf.end());
+    ASSERT_EQ(path.size(), c.length);
+    EXPECT_EQ(c.folder ? machine.files.FolderExists(path) : machine.files.FileExists(path), c.made);
+    EXPECT_EQ(Paths().size(), before.size() + (c.made ? 2 : 1)) << "the parent, and the entry when made";
+}
+
+const EntryLengthCase kEntryLengths[] = {
+    {"Folder247", 247, true, true}, {"Folder248", 248, true, false}, {"Folder249", 249, true, false},
+    {"File258", 258, false, true},  {"File259", 259, false, true},   {"File260", 260, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, EntryLength, ::testing::Combine(::testing::ValuesIn(kEntryLengths), kFormats),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
+                         });
+
 // ---------------------------------------------------------------------------
 // Files and folders that cannot be written
 

@@ -342,4 +342,47 @@ TEST_F(PayloadPreparation, AWorkFolderThatCannotBeMadeAfreshGetsNothingUnpacked)
     EXPECT_EQ(machine.files.Contents(WorkFolder() + L"busy.dat"), "held open by another program");
 }
 
+// Another process of the user tries to swap the work folder, or a folder the
+// archive made in it, for a link to a folder of its own just before the worker
+// writes an entry there. The work folder is closed to it and held in place, so
+// the swap fails and nothing is written behind a link.
+struct SwapDuringUnpackingCase {
+    const char* name;
+    const wchar_t* swapped; // below the work folder; empty: the work folder itself
+    const wchar_t* when;    // the entry about to be written, below the work folder
+};
+
+class SwapDuringUnpacking : public PayloadPreparation, public ::testing::WithParamInterface<SwapDuringUnpackingCase> {};
+
+TEST_P(SwapDuringUnpacking, FailsAndNothingLandsOutside)
+{
+    const auto& c = GetParam();
+    machine.files.AddFile(L"C:\\Elsewhere\\keep.txt", "the intruder's");
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", "the recorder");
+    AddPayloadFile("dvr/bmp/logo.bmp", "BM");
+    bool swapped = true;
+    machine.files.BeforeAct(WorkFolder() + c.when, [this, &c, &swapped] {
+        swapped = machine.files.IntruderSwapForLink(WorkFolder() + c.swapped, L"C:\\Elsewhere");
+    });
+    RunMenu([this](Screen&) {
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\dvr.exe"), "the recorder");
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\bmp\\logo.bmp"), "BM");
+    });
+    EXPECT_FALSE(swapped);
+    std::vector<platform::FolderEntry> outside;
+    ASSERT_TRUE(machine.files.ListFolder(L"C:\\Elsewhere", outside));
+    ASSERT_EQ(outside.size(), 1u) << "nothing written behind a link";
+    EXPECT_EQ(machine.files.Contents(L"C:\\Elsewhere\\keep.txt"), "the intruder's");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SwapDuringUnpacking,
+    ::testing::Values(SwapDuringUnpackingCase{"work_folder_before_the_first_entry", L"", L"data"},
+                      SwapDuringUnpackingCase{"payload_folder_before_an_entry", L"data", L"data\\dvr\\dvr.exe"},
+                      SwapDuringUnpackingCase{"sub_folder_before_its_file", L"data\\dvr\\bmp",
+                                              L"data\\dvr\\bmp\\logo.bmp"},
+                      SwapDuringUnpackingCase{"work_folder_before_info_is_stamped", L"", L"data\\info"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -195,6 +195,46 @@ TEST_F(UninstallRemoval, FilesInUseStayAndTheWalkGoesOn)
     EXPECT_EQ(GoneSince(before), expected);
 }
 
+// Files held open by a running program at each place of the list: each stays
+// with the folder that holds it, everything else goes, nothing else is lost.
+struct InUseCase {
+    const char* name;
+    std::vector<std::string> inUse; // below the installation folder
+    std::vector<std::string> stays; // folders kept for the files in them
+};
+
+class UninstallFilesInUse : public UninstallRemoval, public ::testing::WithParamInterface<InUseCase> {};
+
+TEST_P(UninstallFilesInUse, StayWithTheirFoldersAndTheRestGoes)
+{
+    InstallRecorder();
+    for (const std::string& entry : GetParam().inUse) {
+        machine.files.MakeInUse(InInstall(entry));
+    }
+    const auto before = Paths();
+    Remove();
+    auto expected = WholeRecorder();
+    for (const std::string& entry : GetParam().inUse) {
+        expected.erase(Key(InInstall(entry)));
+        EXPECT_TRUE(machine.files.FileExists(InInstall(entry))) << entry;
+    }
+    for (const std::string& folder : GetParam().stays) {
+        expected.erase(Key(InInstall(folder)));
+    }
+    EXPECT_EQ(GoneSince(before), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UninstallFilesInUse,
+                         ::testing::Values(InUseCase{"the_first_listed_file", {"dvr.exe"}, {}},
+                                           InUseCase{"the_running_uninstaller", {"uninstall.exe"}, {}},
+                                           InUseCase{"a_file_in_a_folder", {"help\\english.htm"}, {"help"}},
+                                           InUseCase{"the_last_file_in_a_folder", {"bmp\\playback.bmp"}, {"bmp"}},
+                                           InUseCase{"the_list_itself", {"file"}, {}},
+                                           InUseCase{"every_file_of_a_folder",
+                                                     {"bmp\\background.bmp", "bmp\\record.bmp", "bmp\\playback.bmp"},
+                                                     {"bmp"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UninstallRemoval, AStartMenuFolderHoldingAnotherShortcutStaysAndSoDoesItsParent)
 {
     InstallRecorder();
@@ -256,6 +296,9 @@ struct NoListCase {
 
 void DeleteList(platform::sim::SimFileSystem& files, const std::wstring& list) { files.Delete(list); }
 void LockList(platform::sim::SimFileSystem& files, const std::wstring& list) { files.MakeUnreadable(list); }
+// A list that cannot be read to its end is no list: a line cut short could
+// name another file.
+void StopReadingList(platform::sim::SimFileSystem& files, const std::wstring& list) { files.FailReadsAfter(list, 20); }
 void ReplaceListByFolder(platform::sim::SimFileSystem& files, const std::wstring& list)
 {
     files.Delete(list);
@@ -276,7 +319,8 @@ TEST_P(UninstallWithoutAList, NothingIsTouched)
 
 INSTANTIATE_TEST_SUITE_P(Lists, UninstallWithoutAList,
                          ::testing::Values(NoListCase{"missing", DeleteList}, NoListCase{"unreadable", LockList},
-                                           NoListCase{"a_folder", ReplaceListByFolder}),
+                                           NoListCase{"a_folder", ReplaceListByFolder},
+                                           NoListCase{"stops_reading_midway", StopReadingList}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A line that could lead outside the installation folder, between two good ones.
