@@ -9,6 +9,10 @@
 #include "support/FileWatch.h"
 #include "support/PayloadWorld.h"
 
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
 namespace {
 
 using testing_support::PayloadWorld;
@@ -383,6 +387,83 @@ INSTANTIATE_TEST_SUITE_P(
                       SwapDuringUnpackingCase{"sub_folder_before_its_file", L"data\\dvr\\bmp",
                                               L"data\\dvr\\bmp\\logo.bmp"},
                       SwapDuringUnpackingCase{"work_folder_before_info_is_stamped", L"", L"data\\info"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The machine fails while the worker unpacks: the disk fills up, or the archive
+// stops reading in a file's data or in a header. The worker's message comes
+// first; a failed file leaves no part of itself, and only a failure that puts
+// the rest of the archive out of reach ends the program.
+struct UnpackFaultCase {
+    const char* name;
+    void (*fault)(platform::sim::SimFileSystem& files, const std::wstring& archive, const std::string& bytes);
+    const wchar_t* message;
+    bool menuShown;
+};
+
+class UnpackFault : public PayloadPreparation, public ::testing::WithParamInterface<UnpackFaultCase> {};
+
+const std::string kRecorderBytes(5000, 'r');
+
+TEST_P(UnpackFault, ShowsItsMessageAndLeavesOnlyWholeFilesInTheWorkFolder)
+{
+    const auto& c = GetParam();
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", kRecorderBytes);
+    ShipPayload();
+    c.fault(machine.files, ArchivePath(), *machine.files.Contents(ArchivePath()));
+    const auto before = machine.files.AllPaths();
+    ui.Then(IDD_EXTRACT, [&c](Screen& s) {
+        EXPECT_EQ(s.WaitForWorkerMessageBox(), c.message);
+        s.AnswerWorkerMessageBox(ui::kIdOk);
+        WaitForPayloadReady();
+        s.Advance(Ticks(201));
+        EXPECT_TRUE(s.Ended());
+    });
+    const auto noPartOfTheRecorder = [this, &before] {
+        EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"dvr\\dvr.exe")) << "no part of the file";
+        std::wstring work = WorkFolder(); // as the disk keys it: lower case
+        std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
+        for (const std::wstring& path : machine.files.AllPaths()) {
+            if (std::find(before.begin(), before.end(), path) == before.end()) {
+                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
+            }
+        }
+    };
+    if (c.menuShown) {
+        ui.Then(IDD_SETUP_DIALOG, [&noPartOfTheRecorder](Screen& s) {
+            noPartOfTheRecorder();
+            s.CloseBox();
+        });
+        menu.DoModal();
+    } else {
+        ui.Then(kMessageBox, [](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+            s.Click(ui::kIdOk);
+        });
+        EXPECT_EQ(RunMenuUntilExit(), -1);
+        noPartOfTheRecorder();
+        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
+    }
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnpackFault,
+    ::testing::Values(UnpackFaultCase{"disk_full_in_the_recorder",
+                                      [](auto& files, const std::wstring&, const std::string&) {
+                                          files.freeSpace = 1000; // the catalog fits, the recorder does not
+                                      },
+                                      L"Write error", true},
+                      UnpackFaultCase{"read_error_in_the_recorder",
+                                      [](auto& files, const std::wstring& archive, const std::string& bytes) {
+                                          files.FailReadsAfter(archive, bytes.find(kRecorderBytes) + 100);
+                                      },
+                                      L"Read error", true},
+                      UnpackFaultCase{"read_error_in_the_recorders_header",
+                                      [](auto& files, const std::wstring& archive, const std::string& bytes) {
+                                          files.FailReadsAfter(archive, bytes.find("dvr.exe") + 2);
+                                      },
+                                      L"File header broken", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
