@@ -452,6 +452,59 @@ TEST_F(UninstallRemoval, APathTooLongForTheSystemIsNeverCutIntoAnotherOne)
     EXPECT_FALSE(Exists(InInstall(other)));
 }
 
+// Paths just inside and just past what Windows reaches: a listed file of 258
+// or 259 characters goes, one of 260 is out of the system's reach and stays,
+// and so does the file its path cut to 259 would name. An emptied sub-folder
+// of 247, 248 or 249 characters goes: the folder limit binds only making one.
+struct RemovalLengthCase {
+    std::string name;
+    std::size_t length; // of the listed file's path, or of the emptied folder "bmp"
+    bool folder;
+    bool removed;
+};
+
+void PrintTo(const RemovalLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class UninstallPathLength : public UninstallRemoval, public ::testing::WithParamInterface<RemovalLengthCase> {};
+
+TEST_P(UninstallPathLength, ReachesWhatWindowsReachesAndCutsNothing)
+{
+    const auto& c = GetParam();
+    // The folder "C:\i...i\" is as long as the row needs below it.
+    const std::size_t below = c.folder ? 3 : 8; // "bmp", or "bmp\" and a four-letter name
+    const std::wstring folder = L"C:\\" + std::wstring(c.length - below - 4, L'i') + L"\\";
+    const std::string entry = c.folder ? "bmp\\a.bmp" : "bmp\\" + std::string(4, 'n');
+    const std::wstring file = folder + platform::Utf8ToWide(entry);
+    ASSERT_EQ(c.folder ? (folder + L"bmp").size() : file.size(), c.length);
+    machine.system.modulePath = folder + L"u.exe";
+    machine.files.AddFolder(folder);
+    machine.files.AddFolder(folder + L"bmp");
+    machine.files.AddFile(file, "listed");
+    // Where a path cut to 259 characters would lead: never listed, never gone.
+    const std::wstring cut = file.substr(0, 259);
+    if (cut != file) {
+        machine.files.AddFile(cut, "not listed");
+    }
+    WriteList(folder, {entry});
+    const auto before = Paths();
+    Remove();
+    std::set<std::wstring> expected;
+    if (c.removed) {
+        expected = {Key(file), Key(folder + L"bmp")};
+    }
+    EXPECT_EQ(GoneSince(before), expected);
+    if (cut != file) {
+        EXPECT_EQ(machine.files.Contents(cut), "not listed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, UninstallPathLength,
+    ::testing::Values(RemovalLengthCase{"Folder247", 247, true, true}, RemovalLengthCase{"Folder248", 248, true, true},
+                      RemovalLengthCase{"Folder249", 249, true, true}, RemovalLengthCase{"File258", 258, false, true},
+                      RemovalLengthCase{"File259", 259, false, true}, RemovalLengthCase{"File260", 260, false, false}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(UninstallRemoval, AnUninstallerInADrivesRootFolderWorksOnThatRoot)
 {
     machine.system.modulePath = L"D:\\uninstall.exe";
