@@ -88,6 +88,30 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SimPathLimits,
                                            PathLimitCase{"file_260", 260, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file past the limit may exist (a long-path-aware program made it), but the
+// system refuses its path: its attributes are not read, it is not deleted.
+class SimPathReach : public SimFiles, public ::testing::WithParamInterface<PathLimitCase> {};
+
+TEST_P(SimPathReach, ReadsAndDeletesOnlyWhatWindowsReaches)
+{
+    const std::wstring parent = L"C:\\" + std::wstring(200, L'p');
+    files.AddFolder(parent);
+    const std::wstring name(GetParam().length - parent.size() - 1, L'n');
+    const std::wstring path = parent + L"\\" + name;
+    files.AddFile(path, "x");
+    EXPECT_EQ(files.GetAttributes(path).has_value(), GetParam().created);
+    EXPECT_EQ(files.Delete(path), GetParam().created);
+    files.AddFile(path, "x");
+    EXPECT_EQ(files.DeleteBelow(parent, name), GetParam().created);
+    EXPECT_EQ(files.FileExists(path), !GetParam().created) << "refused: it stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SimPathReach,
+                         ::testing::Values(PathLimitCase{"file_258", 258, false, true},
+                                           PathLimitCase{"file_259", 259, false, true},
+                                           PathLimitCase{"file_260", 260, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A replacement takes the target's place whole, or leaves both as they were.
 struct ReplaceCase {
     const char* name;

@@ -277,6 +277,9 @@ bool SimFileSystem::Delete(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(path);
+    if (path.size() > kLongestFilePath) {
+        return false;
+    }
     const auto it = m_nodes.find(Resolve(path));
     if (it == m_nodes.end() || it->second.folder || it->second.inUse ||
         (it->second.attributes & kAttributeReadOnly) != 0) {
@@ -350,6 +353,9 @@ bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry
 std::optional<unsigned> SimFileSystem::GetAttributes(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (path.size() > kLongestFilePath) {
+        return std::nullopt; // out of reach: the system refuses the path before it looks
+    }
     const Node* node = Find(path);
     if (node == nullptr) {
         return std::nullopt;
@@ -462,9 +468,10 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
 bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& relative)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Acting(PathBelow(folder, relative));
+    const std::wstring path = PathBelow(folder, relative);
+    Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
-    if (!key) {
+    if (path.size() > kLongestFilePath || !key) {
         return false;
     }
     const auto it = m_nodes.find(*key);
