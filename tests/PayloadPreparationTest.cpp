@@ -466,4 +466,93 @@ INSTANTIATE_TEST_SUITE_P(
                                       L"File header broken", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The two paths the worker forms from the system's answers at the limits: the
+// archive beside the program (the program's folder and "data\data.rar") and
+// the work folder (the temporary folder and "SETUP"). An archive path of 259
+// characters is opened and one of 260 cannot be; a work folder of 247
+// characters or more holds nothing, since no payload folder fits below it.
+// Whatever does not fit ends with a message, the menu never comes up, and
+// nothing lands outside the work folder.
+struct PreparationLengthCase {
+    std::string name;
+    bool workFolder;    // which path has the length: the work folder, or the archive's
+    std::size_t length; // the work folder without its backslash, or the archive's whole path
+    std::vector<std::wstring> workerMessages;
+    bool menuShown;
+};
+
+void PrintTo(const PreparationLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class PreparationPathLength : public PayloadPreparation, public ::testing::WithParamInterface<PreparationLengthCase> {};
+
+TEST_P(PreparationPathLength, UnpacksWithinTheLimitsAndEndsWithAMessagePastThem)
+{
+    const auto& c = GetParam();
+    std::wstring program = kSetupFolder;
+    if (c.workFolder) {
+        machine.system.tempPath = L"C:\\" + std::wstring(c.length - 9, L't') + L"\\";
+        machine.files.AddFolder(machine.system.tempPath);
+        ASSERT_EQ(WorkFolder().size() - 1, c.length);
+    } else {
+        program = L"C:\\" + std::wstring(c.length - 17, L'p') + L"\\";
+        ASSERT_EQ((program + L"data\\data.rar").size(), c.length);
+    }
+    machine.system.modulePath = program + L"setup.exe";
+    machine.files.AddFile(program + L"data\\data.rar",
+                          rarpack::WriteArchive({testing_support::File(
+                                                    "data/info", Utf16Catalog(L"[version]\n[english]\nSetup=Ready\n"))},
+                                                rarpack::Format::Rar5));
+    const std::wstring archive = program + L"data\\data.rar";
+    const auto before = machine.files.AllPaths();
+    ui.Then(IDD_EXTRACT, [&c, &archive](Screen& s) {
+        for (std::wstring message : c.workerMessages) {
+            if (message == L"Cannot open ") {
+                message += archive + L".";
+            }
+            EXPECT_EQ(s.WaitForWorkerMessageBox(), message);
+            s.AnswerWorkerMessageBox(ui::kIdOk);
+        }
+        WaitForPayloadReady();
+        s.Advance(Ticks(201));
+        EXPECT_TRUE(s.Ended());
+    });
+    std::wstring work = WorkFolder(); // as the disk keys it: lower case
+    std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
+    const auto nothingOutside = [this, &before, &work] {
+        for (const std::wstring& path : machine.files.AllPaths()) {
+            if (std::find(before.begin(), before.end(), path) == before.end()) {
+                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
+            }
+        }
+    };
+    if (c.menuShown) {
+        ui.Then(IDD_SETUP_DIALOG, [this, &nothingOutside](Screen& s) {
+            EXPECT_EQ(s.Caption(), L"Ready");
+            EXPECT_TRUE(machine.files.FileExists(PayloadFolder() + L"info"));
+            nothingOutside();
+            s.CloseBox();
+        });
+        menu.DoModal();
+    } else {
+        ui.Then(kMessageBox, [](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+            s.Click(ui::kIdOk);
+        });
+        EXPECT_EQ(RunMenuUntilExit(), -1);
+        nothingOutside();
+        EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"info"));
+        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
+    }
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, PreparationPathLength,
+                         ::testing::Values(PreparationLengthCase{"Archive258", false, 258, {}, true},
+                                           PreparationLengthCase{"Archive259", false, 259, {}, true},
+                                           PreparationLengthCase{"Archive260", false, 260, {L"Cannot open "}, false},
+                                           PreparationLengthCase{"WorkFolder247", true, 247, {}, false},
+                                           PreparationLengthCase{"WorkFolder248", true, 248, {}, false},
+                                           PreparationLengthCase{"WorkFolder249", true, 249, {}, false}),
+                         [](const auto& info) { return info.param.name; });
+
 } // namespace
