@@ -507,7 +507,8 @@ TEST_P(PreparationPathLength, UnpacksWithinTheLimitsAndEndsWithAMessagePastThem)
     ui.Then(IDD_EXTRACT, [&c, &archive](Screen& s) {
         for (std::wstring message : c.workerMessages) {
             if (message == L"Cannot open ") {
-                message += archive + L".";
+                // Formed in a buffer of 260 characters: a long path cuts it.
+                message = (message + archive + L".").substr(0, 259);
             }
             EXPECT_EQ(s.WaitForWorkerMessageBox(), message);
             s.AnswerWorkerMessageBox(ui::kIdOk);
