@@ -89,10 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SimPathLimits,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file past the limit may exist (a long-path-aware program made it), but the
-// system refuses its path: its attributes are not read, it is not deleted.
+// system refuses its path: it is not opened, its attributes are not read, it is
+// not deleted.
 class SimPathReach : public SimFiles, public ::testing::WithParamInterface<PathLimitCase> {};
 
-TEST_P(SimPathReach, ReadsAndDeletesOnlyWhatWindowsReaches)
+TEST_P(SimPathReach, OpensReadsAndDeletesOnlyWhatWindowsReaches)
 {
     const std::wstring parent = L"C:\\" + std::wstring(200, L'p');
     files.AddFolder(parent);
@@ -100,6 +101,7 @@ TEST_P(SimPathReach, ReadsAndDeletesOnlyWhatWindowsReaches)
     const std::wstring path = parent + L"\\" + name;
     files.AddFile(path, "x");
     EXPECT_EQ(files.GetAttributes(path).has_value(), GetParam().created);
+    EXPECT_EQ(files.OpenForReading(path) != nullptr, GetParam().created);
     EXPECT_EQ(files.Delete(path), GetParam().created);
     files.AddFile(path, "x");
     EXPECT_EQ(files.DeleteBelow(parent, name), GetParam().created);

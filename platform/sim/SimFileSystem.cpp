@@ -234,6 +234,9 @@ bool SimFileSystem::FolderExists(const std::wstring& path)
 std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (path.size() > kLongestFilePath) {
+        return nullptr;
+    }
     const auto it = m_nodes.find(ResolveFile(path));
     if (it == m_nodes.end() || it->second.folder || it->second.unreadable) {
         return nullptr;
