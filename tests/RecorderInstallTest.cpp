@@ -7,6 +7,7 @@
 #include "support/InstallWorld.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -452,6 +453,70 @@ TEST_F(RecorderSteps, APathThatWouldNotFitIsRefusedNotCut)
     EXPECT_EQ(g_nFileIndex, 2);
     EXPECT_EQ(machine.files.AllPaths().size(), before.size() + 1) << "only dvr.exe is new";
 }
+
+// The recorder's deepest folder ("alarm picture") and a listed file at the
+// limits: a folder of 247 characters is made and 248 or 249 are not, a file of
+// 259 is copied and 260 is not. Past them nothing appears under the name cut to
+// the limit, the other folders and the rest of the list are still made, and
+// nothing lands outside the destination.
+struct InstallLengthCase {
+    std::string name;
+    std::size_t length; // of "<destination>\alarm picture", or of the copied file's path
+    bool folder;
+    bool made;
+};
+
+void PrintTo(const InstallLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class RecorderPathLength : public RecorderSteps, public ::testing::WithParamInterface<InstallLengthCase> {};
+
+TEST_P(RecorderPathLength, IsMadeWithinTheLimitAndNeverUnderACutName)
+{
+    const auto& c = GetParam();
+    const std::wstring destination = L"C:\\" + std::wstring(c.folder ? c.length - 17 : 240, L'v');
+    g_szInstallDir = destination;
+    std::wstring path;
+    std::vector<std::wstring> before;
+    if (c.folder) {
+        path = destination + L"\\alarm picture";
+        before = machine.files.AllPaths();
+        CreateRecorderFolders();
+        for (const wchar_t* other : {L"bmp", L"picture", L"driver", L"help", L"language", L"backup"}) {
+            EXPECT_TRUE(machine.files.FolderExists(destination + L"\\" + other)) << Narrow(other);
+        }
+    } else {
+        machine.files.AddFolder(destination);
+        const std::string name(c.length - destination.size() - 1, 'n');
+        path = destination + L"\\" + std::wstring(name.begin(), name.end());
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\" + std::wstring(name.begin(), name.end()), "listed");
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\after.exe", "after");
+        List(name + "\r\nafter.exe\r\n");
+        before = machine.files.AllPaths();
+        CopyRecorderFiles(menu);
+        EXPECT_EQ(machine.files.Contents(destination + L"\\after.exe"), "after") << "the list goes on";
+        EXPECT_EQ(g_nFileIndex, 2);
+    }
+    ASSERT_EQ(path.size(), c.length);
+    EXPECT_EQ(machine.files.Exists(path), c.made);
+    const std::size_t limit = c.folder ? 247 : 259;
+    if (!c.made) {
+        EXPECT_FALSE(machine.files.Exists(path.substr(0, limit))) << "nothing under the name cut to the limit";
+    }
+    std::wstring inside = destination; // as the disk keys it: lower case
+    std::transform(inside.begin(), inside.end(), inside.begin(), [](wchar_t ch) { return std::towlower(ch); });
+    for (const std::wstring& added : machine.files.AllPaths()) {
+        if (std::find(before.begin(), before.end(), added) == before.end()) {
+            EXPECT_TRUE(added == inside || added.starts_with(inside + L"\\")) << Narrow(added) << " is outside";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RecorderPathLength,
+    ::testing::Values(InstallLengthCase{"Folder247", 247, true, true}, InstallLengthCase{"Folder248", 248, true, false},
+                      InstallLengthCase{"Folder249", 249, true, false}, InstallLengthCase{"File258", 258, false, true},
+                      InstallLengthCase{"File259", 259, false, true}, InstallLengthCase{"File260", 260, false, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(RecorderSteps, AConfigurationValueWhosePathWouldNotFitIsLeftOut)
 {
