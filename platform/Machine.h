@@ -102,7 +102,9 @@ public:
     // junction or symbolic link, or the file is a link itself (or a second name
     // of another file), nothing is written there and it fails; a file it
     // created behind a link on the way goes again. The file ends with normal
-    // attributes; a read-only one is replaced too.
+    // attributes; a read-only one is replaced too. A copy that fails after the
+    // target was emptied (the source fails to read, the disk is full) removes
+    // the target: no part of a file is left.
     virtual bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) = 0;
 
     // Deletes the file `relative` below `folder`, its attributes made normal

@@ -781,6 +781,49 @@ TEST_P(PathLength, FitsUpTo259CharactersAndRefusesLonger)
 
 INSTANTIATE_TEST_SUITE_P(Formats, PathLength, kFormats, kFormatName);
 
+// Entries whose whole path is just inside or just past the limits: folders up
+// to 247 characters, files up to 259. Past them nothing is made, under no
+// shorter name either.
+struct EntryLengthCase {
+    std::string name;
+    std::size_t length; // of the entry's full path
+    bool folder;
+    bool made;
+};
+
+void PrintTo(const EntryLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryLength : public Facility, public ::testing::WithParamInterface<std::tuple<EntryLengthCase, Format>> {};
+
+TEST_P(EntryLength, IsMadeWithinTheLimitAndRefusedPastIt)
+{
+    const auto& [c, format] = GetParam();
+    // One level below a folder that fits, so only the last level is at stake.
+    const std::string parent(200 - kDestination.size(), 'p');
+    const std::string leaf(c.length - 201, c.folder ? 'f' : 'g');
+    const std::vector<Entry> entries = {Folder(parent),
+                                        c.folder ? Folder(parent + "/" + leaf) : File(parent + "/" + leaf, "fits")};
+    PutArchive(rarpack::WriteArchive(entries, format));
+    const auto before = Paths();
+    const Codes codes = Walk();
+    EXPECT_EQ(codes.back(), c.made ? platform::kRarEndArchive : platform::kRarCreate);
+    const std::wstring path =
+        kDestination + std::wstring(parent.begin(), parent.end()) + L"\\" + std::wstring(leaf.begin(), leaf.end());
+    ASSERT_EQ(path.size(), c.length);
+    EXPECT_EQ(c.folder ? machine.files.FolderExists(path) : machine.files.FileExists(path), c.made);
+    EXPECT_EQ(Paths().size(), before.size() + (c.made ? 2 : 1)) << "the parent, and the entry when made";
+}
+
+const EntryLengthCase kEntryLengths[] = {
+    {"Folder247", 247, true, true}, {"Folder248", 248, true, false}, {"Folder249", 249, true, false},
+    {"File258", 258, false, true},  {"File259", 259, false, true},   {"File260", 260, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, EntryLength, ::testing::Combine(::testing::ValuesIn(kEntryLengths), kFormats),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
+                         });
+
 // ---------------------------------------------------------------------------
 // Files and folders that cannot be written
 
@@ -847,6 +890,176 @@ const auto kBlockedName = [](const auto& info) {
 
 INSTANTIATE_TEST_SUITE_P(Places, Blocked, ::testing::Combine(::testing::ValuesIn(kBlockedCases), kFormats),
                          kBlockedName);
+
+// ---------------------------------------------------------------------------
+// Faults of the machine across the whole payload: a disk that fills up and an
+// archive that stops reading, after any number of bytes.
+
+// The walk of an archive whose first `extracted` entries come out whole and
+// whose next one fails with `code` when extracted.
+Codes FailsAfter(std::size_t extracted, int code)
+{
+    Codes codes = AllExtracted(extracted);
+    codes.back() = platform::kRarSuccess;
+    codes.push_back(code);
+    return codes;
+}
+
+class Faulted : public Facility {
+protected:
+    // Everything new on the disk lies below the destination and is a folder or
+    // one of the files of `entries`, whole.
+    void ExpectOnlyWholeEntries(const std::vector<Entry>& entries, const std::vector<std::wstring>& before)
+    {
+        const std::wstring destination = L"c:\\temp\\setup\\";
+        for (const auto& path : Paths()) {
+            if (std::find(before.begin(), before.end(), path) != before.end() || machine.files.FolderExists(path)) {
+                continue;
+            }
+            ASSERT_EQ(path.compare(0, destination.size(), destination), 0) << Narrow(path) << " is outside";
+            const auto entry = std::find_if(entries.begin(), entries.end(),
+                                            [&](const Entry& e) { return destination + Backslashed(e.path) == path; });
+            ASSERT_NE(entry, entries.end()) << Narrow(path);
+            EXPECT_EQ(machine.files.Contents(path), entry->data) << Narrow(path) << " is not whole";
+        }
+    }
+
+    // How many files of `entries` lie below the destination.
+    std::size_t FilesLeft(const std::vector<Entry>& entries)
+    {
+        return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [this](const Entry& e) {
+            return !e.folder && machine.files.FileExists(kDestination + Backslashed(e.path));
+        }));
+    }
+
+    // Removes the files of `entries` a walk left, so the next starts afresh.
+    void RemoveFiles(const std::vector<Entry>& entries)
+    {
+        for (const Entry& entry : entries) {
+            if (!entry.folder) {
+                machine.files.Delete(kDestination + Backslashed(entry.path));
+            }
+        }
+    }
+
+    // The archive's names are plain lower-case ASCII, as the disk's keys are.
+    static std::wstring Backslashed(const std::string& path)
+    {
+        std::wstring wide(path.begin(), path.end());
+        std::replace(wide.begin(), wide.end(), L'/', L'\\');
+        return wide;
+    }
+};
+
+class FaultedFormat : public Faulted, public ::testing::WithParamInterface<Format> {};
+
+const std::vector<Entry> kFaultPayload = {
+    Folder("data"),
+    File("data/a.bin", Binary(3000)),
+    File("data/b.bin", Binary(70 * 1024)), // more than one block of libarchive's
+    File("data/c.txt", "third"),
+    File("data/empty", ""),
+    File("data/d.txt", "last file!"),
+};
+
+// Bytes of the payload's files, in archive order: 3000, 71680, 5, 0, 10.
+constexpr std::uint64_t kA = 3000;
+constexpr std::uint64_t kAB = kA + 70 * 1024;
+constexpr std::uint64_t kABC = kAB + 5;
+constexpr std::uint64_t kAll = kABC + 10;
+
+struct DiskFullCase {
+    std::string name;
+    std::uint64_t freeSpace;
+    Codes codes;
+};
+
+void PrintTo(const DiskFullCase& c, std::ostream* os) { *os << c.name; }
+
+class DiskFull : public Faulted, public ::testing::WithParamInterface<std::tuple<DiskFullCase, Format>> {};
+
+TEST_P(DiskFull, IsAWriteErrorThatLeavesOnlyWholeFilesInsideTheDestination)
+{
+    const auto& [c, format] = GetParam();
+    machine.files.freeSpace = c.freeSpace;
+    PutArchive(rarpack::WriteArchive(kFaultPayload, format));
+    const auto before = Paths();
+    EXPECT_EQ(Walk(), c.codes);
+    ExpectOnlyWholeEntries(kFaultPayload, before);
+}
+
+const DiskFullCase kDiskFullCases[] = {
+    {"NothingFree", 0, FailsAfter(1, platform::kRarWrite)},
+    {"OneByteFree", 1, FailsAfter(1, platform::kRarWrite)},
+    {"OneByteShortOfTheFirstFile", kA - 1, FailsAfter(1, platform::kRarWrite)},
+    {"RoomForTheFirstFileOnly", kA, FailsAfter(2, platform::kRarWrite)},
+    {"InsideTheFirstBlockOfTheSecondFile", kA + 1000, FailsAfter(2, platform::kRarWrite)},
+    {"InsideTheSecondBlockOfTheSecondFile", kA + 66 * 1024, FailsAfter(2, platform::kRarWrite)},
+    {"OneByteShortOfTheSecondFile", kAB - 1, FailsAfter(2, platform::kRarWrite)},
+    {"RoomForTwoFiles", kAB, FailsAfter(3, platform::kRarWrite)},
+    // An empty file needs no room: it comes out on a full disk.
+    {"RoomForThreeFilesAndTheEmptyOne", kABC, FailsAfter(5, platform::kRarWrite)},
+    {"OneByteShortOfTheLastFile", kAll - 1, FailsAfter(5, platform::kRarWrite)},
+    {"ExactlyEnough", kAll, AllExtracted(kFaultPayload.size())},
+};
+
+INSTANTIATE_TEST_SUITE_P(Payload, DiskFull, ::testing::Combine(::testing::ValuesIn(kDiskFullCases), kFormats),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
+                         });
+
+// Every step of the payload's bytes: the first file that does not fit fails as
+// a write error, every file before it is whole, nothing of it or after it is left.
+TEST_P(FaultedFormat, ADiskFullAtAnyPointLeavesOnlyTheWholeFilesBeforeIt)
+{
+    PutArchive(rarpack::WriteArchive(kFaultPayload, GetParam()));
+    const auto before = Paths();
+    const std::uint64_t step = 997;
+    for (std::uint64_t free = 0; free <= kAll + step; free += step) {
+        SCOPED_TRACE(free);
+        machine.files.freeSpace = free;
+        const Codes codes = Walk();
+        EXPECT_EQ(codes.back(), free >= kAll ? platform::kRarEndArchive : platform::kRarWrite);
+        ExpectOnlyWholeEntries(kFaultPayload, before);
+        RemoveFiles(kFaultPayload);
+    }
+}
+
+// The archive stops reading after N bytes, for N across the archive: the walk
+// ends with a read error when opening or in an entry's data, and with bad data
+// in a header (never with the end of the archive while bytes were missing);
+// what came out before is whole, the entry that failed is not left, and the
+// further the archive reads, the more comes out.
+TEST_P(FaultedFormat, AnArchiveThatStopsReadingAtAnyPointNeverPassesForWhole)
+{
+    const std::string archive = rarpack::WriteArchive(kFaultPayload, GetParam());
+    PutArchive(archive);
+    const auto before = Paths();
+    std::size_t filesBefore = 0;
+    for (std::uint64_t readable = 0; readable <= archive.size(); readable += readable < 200 ? 7 : 211) {
+        SCOPED_TRACE(readable);
+        machine.files.FailReadsAfter(kArchive, readable);
+        const Codes codes = Walk();
+        const int last = codes.back();
+        if (codes.size() == 1) {
+            EXPECT_EQ(last, platform::kRarRead) << "opening";
+        } else if (last == platform::kRarEndArchive) {
+            EXPECT_EQ(FilesLeft(kFaultPayload), 5u) << "the end is reached only with every file";
+        } else if (codes.size() % 2 == 0) {
+            EXPECT_EQ(last, platform::kRarBadData) << "a header";
+        } else {
+            EXPECT_EQ(last, platform::kRarRead) << "an entry's data";
+        }
+        ExpectOnlyWholeEntries(kFaultPayload, before);
+        EXPECT_GE(FilesLeft(kFaultPayload), filesBefore);
+        filesBefore = FilesLeft(kFaultPayload);
+        RemoveFiles(kFaultPayload);
+    }
+    machine.files.FailReadsAfter(kArchive, archive.size());
+    EXPECT_EQ(Walk(), AllExtracted(kFaultPayload.size())) << "every byte readable";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FaultedFormat, kFormats, kFormatName);
 
 // ---------------------------------------------------------------------------
 // The safe path of an entry, level by level
@@ -969,6 +1182,75 @@ TEST_F(Unpacking, AFullDiskIsAWriteError)
     machine.files.freeSpace = 10;
     PutArchive(rarpack::WriteArchive({File("big.bin", kSecond)}, Format::Rar4));
     EXPECT_EQ(Run({L"Write error"}), 1);
+}
+
+// What the user sees of the machine's faults: the message of the failed file
+// and the run going on (1), or the unpacking failing (0) when the rest of the
+// archive is out of reach.
+struct UnpackingFaultCase {
+    std::string name;
+    // Sets the fault up for the archive's bytes.
+    void (*fault)(platform::sim::SimFileSystem& files, const std::string& archive);
+    std::vector<std::wstring> messages;
+    int result;
+};
+
+void PrintTo(const UnpackingFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class UnpackingFault : public Unpacking,
+                       public ::testing::WithParamInterface<std::tuple<UnpackingFaultCase, Format>> {};
+
+TEST_P(UnpackingFault, ShowsItsMessageAndLeavesNoPartFile)
+{
+    const auto& [c, format] = GetParam();
+    const std::string archive =
+        rarpack::WriteArchive({File("a.txt", kFirst), File("b.bin", Binary(70 * 1024)), File("c.txt", kThird)}, format);
+    PutArchive(archive);
+    c.fault(machine.files, archive);
+    EXPECT_EQ(Run(c.messages), c.result);
+    EXPECT_EQ(ui.MessageBoxes().size(), c.messages.size());
+    EXPECT_EQ(Extracted(L"a.txt"), kFirst) << "what came out before stays";
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.bin")) << "no part of the failed file";
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"c.txt")) << "nothing after it";
+}
+
+// Where the second file's bytes and its header lie in the archive.
+std::uint64_t SecondData(const std::string& archive) { return archive.find(Binary(70 * 1024)); }
+std::uint64_t SecondHeader(const std::string& archive) { return archive.find("b.bin") + 2; }
+
+const UnpackingFaultCase kUnpackingFaults[] = {
+    {"DiskFullInTheSecondFile",
+     [](auto& files, const std::string&) { files.freeSpace = kFirst.size() + 4000; },
+     {L"Write error"},
+     1},
+    {"DiskFullWithOneByteShort",
+     [](auto& files, const std::string&) { files.freeSpace = kFirst.size() + 70 * 1024 - 1; },
+     {L"Write error"},
+     1},
+    {"ReadFailsInTheSecondFile",
+     [](auto& files, const std::string& archive) { files.FailReadsAfter(kArchive, SecondData(archive) + 100); },
+     {L"Read error"},
+     1},
+    {"ReadFailsInTheSecondHeader",
+     [](auto& files, const std::string& archive) { files.FailReadsAfter(kArchive, SecondHeader(archive)); },
+     {L"File header broken"},
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnpackingFault, ::testing::Combine(::testing::ValuesIn(kUnpackingFaults), kFormats),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
+                         });
+
+// An archive that cannot be read at all opens with a read error, which has no
+// message of its own: the unpacking fails quietly and the caller reports it.
+TEST_F(Unpacking, AnArchiveThatCannotBeReadAtAllFailsWithoutAWord)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst)}, Format::Rar5));
+    machine.files.FailReadsAfter(kArchive, 0);
+    EXPECT_EQ(Run({}), 0);
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"a.txt"));
 }
 
 } // namespace

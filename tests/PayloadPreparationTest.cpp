@@ -9,6 +9,10 @@
 #include "support/FileWatch.h"
 #include "support/PayloadWorld.h"
 
+#include <algorithm>
+#include <cwctype>
+#include <vector>
+
 namespace {
 
 using testing_support::PayloadWorld;
@@ -341,5 +345,215 @@ TEST_F(PayloadPreparation, AWorkFolderThatCannotBeMadeAfreshGetsNothingUnpacked)
     EXPECT_FALSE(machine.files.Exists(PayloadFolder())) << "nothing unpacked into a folder others can change";
     EXPECT_EQ(machine.files.Contents(WorkFolder() + L"busy.dat"), "held open by another program");
 }
+
+// Another process of the user tries to swap the work folder, or a folder the
+// archive made in it, for a link to a folder of its own just before the worker
+// writes an entry there. The work folder is closed to it and held in place, so
+// the swap fails and nothing is written behind a link.
+struct SwapDuringUnpackingCase {
+    const char* name;
+    const wchar_t* swapped; // below the work folder; empty: the work folder itself
+    const wchar_t* when;    // the entry about to be written, below the work folder
+};
+
+class SwapDuringUnpacking : public PayloadPreparation, public ::testing::WithParamInterface<SwapDuringUnpackingCase> {};
+
+TEST_P(SwapDuringUnpacking, FailsAndNothingLandsOutside)
+{
+    const auto& c = GetParam();
+    machine.files.AddFile(L"C:\\Elsewhere\\keep.txt", "the intruder's");
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", "the recorder");
+    AddPayloadFile("dvr/bmp/logo.bmp", "BM");
+    bool swapped = true;
+    machine.files.BeforeAct(WorkFolder() + c.when, [this, &c, &swapped] {
+        swapped = machine.files.IntruderSwapForLink(WorkFolder() + c.swapped, L"C:\\Elsewhere");
+    });
+    RunMenu([this](Screen&) {
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\dvr.exe"), "the recorder");
+        EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\bmp\\logo.bmp"), "BM");
+    });
+    EXPECT_FALSE(swapped);
+    std::vector<platform::FolderEntry> outside;
+    ASSERT_TRUE(machine.files.ListFolder(L"C:\\Elsewhere", outside));
+    ASSERT_EQ(outside.size(), 1u) << "nothing written behind a link";
+    EXPECT_EQ(machine.files.Contents(L"C:\\Elsewhere\\keep.txt"), "the intruder's");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, SwapDuringUnpacking,
+    ::testing::Values(SwapDuringUnpackingCase{"work_folder_before_the_first_entry", L"", L"data"},
+                      SwapDuringUnpackingCase{"payload_folder_before_an_entry", L"data", L"data\\dvr\\dvr.exe"},
+                      SwapDuringUnpackingCase{"sub_folder_before_its_file", L"data\\dvr\\bmp",
+                                              L"data\\dvr\\bmp\\logo.bmp"},
+                      SwapDuringUnpackingCase{"work_folder_before_info_is_stamped", L"", L"data\\info"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The machine fails while the worker unpacks: the disk fills up, or the archive
+// stops reading in a file's data or in a header. The worker's message comes
+// first; a failed file leaves no part of itself, and only a failure that puts
+// the rest of the archive out of reach ends the program.
+struct UnpackFaultCase {
+    const char* name;
+    void (*fault)(platform::sim::SimFileSystem& files, const std::wstring& archive, const std::string& bytes);
+    const wchar_t* message;
+    bool menuShown;
+};
+
+class UnpackFault : public PayloadPreparation, public ::testing::WithParamInterface<UnpackFaultCase> {};
+
+const std::string kRecorderBytes(5000, 'r');
+
+TEST_P(UnpackFault, ShowsItsMessageAndLeavesOnlyWholeFilesInTheWorkFolder)
+{
+    const auto& c = GetParam();
+    AddInfo(L"[version]\n");
+    AddPayloadFile("dvr/dvr.exe", kRecorderBytes);
+    ShipPayload();
+    c.fault(machine.files, ArchivePath(), *machine.files.Contents(ArchivePath()));
+    const auto before = machine.files.AllPaths();
+    ui.Then(IDD_EXTRACT, [&c](Screen& s) {
+        EXPECT_EQ(s.WaitForWorkerMessageBox(), c.message);
+        s.AnswerWorkerMessageBox(ui::kIdOk);
+        WaitForPayloadReady();
+        s.Advance(Ticks(201));
+        EXPECT_TRUE(s.Ended());
+    });
+    const auto noPartOfTheRecorder = [this, &before] {
+        EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"dvr\\dvr.exe")) << "no part of the file";
+        std::wstring work = WorkFolder(); // as the disk keys it: lower case
+        std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
+        for (const std::wstring& path : machine.files.AllPaths()) {
+            if (std::find(before.begin(), before.end(), path) == before.end()) {
+                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
+            }
+        }
+    };
+    if (c.menuShown) {
+        ui.Then(IDD_SETUP_DIALOG, [&noPartOfTheRecorder](Screen& s) {
+            noPartOfTheRecorder();
+            s.CloseBox();
+        });
+        menu.DoModal();
+    } else {
+        ui.Then(kMessageBox, [](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+            s.Click(ui::kIdOk);
+        });
+        EXPECT_EQ(RunMenuUntilExit(), -1);
+        noPartOfTheRecorder();
+        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
+    }
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnpackFault,
+    ::testing::Values(UnpackFaultCase{"disk_full_in_the_recorder",
+                                      [](auto& files, const std::wstring&, const std::string&) {
+                                          files.freeSpace = 1000; // the catalog fits, the recorder does not
+                                      },
+                                      L"Write error", true},
+                      UnpackFaultCase{"read_error_in_the_recorder",
+                                      [](auto& files, const std::wstring& archive, const std::string& bytes) {
+                                          files.FailReadsAfter(archive, bytes.find(kRecorderBytes) + 100);
+                                      },
+                                      L"Read error", true},
+                      UnpackFaultCase{"read_error_in_the_recorders_header",
+                                      [](auto& files, const std::wstring& archive, const std::string& bytes) {
+                                          files.FailReadsAfter(archive, bytes.find("dvr.exe") + 2);
+                                      },
+                                      L"File header broken", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The two paths the worker forms from the system's answers at the limits: the
+// archive beside the program (the program's folder and "data\data.rar") and
+// the work folder (the temporary folder and "SETUP"). An archive path of 259
+// characters is opened and one of 260 cannot be; a work folder of 247
+// characters or more holds nothing, since no payload folder fits below it.
+// Whatever does not fit ends with a message, the menu never comes up, and
+// nothing lands outside the work folder.
+struct PreparationLengthCase {
+    std::string name;
+    bool workFolder;    // which path has the length: the work folder, or the archive's
+    std::size_t length; // the work folder without its backslash, or the archive's whole path
+    std::vector<std::wstring> workerMessages;
+    bool menuShown;
+};
+
+void PrintTo(const PreparationLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class PreparationPathLength : public PayloadPreparation, public ::testing::WithParamInterface<PreparationLengthCase> {};
+
+TEST_P(PreparationPathLength, UnpacksWithinTheLimitsAndEndsWithAMessagePastThem)
+{
+    const auto& c = GetParam();
+    std::wstring program = kSetupFolder;
+    if (c.workFolder) {
+        machine.system.tempPath = L"C:\\" + std::wstring(c.length - 9, L't') + L"\\";
+        machine.files.AddFolder(machine.system.tempPath);
+        ASSERT_EQ(WorkFolder().size() - 1, c.length);
+    } else {
+        program = L"C:\\" + std::wstring(c.length - 17, L'p') + L"\\";
+        ASSERT_EQ((program + L"data\\data.rar").size(), c.length);
+    }
+    machine.system.modulePath = program + L"setup.exe";
+    machine.files.AddFile(program + L"data\\data.rar",
+                          rarpack::WriteArchive({testing_support::File(
+                                                    "data/info", Utf16Catalog(L"[version]\n[english]\nSetup=Ready\n"))},
+                                                rarpack::Format::Rar5));
+    const std::wstring archive = program + L"data\\data.rar";
+    const auto before = machine.files.AllPaths();
+    ui.Then(IDD_EXTRACT, [&c, &archive](Screen& s) {
+        for (std::wstring message : c.workerMessages) {
+            if (message == L"Cannot open ") {
+                // Formed in a buffer of 260 characters: a long path cuts it.
+                message = (message + archive + L".").substr(0, 259);
+            }
+            EXPECT_EQ(s.WaitForWorkerMessageBox(), message);
+            s.AnswerWorkerMessageBox(ui::kIdOk);
+        }
+        WaitForPayloadReady();
+        s.Advance(Ticks(201));
+        EXPECT_TRUE(s.Ended());
+    });
+    std::wstring work = WorkFolder(); // as the disk keys it: lower case
+    std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
+    const auto nothingOutside = [this, &before, &work] {
+        for (const std::wstring& path : machine.files.AllPaths()) {
+            if (std::find(before.begin(), before.end(), path) == before.end()) {
+                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
+            }
+        }
+    };
+    if (c.menuShown) {
+        ui.Then(IDD_SETUP_DIALOG, [this, &nothingOutside](Screen& s) {
+            EXPECT_EQ(s.Caption(), L"Ready");
+            EXPECT_TRUE(machine.files.FileExists(PayloadFolder() + L"info"));
+            nothingOutside();
+            s.CloseBox();
+        });
+        menu.DoModal();
+    } else {
+        ui.Then(kMessageBox, [](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+            s.Click(ui::kIdOk);
+        });
+        EXPECT_EQ(RunMenuUntilExit(), -1);
+        nothingOutside();
+        EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"info"));
+        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
+    }
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, PreparationPathLength,
+                         ::testing::Values(PreparationLengthCase{"Archive258", false, 258, {}, true},
+                                           PreparationLengthCase{"Archive259", false, 259, {}, true},
+                                           PreparationLengthCase{"Archive260", false, 260, {L"Cannot open "}, false},
+                                           PreparationLengthCase{"WorkFolder247", true, 247, {}, false},
+                                           PreparationLengthCase{"WorkFolder248", true, 248, {}, false},
+                                           PreparationLengthCase{"WorkFolder249", true, 249, {}, false}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

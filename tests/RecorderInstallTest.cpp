@@ -7,6 +7,7 @@
 #include "support/InstallWorld.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -453,6 +454,70 @@ TEST_F(RecorderSteps, APathThatWouldNotFitIsRefusedNotCut)
     EXPECT_EQ(machine.files.AllPaths().size(), before.size() + 1) << "only dvr.exe is new";
 }
 
+// The recorder's deepest folder ("alarm picture") and a listed file at the
+// limits: a folder of 247 characters is made and 248 or 249 are not, a file of
+// 259 is copied and 260 is not. Past them nothing appears under the name cut to
+// the limit, the other folders and the rest of the list are still made, and
+// nothing lands outside the destination.
+struct InstallLengthCase {
+    std::string name;
+    std::size_t length; // of "<destination>\alarm picture", or of the copied file's path
+    bool folder;
+    bool made;
+};
+
+void PrintTo(const InstallLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class RecorderPathLength : public RecorderSteps, public ::testing::WithParamInterface<InstallLengthCase> {};
+
+TEST_P(RecorderPathLength, IsMadeWithinTheLimitAndNeverUnderACutName)
+{
+    const auto& c = GetParam();
+    const std::wstring destination = L"C:\\" + std::wstring(c.folder ? c.length - 17 : 240, L'v');
+    g_szInstallDir = destination;
+    std::wstring path;
+    std::vector<std::wstring> before;
+    if (c.folder) {
+        path = destination + L"\\alarm picture";
+        before = machine.files.AllPaths();
+        CreateRecorderFolders();
+        for (const wchar_t* other : {L"bmp", L"picture", L"driver", L"help", L"language", L"backup"}) {
+            EXPECT_TRUE(machine.files.FolderExists(destination + L"\\" + other)) << Narrow(other);
+        }
+    } else {
+        machine.files.AddFolder(destination);
+        const std::string name(c.length - destination.size() - 1, 'n');
+        path = destination + L"\\" + std::wstring(name.begin(), name.end());
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\" + std::wstring(name.begin(), name.end()), "listed");
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\after.exe", "after");
+        List(name + "\r\nafter.exe\r\n");
+        before = machine.files.AllPaths();
+        CopyRecorderFiles(menu);
+        EXPECT_EQ(machine.files.Contents(destination + L"\\after.exe"), "after") << "the list goes on";
+        EXPECT_EQ(g_nFileIndex, 2);
+    }
+    ASSERT_EQ(path.size(), c.length);
+    EXPECT_EQ(machine.files.Exists(path), c.made);
+    const std::size_t limit = c.folder ? 247 : 259;
+    if (!c.made) {
+        EXPECT_FALSE(machine.files.Exists(path.substr(0, limit))) << "nothing under the name cut to the limit";
+    }
+    std::wstring inside = destination; // as the disk keys it: lower case
+    std::transform(inside.begin(), inside.end(), inside.begin(), [](wchar_t ch) { return std::towlower(ch); });
+    for (const std::wstring& added : machine.files.AllPaths()) {
+        if (std::find(before.begin(), before.end(), added) == before.end()) {
+            EXPECT_TRUE(added == inside || added.starts_with(inside + L"\\")) << Narrow(added) << " is outside";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, RecorderPathLength,
+    ::testing::Values(InstallLengthCase{"Folder247", 247, true, true}, InstallLengthCase{"Folder248", 248, true, false},
+                      InstallLengthCase{"Folder249", 249, true, false}, InstallLengthCase{"File258", 258, false, true},
+                      InstallLengthCase{"File259", 259, false, true}, InstallLengthCase{"File260", 260, false, false}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(RecorderSteps, AConfigurationValueWhosePathWouldNotFitIsLeftOut)
 {
     // 252 characters: "\config" ends at 259, "\picture" and "\backup\" at 260.
@@ -645,6 +710,116 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   NoStep,
                                   {L"bmp\\background.bmp", L"bmp\\record.bmp"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Faults of the machine while the listed files are copied: a target held open
+// by a running program, a payload file that stops reading, a disk that fills
+// up. The copy reports nothing; afterwards every listed target is the payload's
+// file whole, or the file that was there before (one that could not be
+// opened), or absent: never a part of a file that a shortcut would start.
+struct CopyFaultCase {
+    const char* name;
+    void (*fault)(platform::sim::SimFileSystem& files);
+    std::vector<std::wstring> whole; // the entries that arrive
+    std::vector<std::wstring> kept;  // the entries that keep their older file
+};
+
+void PrintTo(const CopyFaultCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::wstring> kCopiedEntries = {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp",
+                                                  L"uninstall.exe"};
+
+// The payload's text of an entry: long enough to be written in pieces.
+std::string PayloadText(const std::wstring& entry) { return std::string(10000, 'p') + platform::WideToUtf8(entry); }
+
+class CopyFaults : public RecorderSteps, public ::testing::WithParamInterface<CopyFaultCase> {
+protected:
+    // What the target of `entry` is after the copy, in a word.
+    std::string TargetState(const std::wstring& entry)
+    {
+        const auto contents = machine.files.Contents(L"C:\\dvr\\" + entry);
+        if (!contents) {
+            return "absent";
+        }
+        if (*contents == PayloadText(entry)) {
+            return "whole";
+        }
+        return *contents == "older" ? "older" : "a part of " + std::to_string(contents->size()) + " bytes";
+    }
+};
+
+TEST_P(CopyFaults, LeaveEveryTargetWholeOrAsItWas)
+{
+    for (const std::wstring& entry : kCopiedEntries) {
+        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\" + entry, PayloadText(entry));
+        machine.files.AddFile(L"C:\\dvr\\" + entry, "older");
+    }
+    List("dvr.exe\r\nbmp\\background.bmp\r\nbmp\\record.bmp\r\nuninstall.exe\r\n");
+    CreateRecorderFolders();
+    const auto before = machine.files.AllPaths();
+    GetParam().fault(machine.files);
+
+    EXPECT_TRUE(CopyRecorderFiles(menu));
+
+    EXPECT_EQ(g_nFileIndex, 4) << "the walk goes on past every fault";
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << "the copy reports nothing";
+    const auto& c = GetParam();
+    for (const std::wstring& entry : kCopiedEntries) {
+        const bool whole = std::find(c.whole.begin(), c.whole.end(), entry) != c.whole.end();
+        const bool kept = std::find(c.kept.begin(), c.kept.end(), entry) != c.kept.end();
+        EXPECT_EQ(TargetState(entry), whole ? "whole" : kept ? "older" : "absent") << Narrow(entry);
+    }
+    for (const std::wstring& path : machine.files.AllPaths()) {
+        EXPECT_TRUE(std::find(before.begin(), before.end(), path) != before.end()) << "new: " << Narrow(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CopyFaults,
+    ::testing::Values(
+        CopyFaultCase{"no_fault", [](platform::sim::SimFileSystem&) {}, kCopiedEntries, {}},
+        CopyFaultCase{"the_recorder_is_running",
+                      [](platform::sim::SimFileSystem& files) { files.MakeInUse(L"C:\\dvr\\dvr.exe"); },
+                      {L"bmp\\background.bmp", L"bmp\\record.bmp", L"uninstall.exe"},
+                      {L"dvr.exe"}},
+        CopyFaultCase{"a_picture_is_open",
+                      [](platform::sim::SimFileSystem& files) { files.MakeInUse(L"C:\\dvr\\bmp\\record.bmp"); },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"uninstall.exe"},
+                      {L"bmp\\record.bmp"}},
+        CopyFaultCase{"the_last_file_is_running",
+                      [](platform::sim::SimFileSystem& files) { files.MakeInUse(L"C:\\dvr\\uninstall.exe"); },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+                      {L"uninstall.exe"}},
+        CopyFaultCase{"a_payload_file_cannot_be_read_at_all",
+                      [](platform::sim::SimFileSystem& files) {
+                          files.FailReadsAfter(L"C:\\Temp\\SETUP\\data\\dvr\\dvr.exe", 0);
+                      },
+                      {L"bmp\\background.bmp", L"bmp\\record.bmp", L"uninstall.exe"},
+                      {}},
+        CopyFaultCase{"a_payload_file_stops_reading_midway",
+                      [](platform::sim::SimFileSystem& files) {
+                          files.FailReadsAfter(L"C:\\Temp\\SETUP\\data\\dvr\\bmp\\background.bmp", 5000);
+                      },
+                      {L"dvr.exe", L"bmp\\record.bmp", L"uninstall.exe"},
+                      {}},
+        CopyFaultCase{"a_payload_file_fails_at_its_last_byte",
+                      [](platform::sim::SimFileSystem& files) {
+                          files.FailReadsAfter(L"C:\\Temp\\SETUP\\data\\dvr\\uninstall.exe", 10012);
+                      },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+                      {}},
+        CopyFaultCase{"the_disk_is_full_from_the_start",
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 0; },
+                      {},
+                      {}},
+        CopyFaultCase{"the_disk_fills_up_in_the_second_file",
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 10007 + 6000; },
+                      {L"dvr.exe"},
+                      {}},
+        CopyFaultCase{"the_disk_fills_up_one_byte_short_of_the_last_file",
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 4 * 10000 + 7 + 18 + 14 + 13 - 1; },
+                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+                      {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "shell/SpecialFolders.h"
 #include "support/PageWorld.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <functional>
 
 namespace {
@@ -176,6 +178,75 @@ TEST_F(ShellIntegration, ATargetThatDoesNotExistYetIsNoFailure)
     EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
+
+// Shortcut paths just inside and just past what Windows makes: a Start-menu
+// sub-folder of 247 characters is made and 248 or 249 are not; a shortcut file
+// of 259 characters is saved and 260 is not. Past the limit the save is
+// reported as failed, nothing is made under a shorter name, and nothing lands
+// outside the special folder.
+struct ShortcutLengthCase {
+    std::string name;
+    SpecialFolder place;
+    std::size_t length; // of the sub-folder for Start-menu rows, of the .lnk file for desktop rows
+    bool made;
+};
+
+void PrintTo(const ShortcutLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortcutLength : public ShellIntegration, public ::testing::WithParamInterface<ShortcutLengthCase> {};
+
+TEST_P(ShortcutLength, IsMadeWithinTheLimitAndRefusedPastIt)
+{
+    const auto& c = GetParam();
+    const std::wstring folder = c.place == SpecialFolder::Programs ? kPrograms : kDesktop;
+    std::wstring subFolder;
+    std::wstring name = L"\\dvr.lnk";
+    bool created = false;
+    std::wstring linkFile;
+    if (!c.made) {
+        ExpectMessage();
+    }
+    const auto before = machine.files.AllPaths();
+    if (c.place == SpecialFolder::Programs) {
+        // "DVR\" and a name that brings the sub-folder to its length.
+        subFolder = L"DVR\\" + std::wstring(c.length - folder.size() - 5, L's');
+        ASSERT_EQ((folder + L"\\" + subFolder).size(), c.length);
+        CreateFolderPath(folder + L"\\" + subFolder);
+        EXPECT_EQ(machine.files.FolderExists(folder + L"\\" + subFolder), c.made);
+        created = CreateProgramsShortcut(subFolder, name, L"C:\\dvr\\dvr.exe", kInstallFolder);
+        linkFile = folder + L"\\" + subFolder + name;
+    } else {
+        name = L"\\" + std::wstring(c.length - folder.size() - 5, L'n') + L".lnk";
+        created = CreateDesktopShortcut(name, L"C:\\dvr\\dvr.exe", kInstallFolder);
+        linkFile = folder + name;
+        ASSERT_EQ(linkFile.size(), c.length);
+    }
+    EXPECT_EQ(created, c.made);
+    EXPECT_EQ(machine.shell.LinkAt(linkFile) != nullptr, c.made);
+    EXPECT_EQ(machine.files.FileExists(linkFile), c.made);
+    EXPECT_EQ(MessageTexts(), c.made ? std::vector<std::wstring>{} : std::vector<std::wstring>{L"Save failed!"});
+    EXPECT_EQ(machine.shell.links.size(), c.made ? 1u : 0u) << "no shortcut under another name";
+    std::wstring inside = folder + L"\\"; // as the disk keys it: lower case
+    std::transform(inside.begin(), inside.end(), inside.begin(), [](wchar_t ch) { return std::towlower(ch); });
+    for (const std::wstring& path : machine.files.AllPaths()) {
+        if (std::find(before.begin(), before.end(), path) == before.end()) {
+            EXPECT_TRUE(path.starts_with(inside)) << platform::WideToUtf8(path) << " is outside";
+            EXPECT_TRUE(machine.files.FolderExists(path) || path.size() == linkFile.size())
+                << platform::WideToUtf8(path);
+        }
+    }
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ShortcutLength,
+    ::testing::Values(ShortcutLengthCase{"StartMenuFolder247", SpecialFolder::Programs, 247, true},
+                      ShortcutLengthCase{"StartMenuFolder248", SpecialFolder::Programs, 248, false},
+                      ShortcutLengthCase{"StartMenuFolder249", SpecialFolder::Programs, 249, false},
+                      ShortcutLengthCase{"DesktopFile258", SpecialFolder::DesktopDirectory, 258, true},
+                      ShortcutLengthCase{"DesktopFile259", SpecialFolder::DesktopDirectory, 259, true},
+                      ShortcutLengthCase{"DesktopFile260", SpecialFolder::DesktopDirectory, 260, false}),
+    [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------
 // Folder creation

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,32 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SimPathLimits,
                          ::testing::Values(PathLimitCase{"folder_247", 247, true, true},
                                            PathLimitCase{"folder_248", 248, true, false},
                                            PathLimitCase{"folder_255", 255, true, false},
+                                           PathLimitCase{"file_259", 259, false, true},
+                                           PathLimitCase{"file_260", 260, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file past the limit may exist (a long-path-aware program made it), but the
+// system refuses its path: it is not opened, its attributes are not read, it is
+// not deleted.
+class SimPathReach : public SimFiles, public ::testing::WithParamInterface<PathLimitCase> {};
+
+TEST_P(SimPathReach, OpensReadsAndDeletesOnlyWhatWindowsReaches)
+{
+    const std::wstring parent = L"C:\\" + std::wstring(200, L'p');
+    files.AddFolder(parent);
+    const std::wstring name(GetParam().length - parent.size() - 1, L'n');
+    const std::wstring path = parent + L"\\" + name;
+    files.AddFile(path, "x");
+    EXPECT_EQ(files.GetAttributes(path).has_value(), GetParam().created);
+    EXPECT_EQ(files.OpenForReading(path) != nullptr, GetParam().created);
+    EXPECT_EQ(files.Delete(path), GetParam().created);
+    files.AddFile(path, "x");
+    EXPECT_EQ(files.DeleteBelow(parent, name), GetParam().created);
+    EXPECT_EQ(files.FileExists(path), !GetParam().created) << "refused: it stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, SimPathReach,
+                         ::testing::Values(PathLimitCase{"file_258", 258, false, true},
                                            PathLimitCase{"file_259", 259, false, true},
                                            PathLimitCase{"file_260", 260, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -178,6 +207,88 @@ TEST_F(SimFiles, AFullDiskKeepsWhatFitted)
     EXPECT_FALSE(stream->Close());
     EXPECT_EQ(files.Contents(L"C:\\big.bin"), "abcd");
 }
+
+// A disk that fills up after `freeSpace` bytes: the write that crosses it fails
+// and keeps what fitted, every later write fails, and what was written before
+// stays; the file is never reported good.
+struct DiskFullCase {
+    const char* name;
+    std::uint64_t freeSpace;
+    bool secondWriteFits;
+    std::string landed;
+};
+
+class SimDiskFull : public SimFiles, public ::testing::WithParamInterface<DiskFullCase> {};
+
+TEST_P(SimDiskFull, FailsTheWriteThatCrossesTheLimitAndEveryLaterOne)
+{
+    const DiskFullCase& c = GetParam();
+    files.freeSpace = c.freeSpace;
+    auto stream = files.CreateForWriting(L"C:\\big.bin");
+    ASSERT_NE(stream, nullptr) << "creating an empty file takes no room";
+    const bool first = stream->Write("abc", 3);
+    const bool second = first && stream->Write("defg", 4);
+    const bool third = second && stream->Write("h", 1);
+    EXPECT_EQ(first, c.freeSpace >= 3);
+    EXPECT_EQ(second, c.secondWriteFits);
+    EXPECT_EQ(stream->Close(), third);
+    EXPECT_EQ(files.Contents(L"C:\\big.bin"), c.landed);
+    EXPECT_EQ(files.WriteFile(L"C:\\more.bin", "x"), c.freeSpace > 8) << "a full disk stays full";
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SimDiskFull,
+                         ::testing::Values(DiskFullCase{"none_free", 0, false, ""},
+                                           DiskFullCase{"inside_the_first_write", 2, false, "ab"},
+                                           DiskFullCase{"at_the_end_of_the_first_write", 3, false, "abc"},
+                                           DiskFullCase{"inside_the_second_write", 5, false, "abcde"},
+                                           DiskFullCase{"inside_the_last_write", 7, true, "abcdefg"},
+                                           DiskFullCase{"exactly_enough", 8, true, "abcdefgh"},
+                                           DiskFullCase{"room_to_spare", 100, true, "abcdefgh"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file that cannot be read beyond `readable` bytes: a stream gives those and
+// then a read error, again and again; a whole read or a copy fails when the
+// file is longer, and creates no target.
+struct ReadFailCase {
+    const char* name;
+    std::uint64_t readable;
+    std::vector<long long> reads; // results of reads of 4 bytes each
+    bool wholeFileReads;
+};
+
+class SimReadFails : public SimFiles, public ::testing::WithParamInterface<ReadFailCase> {};
+
+TEST_P(SimReadFails, AfterTheReadableBytes)
+{
+    const ReadFailCase& c = GetParam();
+    files.AddFile(L"C:\\r.bin", "0123456789");
+    files.AddFileLink(L"C:\\link.bin", L"C:\\r.bin");
+    files.FailReadsAfter(L"C:\\link.bin", c.readable); // the file the link leads to
+    auto stream = files.OpenForReading(L"C:\\r.bin");
+    ASSERT_NE(stream, nullptr) << "opening reads nothing yet";
+    std::vector<long long> reads;
+    std::string delivered;
+    for (std::size_t i = 0; i < c.reads.size(); ++i) {
+        char buffer[4];
+        reads.push_back(stream->Read(buffer, sizeof buffer));
+        delivered.append(buffer, static_cast<std::size_t>(std::max(reads.back(), 0LL)));
+    }
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(delivered, std::string("0123456789").substr(0, delivered.size())) << "the bytes before the fault";
+    std::string bytes;
+    EXPECT_EQ(files.ReadFile(L"C:\\r.bin", bytes), c.wholeFileReads);
+    EXPECT_EQ(files.Copy(L"C:\\r.bin", L"C:\\copy.bin", false), c.wholeFileReads);
+    EXPECT_EQ(files.Exists(L"C:\\copy.bin"), c.wholeFileReads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SimReadFails,
+                         ::testing::Values(ReadFailCase{"at_once", 0, {-1, -1}, false},
+                                           ReadFailCase{"inside_the_first_read", 3, {3, -1, -1}, false},
+                                           ReadFailCase{"between_two_reads", 4, {4, -1}, false},
+                                           ReadFailCase{"inside_the_last_read", 9, {4, 4, 1, -1}, false},
+                                           ReadFailCase{"at_the_end", 10, {4, 4, 2, 0}, true},
+                                           ReadFailCase{"beyond_the_end", 50, {4, 4, 2, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimFiles, ListingShowsOnlyTheFolderOwnEntries)
 {

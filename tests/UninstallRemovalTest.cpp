@@ -195,6 +195,46 @@ TEST_F(UninstallRemoval, FilesInUseStayAndTheWalkGoesOn)
     EXPECT_EQ(GoneSince(before), expected);
 }
 
+// Files held open by a running program at each place of the list: each stays
+// with the folder that holds it, everything else goes, nothing else is lost.
+struct InUseCase {
+    const char* name;
+    std::vector<std::string> inUse; // below the installation folder
+    std::vector<std::string> stays; // folders kept for the files in them
+};
+
+class UninstallFilesInUse : public UninstallRemoval, public ::testing::WithParamInterface<InUseCase> {};
+
+TEST_P(UninstallFilesInUse, StayWithTheirFoldersAndTheRestGoes)
+{
+    InstallRecorder();
+    for (const std::string& entry : GetParam().inUse) {
+        machine.files.MakeInUse(InInstall(entry));
+    }
+    const auto before = Paths();
+    Remove();
+    auto expected = WholeRecorder();
+    for (const std::string& entry : GetParam().inUse) {
+        expected.erase(Key(InInstall(entry)));
+        EXPECT_TRUE(machine.files.FileExists(InInstall(entry))) << entry;
+    }
+    for (const std::string& folder : GetParam().stays) {
+        expected.erase(Key(InInstall(folder)));
+    }
+    EXPECT_EQ(GoneSince(before), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, UninstallFilesInUse,
+                         ::testing::Values(InUseCase{"the_first_listed_file", {"dvr.exe"}, {}},
+                                           InUseCase{"the_running_uninstaller", {"uninstall.exe"}, {}},
+                                           InUseCase{"a_file_in_a_folder", {"help\\english.htm"}, {"help"}},
+                                           InUseCase{"the_last_file_in_a_folder", {"bmp\\playback.bmp"}, {"bmp"}},
+                                           InUseCase{"the_list_itself", {"file"}, {}},
+                                           InUseCase{"every_file_of_a_folder",
+                                                     {"bmp\\background.bmp", "bmp\\record.bmp", "bmp\\playback.bmp"},
+                                                     {"bmp"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UninstallRemoval, AStartMenuFolderHoldingAnotherShortcutStaysAndSoDoesItsParent)
 {
     InstallRecorder();
@@ -256,6 +296,9 @@ struct NoListCase {
 
 void DeleteList(platform::sim::SimFileSystem& files, const std::wstring& list) { files.Delete(list); }
 void LockList(platform::sim::SimFileSystem& files, const std::wstring& list) { files.MakeUnreadable(list); }
+// A list that cannot be read to its end is no list: a line cut short could
+// name another file.
+void StopReadingList(platform::sim::SimFileSystem& files, const std::wstring& list) { files.FailReadsAfter(list, 20); }
 void ReplaceListByFolder(platform::sim::SimFileSystem& files, const std::wstring& list)
 {
     files.Delete(list);
@@ -276,7 +319,8 @@ TEST_P(UninstallWithoutAList, NothingIsTouched)
 
 INSTANTIATE_TEST_SUITE_P(Lists, UninstallWithoutAList,
                          ::testing::Values(NoListCase{"missing", DeleteList}, NoListCase{"unreadable", LockList},
-                                           NoListCase{"a_folder", ReplaceListByFolder}),
+                                           NoListCase{"a_folder", ReplaceListByFolder},
+                                           NoListCase{"stops_reading_midway", StopReadingList}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A line that could lead outside the installation folder, between two good ones.
@@ -407,6 +451,59 @@ TEST_F(UninstallRemoval, APathTooLongForTheSystemIsNeverCutIntoAnotherOne)
     EXPECT_TRUE(Exists(InInstall(fits)));
     EXPECT_FALSE(Exists(InInstall(other)));
 }
+
+// Paths just inside and just past what Windows reaches: a listed file of 258
+// or 259 characters goes, one of 260 is out of the system's reach and stays,
+// and so does the file its path cut to 259 would name. An emptied sub-folder
+// of 247, 248 or 249 characters goes: the folder limit binds only making one.
+struct RemovalLengthCase {
+    std::string name;
+    std::size_t length; // of the listed file's path, or of the emptied folder "bmp"
+    bool folder;
+    bool removed;
+};
+
+void PrintTo(const RemovalLengthCase& c, std::ostream* os) { *os << c.name; }
+
+class UninstallPathLength : public UninstallRemoval, public ::testing::WithParamInterface<RemovalLengthCase> {};
+
+TEST_P(UninstallPathLength, ReachesWhatWindowsReachesAndCutsNothing)
+{
+    const auto& c = GetParam();
+    // The folder "C:\i...i\" is as long as the row needs below it.
+    const std::size_t below = c.folder ? 3 : 8; // "bmp", or "bmp\" and a four-letter name
+    const std::wstring folder = L"C:\\" + std::wstring(c.length - below - 4, L'i') + L"\\";
+    const std::string entry = c.folder ? "bmp\\a.bmp" : "bmp\\" + std::string(4, 'n');
+    const std::wstring file = folder + platform::Utf8ToWide(entry);
+    ASSERT_EQ(c.folder ? (folder + L"bmp").size() : file.size(), c.length);
+    machine.system.modulePath = folder + L"u.exe";
+    machine.files.AddFolder(folder);
+    machine.files.AddFolder(folder + L"bmp");
+    machine.files.AddFile(file, "listed");
+    // Where a path cut to 259 characters would lead: never listed, never gone.
+    const std::wstring cut = file.substr(0, 259);
+    if (cut != file) {
+        machine.files.AddFile(cut, "not listed");
+    }
+    WriteList(folder, {entry});
+    const auto before = Paths();
+    Remove();
+    std::set<std::wstring> expected;
+    if (c.removed) {
+        expected = {Key(file), Key(folder + L"bmp")};
+    }
+    EXPECT_EQ(GoneSince(before), expected);
+    if (cut != file) {
+        EXPECT_EQ(machine.files.Contents(cut), "not listed");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, UninstallPathLength,
+    ::testing::Values(RemovalLengthCase{"Folder247", 247, true, true}, RemovalLengthCase{"Folder248", 248, true, true},
+                      RemovalLengthCase{"Folder249", 249, true, true}, RemovalLengthCase{"File258", 258, false, true},
+                      RemovalLengthCase{"File259", 259, false, true}, RemovalLengthCase{"File260", 260, false, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(UninstallRemoval, AnUninstallerInADrivesRootFolderWorksOnThatRoot)
 {

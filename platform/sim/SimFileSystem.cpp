@@ -76,13 +76,23 @@ private:
 
 namespace {
 
-// Reads a snapshot of the file as it was when opened.
+// Reads a snapshot of the file as it was when opened. A file that fails to read
+// beyond `readable` bytes gives those, then a read error for every later read.
 class SimReadStream : public IReadStream {
 public:
-    explicit SimReadStream(std::string bytes) : m_bytes(std::move(bytes)) {}
+    SimReadStream(std::string bytes, std::optional<std::uint64_t> readable)
+        : m_bytes(std::move(bytes)), m_readable(readable)
+    {
+    }
     long long Read(void* buffer, std::size_t size) override
     {
-        const std::size_t count = std::min(size, m_bytes.size() - m_offset);
+        std::size_t count = std::min(size, m_bytes.size() - m_offset);
+        if (m_readable && m_offset + count > *m_readable) {
+            if (m_offset >= *m_readable) {
+                return -1;
+            }
+            count = static_cast<std::size_t>(*m_readable - m_offset);
+        }
         m_bytes.copy(static_cast<char*>(buffer), count, m_offset);
         m_offset += count;
         return static_cast<long long>(count);
@@ -90,6 +100,7 @@ public:
 
 private:
     std::string m_bytes;
+    std::optional<std::uint64_t> m_readable;
     std::size_t m_offset = 0;
 };
 
@@ -190,7 +201,8 @@ bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const auto it = m_nodes.find(ResolveFile(path));
-    if (it == m_nodes.end() || it->second.folder || it->second.unreadable) {
+    if (it == m_nodes.end() || it->second.folder || it->second.unreadable ||
+        (it->second.readableBytes && *it->second.readableBytes < it->second.bytes.size())) {
         return false;
     }
     bytes = it->second.bytes;
@@ -222,11 +234,14 @@ bool SimFileSystem::FolderExists(const std::wstring& path)
 std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::string bytes;
-    if (!ReadFile(path, bytes)) {
+    if (path.size() > kLongestFilePath) {
         return nullptr;
     }
-    return std::make_unique<SimReadStream>(std::move(bytes));
+    const auto it = m_nodes.find(ResolveFile(path));
+    if (it == m_nodes.end() || it->second.folder || it->second.unreadable) {
+        return nullptr;
+    }
+    return std::make_unique<SimReadStream>(it->second.bytes, it->second.readableBytes);
 }
 
 std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring& path)
@@ -249,12 +264,11 @@ bool SimFileSystem::Copy(const std::wstring& from, const std::wstring& to, bool 
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(to);
-    const auto source = m_nodes.find(ResolveFile(from));
-    if (source == m_nodes.end() || source->second.folder || source->second.unreadable || (failIfExists && Exists(to))) {
+    std::string bytes;
+    if (!ReadFile(from, bytes) || (failIfExists && Exists(to))) {
         return false;
     }
-    const std::string bytes = source->second.bytes;
-    const unsigned attributes = source->second.attributes;
+    const unsigned attributes = m_nodes.at(ResolveFile(from)).attributes;
     if (!WriteFile(to, bytes)) {
         return false;
     }
@@ -266,6 +280,9 @@ bool SimFileSystem::Delete(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(path);
+    if (path.size() > kLongestFilePath) {
+        return false;
+    }
     const auto it = m_nodes.find(Resolve(path));
     if (it == m_nodes.end() || it->second.folder || it->second.inUse ||
         (it->second.attributes & kAttributeReadOnly) != 0) {
@@ -339,6 +356,9 @@ bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry
 std::optional<unsigned> SimFileSystem::GetAttributes(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (path.size() > kLongestFilePath) {
+        return std::nullopt; // out of reach: the system refuses the path before it looks
+    }
     const Node* node = Find(path);
     if (node == nullptr) {
         return std::nullopt;
@@ -409,8 +429,8 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     const std::wstring path = PathBelow(folder, relative);
     Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
-    std::string bytes;
-    if (path.size() > kLongestFilePath || !key || !ReadFile(from, bytes)) {
+    auto source = OpenForReading(from);
+    if (path.size() > kLongestFilePath || !key || source == nullptr) {
         return false;
     }
     const auto existing = m_nodes.find(*key);
@@ -424,18 +444,37 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     if (!Store(*key, {})) {
         return false;
     }
+    // Like the real copy, the target is emptied first and then written piece
+    // by piece as the source is read.
     SimWriteStream stream(*this, *key);
-    const bool written = stream.Write(bytes.data(), bytes.size()) && stream.Close();
+    bool written = true;
+    for (;;) {
+        char block[4096];
+        const long long count = source->Read(block, sizeof block);
+        if (count <= 0) {
+            written = count == 0;
+            break;
+        }
+        if (!stream.Write(block, static_cast<std::size_t>(count))) {
+            written = false;
+            break;
+        }
+    }
+    if (!stream.Close() || !written) {
+        m_nodes.erase(*key); // a part of a file is no file: it goes, as in the real copy
+        return false;
+    }
     m_nodes[*key].attributes = kAttributeNormal;
-    return written;
+    return true;
 }
 
 bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& relative)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Acting(PathBelow(folder, relative));
+    const std::wstring path = PathBelow(folder, relative);
+    Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
-    if (!key) {
+    if (path.size() > kLongestFilePath || !key) {
         return false;
     }
     const auto it = m_nodes.find(*key);
@@ -550,6 +589,12 @@ void SimFileSystem::MakeInUse(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Find(path)->inUse = true;
+}
+
+void SimFileSystem::FailReadsAfter(const std::wstring& path, std::uint64_t bytes)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_nodes.at(ResolveFile(path)).readableBytes = bytes;
 }
 
 std::vector<std::wstring> SimFileSystem::AllPaths() const

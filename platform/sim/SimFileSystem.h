@@ -68,6 +68,11 @@ public:
     bool Exists(const std::wstring& path) const;
     void MakeUnreadable(const std::wstring& path); // opening it fails
     void MakeInUse(const std::wstring& path);      // held open by another program
+    // Reading the file fails once `bytes` of it have been read, as at a bad
+    // sector or a network drive gone away: a read stream delivers the bytes
+    // before that point and then a read error; reading or copying the whole
+    // file fails when it is longer.
+    void FailReadsAfter(const std::wstring& path, std::uint64_t bytes);
     // Bytes that may still be written before the disk is full; unset is unlimited.
     // Set it before the code under test runs.
     std::optional<std::uint64_t> freeSpace;
@@ -92,7 +97,8 @@ private:
         bool folder = false;
         bool unreadable = false;
         bool inUse = false;
-        std::wstring linkTarget; // key of the target, for a folder or file link
+        std::optional<std::uint64_t> readableBytes; // reads fail beyond these (FailReadsAfter)
+        std::wstring linkTarget;                    // key of the target, for a folder or file link
         unsigned attributes = 0;
         bool adminsOnly = false; // access list: administrators and the system, inherited below
         int holds = 0;           // handles that keep it in place

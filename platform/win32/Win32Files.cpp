@@ -418,8 +418,14 @@ bool Win32Files::CopyBelow(const std::wstring& from, const std::wstring& folder,
         return false;
     }
     LARGE_INTEGER start{};
-    if (!SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file.Get()) ||
-        !CopyBytes(source.Get(), file.Get())) {
+    if (!SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN)) {
+        return false;
+    }
+    // Once emptied, the target holds a part of the file until the last byte is
+    // in: after a read error or a full disk it goes, so that no shortcut starts
+    // half a program.
+    if (!SetEndOfFile(file.Get()) || !CopyBytes(source.Get(), file.Get())) {
+        DeleteThrough(file.Get());
         return false;
     }
     // Like a copy, the file keeps the time the source was last written.
