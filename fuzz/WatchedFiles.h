@@ -6,6 +6,7 @@
 
 #include "platform/Machine.h"
 #include "platform/sim/SimulatedMachine.h"
+#include "platform/sim/WindowsPath.h"
 
 #include <algorithm>
 #include <string>
@@ -14,39 +15,7 @@
 
 namespace fuzz {
 
-// A drive path as Windows resolves it: the text ends at its first NUL (the
-// calls take C strings), "/" is "\", "." and empty levels go, ".." takes the
-// level before it away (never the drive), and trailing dots and blanks of a
-// level are dropped. Other paths stay as they are.
-inline std::wstring WindowsFullPath(std::wstring_view path)
-{
-    std::wstring text(path.substr(0, path.find(L'\0')));
-    std::replace(text.begin(), text.end(), L'/', L'\\');
-    if (text.size() < 3 || text[1] != L':' || text[2] != L'\\') {
-        return text;
-    }
-    std::vector<std::wstring> levels;
-    for (std::size_t start = 3; start <= text.size();) {
-        const std::size_t end = std::min(text.find(L'\\', start), text.size());
-        std::wstring level = text.substr(start, end - start);
-        if (level != L"." && level != L"..") {
-            level.erase(level.find_last_not_of(L". ") + 1);
-        }
-        if (level == L"..") {
-            if (!levels.empty()) {
-                levels.pop_back();
-            }
-        } else if (!level.empty() && level != L".") {
-            levels.push_back(level);
-        }
-        start = end + 1;
-    }
-    std::wstring full = text.substr(0, 3);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        full += (i == 0 ? L"" : L"\\") + levels[i];
-    }
-    return full;
-}
+using platform::sim::WindowsFullPath;
 
 inline wchar_t Lower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 

@@ -11,6 +11,7 @@
 
 #include "platform/TextEncoding.h"
 #include "platform/sim/SimulatedMachine.h"
+#include "platform/sim/WindowsPath.h"
 #include "ui/headless/HeadlessUi.h"
 #include "ui/headless/HeadlessWindow.h"
 #include "uninstall/UninstallState.h"
@@ -44,42 +45,7 @@ inline void PrintTo(const FileChange& change, std::ostream* out)
     *out << kNames[static_cast<int>(change.kind)] << "(" << platform::WideToUtf8(change.path) << ")";
 }
 
-// A drive path as Windows resolves it before it reaches the disk: "/" is "\",
-// "." levels and empty levels go, ".." takes the level before it away, and
-// trailing dots and blanks of a level are dropped. Other paths stay as they are.
-inline std::wstring WindowsFullPath(std::wstring_view path)
-{
-    std::wstring text(path);
-    std::replace(text.begin(), text.end(), L'/', L'\\');
-    if (text.size() < 3 || text[1] != L':' || text[2] != L'\\') {
-        return text;
-    }
-    std::vector<std::wstring> levels;
-    std::size_t start = 3;
-    while (start <= text.size()) {
-        std::size_t end = text.find(L'\\', start);
-        if (end == std::wstring::npos) {
-            end = text.size();
-        }
-        std::wstring level = text.substr(start, end - start);
-        if (level != L"." && level != L"..") {
-            level.erase(level.find_last_not_of(L". ") + 1);
-        }
-        if (level == L"..") {
-            if (!levels.empty()) {
-                levels.pop_back();
-            }
-        } else if (!level.empty() && level != L".") {
-            levels.push_back(level);
-        }
-        start = end + 1;
-    }
-    std::wstring full = text.substr(0, 3);
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        full += (i == 0 ? L"" : L"\\") + levels[i];
-    }
-    return full;
-}
+using platform::sim::WindowsFullPath;
 
 // The program's view of the simulated disk.
 class WindowsPathFiles : public platform::IFiles {
