@@ -1,10 +1,10 @@
 #include "setup/ExtractDlg.h"
 
-#include "platform/Machine.h"
 #include "progress/PacedBar.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
 #include "setup/Profile.h"
+#include "setup/ProgramFolder.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
@@ -41,10 +41,9 @@ bool CExtractDlg::OnInitDialog()
 
     // Shown before the payload exists, so the texts come from "version" beside
     // the program, in the section of the language just chosen.
-    const std::wstring program = platform::System().ModulePath();
-    const auto slash = program.find_last_of(L'\\');
-    if (slash != std::wstring::npos) {
-        const std::wstring catalog = program.substr(0, slash + 1) + L"version";
+    const std::wstring folder = ProgramFolder();
+    if (!folder.empty()) {
+        const std::wstring catalog = folder + L"version";
         const std::wstring_view section = LanguageByIndex(g_nLanguage).displayName;
         m_szInfoText.Clear();
         m_szInfoText = ReadProfileString(catalog, section, L"Extract_info", L"Extracting file,please wait...",

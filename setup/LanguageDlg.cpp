@@ -4,6 +4,7 @@
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
 #include "setup/Profile.h"
+#include "setup/ProgramFolder.h"
 #include "setup/SetupDlg.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
@@ -48,12 +49,10 @@ bool CLanguageDlg::OnCommand(int id, int code)
 
 void CLanguageDlg::InitLanguageList()
 {
-    const std::wstring path = platform::System().ModulePath();
-    const auto slash = path.find_last_of(L'\\');
-    if (slash == std::wstring::npos) {
+    m_strExeDir = ProgramFolder();
+    if (m_strExeDir.empty()) {
         return; // without the program's folder there is no catalog: the list stays empty
     }
-    m_strExeDir = path.substr(0, slash + 1);
 
     // Fixed positions, never sorted: a position is always the language index.
     for (int index = 0; index < kLanguageCount; ++index) {

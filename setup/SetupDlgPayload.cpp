@@ -10,6 +10,7 @@
 #include "setup/ExtractDlg.h"
 #include "setup/InstallState.h"
 #include "setup/Profile.h"
+#include "setup/ProgramFolder.h"
 
 #include <string>
 
@@ -71,13 +72,11 @@ void CopyLogo(const std::wstring& logo, const std::wstring& target)
 
 std::wstring GetSetupFolder()
 {
-    const std::wstring path = platform::System().ModulePath();
-    const auto slash = path.find_last_of(L'\\');
-    if (slash == std::wstring::npos) {
-        return {};
+    const std::wstring folder = ProgramFolder();
+    if (!folder.empty()) {
+        g_strExeDir = folder;
     }
-    g_strExeDir = path.substr(0, slash + 1);
-    return g_strExeDir;
+    return folder;
 }
 
 int CSetupDlg::PrepareSetupFiles()
@@ -100,15 +99,14 @@ int CSetupDlg::UnpackWorker()
 {
     m_bExtractOK.store(UnpackPayload(), std::memory_order_release);
 
-    const std::wstring program = platform::System().ModulePath();
-    const auto slash = program.find_last_of(L'\\');
+    const std::wstring folder = ProgramFolder();
     // Without a work folder (no temporary folder) the copies' paths would be
     // relative and land in whatever folder is current.
-    if (slash == std::wstring::npos || m_strWorkDir.empty()) {
+    if (folder.empty() || m_strWorkDir.empty()) {
         g_bPayloadReady.store(1, std::memory_order_release);
         return 0;
     }
-    const std::wstring logo = program.substr(0, slash + 1) + L"logo\\logo.bmp";
+    const std::wstring logo = folder + L"logo\\logo.bmp";
     CopyLogo(logo, m_strWorkDir + L"Setup\\dvr\\bmp\\logo.bmp");
     CopyLogo(logo, m_strWorkDir + L"Setup\\lumaris\\logo.bmp");
 
