@@ -12,6 +12,7 @@
 //   than three messages show.
 
 #include "FuzzWorld.h"
+#include "platform/TextEncoding.h"
 #include "setup/CardDriver.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -161,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (call.call == DeviceCall::SetDeviceRegistryProperty) {
             fuzz::Require(call.size == kCardHardwareIdPropertySize &&
-                              call.bytes == platform::sim::MultiString({std::wstring(kCardHardwareId)}),
+                              call.bytes == platform::MultiString({std::wstring(kCardHardwareId)}),
                           "a created node lists the id as a multi-string");
         }
     }

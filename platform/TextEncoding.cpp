@@ -128,4 +128,34 @@ std::string WideToUtf8(std::wstring_view text)
     return out;
 }
 
+std::vector<std::wstring> SplitMultiString(std::string_view bytes)
+{
+    const std::wstring units = DecodeUtf16Le(bytes);
+    std::vector<std::wstring> texts;
+    std::size_t start = 0;
+    while (start < units.size()) {
+        std::size_t end = units.find(L'\0', start);
+        if (end == std::wstring::npos) {
+            end = units.size();
+        }
+        if (end == start) {
+            break;
+        }
+        texts.push_back(units.substr(start, end - start));
+        start = end + 1;
+    }
+    return texts;
+}
+
+std::string MultiString(const std::vector<std::wstring>& texts)
+{
+    std::string bytes;
+    for (const std::wstring& text : texts) {
+        bytes += EncodeUtf16Le(text);
+        bytes.append(2, '\0');
+    }
+    bytes.append(2, '\0');
+    return bytes;
+}
+
 } // namespace platform

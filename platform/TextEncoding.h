@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,5 +20,12 @@ std::string EncodeUtf16Le(std::wstring_view text);
 // UTF-8 <-> UTF-16 code units. Invalid sequences become U+FFFD.
 std::wstring Utf8ToWide(std::string_view bytes);
 std::string WideToUtf8(std::wstring_view text);
+
+// A multi-string (a device's hardware-id list, for one): UTF-16 LE texts, each
+// with its NUL, the list ended by one more NUL. Splitting yields the texts up
+// to the first empty one or the end of the data; a last text without its NUL
+// ends with the data.
+std::vector<std::wstring> SplitMultiString(std::string_view bytes);
+std::string MultiString(const std::vector<std::wstring>& texts);
 
 } // namespace platform

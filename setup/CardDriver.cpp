@@ -3,12 +3,15 @@
 #include "platform/Devices.h"
 #include "platform/FixedString.h"
 #include "platform/Machine.h"
+#include "platform/TextEncoding.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "ui/Dialog.h"
 
 #include <cstdint>
 #include <new>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -34,35 +37,16 @@ std::vector<std::uint8_t> HardwareIdProperty()
     return bytes;
 }
 
-// Walks a hardware-id multi-string from its first string and compares each
-// with the card's id, whole and case-sensitively. The walk ends at the first
-// empty string or at the end of the data, whichever comes first; a last
-// string without its NUL ends with the data.
+// Whether a hardware-id list names the card: each of its strings, up to the
+// first empty one or the end of the data, is compared with the card's id whole
+// and case-sensitively.
 bool ListHoldsCardId(const std::vector<std::uint8_t>& data)
 {
-    const std::size_t units = data.size() / 2;
-    const auto unit = [&](std::size_t i) {
-        return static_cast<std::uint16_t>(data[2 * i] | (static_cast<unsigned>(data[2 * i + 1]) << 8));
-    };
-    std::size_t start = 0;
-    while (start < units) {
-        std::size_t end = start;
-        while (end < units && unit(end) != 0) {
-            ++end;
+    const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+    for (const std::wstring& id : platform::SplitMultiString(bytes)) {
+        if (id == kCardHardwareId) {
+            return true;
         }
-        if (end == start) {
-            return false; // the empty string ends the list
-        }
-        if (end - start == kCardHardwareId.size()) {
-            bool same = true;
-            for (std::size_t i = 0; i < kCardHardwareId.size() && same; ++i) {
-                same = unit(start + i) == static_cast<std::uint16_t>(kCardHardwareId[i]);
-            }
-            if (same) {
-                return true;
-            }
-        }
-        start = end + 1;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 // Plug-and-play installation of the card's driver against the
 // simulated device tree, and the main menu's "Install driver" button.
 
+#include "platform/TextEncoding.h"
 #include "setup/CardDriver.h"
 #include "setup/DeviceControl.h"
 #include "setup/SetupDlg.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
+using platform::MultiString;
 using platform::sim::DeviceCall;
 using platform::sim::DeviceCallRecord;
 using platform::sim::DeviceFailure;
-using platform::sim::MultiString;
 using testing_support::PayloadWorld;
 using testing_support::Screen;
 using testing_support::SetupWorld;
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The data may end without the string's NUL: the end of the data ends it.
         PresentCase{"last_string_ended_by_the_data",
                     {},
-                    platform::sim::Utf16Bytes(L"PCI\\X") + std::string(2, '\0') + platform::sim::Utf16Bytes(kId)}),
+                    platform::EncodeUtf16Le(L"PCI\\X") + std::string(2, '\0') + platform::EncodeUtf16Le(kId)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardDriver, ThePayloadsInfIsAMediaClassInfWithItsService)
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         AbsentCase{"shorter", MultiString({L"PCI\\VEN_1B07&DEV_1204&SUBSYS_00000000"})},
         // The walk stops at the first empty string.
         AbsentCase{"after_an_empty_string",
-                   platform::sim::Utf16Bytes(L"PCI\\X") + std::string(4, '\0') + MultiString({kId})}),
+                   platform::EncodeUtf16Le(L"PCI\\X") + std::string(4, '\0') + MultiString({kId})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CardDriver, ALookalikeInLetterCaseGetsItsOwnNodeBesideIt)

@@ -46,26 +46,6 @@ std::wstring Trim(std::wstring_view text)
     return std::wstring(text);
 }
 
-// The strings of a UTF-16 LE multi-string, up to the first empty one or the end of the data.
-std::vector<std::wstring> SplitMultiString(std::string_view bytes)
-{
-    const std::wstring units = DecodeUtf16Le(bytes);
-    std::vector<std::wstring> texts;
-    std::size_t start = 0;
-    while (start < units.size()) {
-        std::size_t end = units.find(L'\0', start);
-        if (end == std::wstring::npos) {
-            end = units.size();
-        }
-        if (end == start) {
-            break;
-        }
-        texts.push_back(units.substr(start, end - start));
-        start = end + 1;
-    }
-    return texts;
-}
-
 int HexDigit(wchar_t c)
 {
     if (c >= L'0' && c <= L'9') {
@@ -119,19 +99,6 @@ std::optional<Guid> ParseGuid(std::wstring_view text)
 
 } // namespace
 
-std::string Utf16Bytes(std::wstring_view text) { return EncodeUtf16Le(text); }
-
-std::string MultiString(const std::vector<std::wstring>& texts)
-{
-    std::string bytes;
-    for (const std::wstring& text : texts) {
-        bytes += EncodeUtf16Le(text);
-        bytes.append(2, '\0');
-    }
-    bytes.append(2, '\0');
-    return bytes;
-}
-
 // --- device tree ---------------------------------------------------------------------
 
 SimDevice& SimDeviceInstaller::AddDevice(std::wstring instanceId, std::optional<std::string> hardwareIds,
@@ -165,7 +132,7 @@ std::vector<const SimDevice*> SimDeviceInstaller::DevicesWithHardwareId(std::wst
         if (!device.hardwareIds) {
             continue;
         }
-        for (const std::wstring& text : SplitMultiString(*device.hardwareIds)) {
+        for (const std::wstring& text : platform::SplitMultiString(*device.hardwareIds)) {
             if (Lower(text) == Lower(id)) {
                 found.push_back(&device);
                 break;

@@ -32,11 +32,6 @@ namespace platform::sim {
 
 class SimFileSystem;
 
-// A UTF-16 LE multi-string: every text with its NUL, then one more NUL.
-std::string MultiString(const std::vector<std::wstring>& texts);
-// UTF-16 LE bytes of a text without terminator.
-std::string Utf16Bytes(std::wstring_view text);
-
 struct SimDevice {
     std::wstring instanceId;
     Guid classGuid;
