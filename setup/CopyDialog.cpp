@@ -74,7 +74,7 @@ bool CCopyDialog::OnCommand(int id, int code)
 void CCopyDialog::OnTimer(unsigned id)
 {
     if (g_nCopyTicks >= kTicks) {
-        m_nPageResult = kPageNext;
+        m_nPageResult = PageResult::Next;
         StopTimer();
         // The next install of this run starts from 0% again.
         g_nCopyTicks = 0;
@@ -90,15 +90,15 @@ void CCopyDialog::OnTimer(unsigned id)
 void CCopyDialog::OnBnClickedCancel()
 {
     // The display stands still while the question is open.
-    m_nPageResult = kPageLeave;
+    m_nPageResult = PageResult::Leave;
     StopTimer();
     const int answer = MessageBox(L"Setup isn't complete,are you sure exit setup program?", L"Warning",
                                   ui::kMbOkCancel | ui::kMbIconWarning);
     if (answer == ui::kIdOk) {
-        m_nPageResult = kPageLeave;
+        m_nPageResult = PageResult::Leave;
         OnOK();
         return;
     }
     StartTimer();
-    m_nPageResult = kPageNext;
+    m_nPageResult = PageResult::Next;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/FixedString.h"
 #include "progress/TextProgressCtrl.h"
+#include "setup/PageResult.h"
 #include "ui/Dialog.h"
 
 class CCopyDialog : public ui::CDialog {
@@ -13,7 +14,7 @@ public:
 
     // 2 when the display completed or the user stayed, 3 when the user
     // confirmed leaving setup; read by the sequence after DoModal.
-    int m_nPageResult = 0;
+    PageResult m_nPageResult = PageResult::None;
 
 protected:
     void DoDataExchange() override;

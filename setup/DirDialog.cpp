@@ -140,7 +140,7 @@ void CDirDialog::OnBnClickedBrowse()
 
 void CDirDialog::OnBnClickedOk()
 {
-    m_nPageResult = kPageNext;
+    m_nPageResult = PageResult::Next;
     // The box only ever holds a default or a browsed folder deep enough for
     // the install.
     g_szInstallDir.Clear();
@@ -151,12 +151,12 @@ void CDirDialog::OnBnClickedOk()
 
 void CDirDialog::OnBnClickedBack()
 {
-    m_nPageResult = kPageBack;
+    m_nPageResult = PageResult::Back;
     ui::CDialog::OnOK();
 }
 
 void CDirDialog::OnBnClickedCancel()
 {
-    m_nPageResult = kPageLeave;
+    m_nPageResult = PageResult::Leave;
     OnCancel();
 }

@@ -5,6 +5,7 @@
 // install state.
 
 #include "setup/InstallDepth.h"
+#include "setup/PageResult.h"
 #include "ui/Dialog.h"
 
 class CDirDialog : public ui::CDialog {
@@ -12,7 +13,7 @@ public:
     explicit CDirDialog(ui::CDialog* parent = nullptr);
 
     // 1 back, 2 next, 3 leave setup; read by the sequence after DoModal.
-    int m_nPageResult = 1;
+    PageResult m_nPageResult = PageResult::Back;
 
     // What the coming install puts below its folder; a browsed folder that
     // cannot hold it is refused. Set by the sequence before the page shows.

@@ -7,11 +7,11 @@ bool CSetupDlg::RunInstallPages(bool withRecordPage)
 {
     for (;;) {
         m_dlgDir.DoModal();
-        if (m_dlgDir.m_nPageResult == kPageBack) {
+        if (m_dlgDir.m_nPageResult == PageResult::Back) {
             ShowWindow(true);
             return false;
         }
-        if (m_dlgDir.m_nPageResult == kPageLeave) {
+        if (m_dlgDir.m_nPageResult == PageResult::Leave) {
             EndDialog(ui::kIdOk);
             return false;
         }
@@ -20,16 +20,16 @@ bool CSetupDlg::RunInstallPages(bool withRecordPage)
         }
         // "< Back" on the record drive page goes back to the destination page.
         m_dlgRecord.DoModal();
-        if (m_dlgRecord.m_nPageResult == kPageLeave) {
+        if (m_dlgRecord.m_nPageResult == PageResult::Leave) {
             EndDialog(ui::kIdOk);
             return false;
         }
-        if (m_dlgRecord.m_nPageResult != kPageBack) {
+        if (m_dlgRecord.m_nPageResult != PageResult::Back) {
             break;
         }
     }
     m_dlgCopy.DoModal();
-    if (m_dlgCopy.m_nPageResult == kPageLeave) {
+    if (m_dlgCopy.m_nPageResult == PageResult::Leave) {
         EndDialog(ui::kIdOk);
         return false;
     }

@@ -122,7 +122,7 @@ bool CRecordDlg::OnCommand(int id, int code)
 
 void CRecordDlg::OnBnClickedOk()
 {
-    m_nPageResult = kPageNext;
+    m_nPageResult = PageResult::Next;
     g_szRecordDrives.Clear();
     // Only the check boxes count, in list order, whatever row is highlighted.
     std::wstring letters;
@@ -146,13 +146,13 @@ void CRecordDlg::OnBnClickedOk()
 
 void CRecordDlg::OnBnClickedBack()
 {
-    m_nPageResult = kPageBack;
+    m_nPageResult = PageResult::Back;
     ui::CDialog::OnOK();
 }
 
 void CRecordDlg::OnBnClickedCancel()
 {
-    m_nPageResult = kPageLeave;
+    m_nPageResult = PageResult::Leave;
     OnCancel();
 }
 

@@ -3,6 +3,7 @@
 // with its total and free space, all ticked at first. "Next >" stores the
 // ticked drive letters for the recorder's configuration.
 
+#include "setup/PageResult.h"
 #include "ui/Dialog.h"
 #include "ui/ListCtrl.h"
 
@@ -11,7 +12,7 @@ public:
     explicit CRecordDlg(ui::CDialog* parent = nullptr);
 
     // 1 back, 2 next, 3 leave setup; read by the sequence after DoModal.
-    int m_nPageResult = 1;
+    PageResult m_nPageResult = PageResult::Back;
 
 protected:
     void DoDataExchange() override;

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(CopyPage, CountsFromZeroToAHundredPercentInTwoHundredTicksAndClosesOnTheNext)
 {
-    EXPECT_EQ(page.m_nPageResult, 0) << "the value at construction";
+    EXPECT_EQ(page.m_nPageResult, PageResult::None) << "the value at construction";
     const int result = Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"copy file");
         const int barWidth = s.ItemSize(IDC_COPY_PROGRESS).cx;
@@ -56,7 +56,7 @@ TEST_F(CopyPage, CountsFromZeroToAHundredPercentInTwoHundredTicksAndClosesOnTheN
         EXPECT_TRUE(s.Ended());
     });
     EXPECT_EQ(result, ui::kIdOk);
-    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Next);
     EXPECT_EQ(g_nCopyTicks, 0) << "a completed display starts the count again";
 }
 
@@ -96,7 +96,7 @@ TEST_F(CopyPage, EnterAndEscapeDoNothingAndTheButtonsStayDisabledThroughout)
         s.Advance(Ticks(1));
     });
     EXPECT_TRUE(ui.MessageBoxes().empty());
-    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Next);
 }
 
 TEST_F(CopyPage, CloseBoxThenCancelResumesWhereItStoodAndCompletes)
@@ -113,7 +113,7 @@ TEST_F(CopyPage, CloseBoxThenCancelResumesWhereItStoodAndCompletes)
         s.Click(ui::kIdCancel);
     });
     ui.Then(IDD_COPY, [this](Screen& s) {
-        EXPECT_EQ(page.m_nPageResult, kPageNext);
+        EXPECT_EQ(page.m_nPageResult, PageResult::Next);
         s.Advance(Ticks(1));
         EXPECT_EQ(s.Text(IDC_COPY_PROGRESS), L"Processing completed  25%");
         s.Advance(Ticks(49));
@@ -131,7 +131,7 @@ TEST_F(CopyPage, CloseBoxThenCancelResumesWhereItStoodAndCompletes)
         EXPECT_TRUE(s.Ended());
     });
     EXPECT_EQ(page.DoModal(), ui::kIdOk);
-    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Next);
     ASSERT_EQ(ui.MessageBoxes().size(), 2u);
     EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOkCancel | ui::kMbIconWarning);
     EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_COPY);
@@ -146,7 +146,7 @@ TEST_F(CopyPage, ClosingTheQuestionByItsOwnCloseBoxAlsoResumes)
     ui.Then(kMessageBox, [](Screen& s) { s.CloseBox(); });
     ui.Then(IDD_COPY, [](Screen& s) { s.Advance(Ticks(191)); });
     EXPECT_EQ(page.DoModal(), ui::kIdOk);
-    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Next);
 }
 
 TEST_F(CopyPage, CloseBoxThenOkLeavesAtOnceAndKeepsTheCount)
@@ -157,7 +157,7 @@ TEST_F(CopyPage, CloseBoxThenOkLeavesAtOnceAndKeepsTheCount)
     });
     ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
     EXPECT_EQ(page.DoModal(), ui::kIdOk);
-    EXPECT_EQ(page.m_nPageResult, kPageLeave);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Leave);
     EXPECT_EQ(g_nCopyTicks, 120);
 }
 
@@ -170,7 +170,7 @@ TEST_F(CopyPage, ASecondDisplayStartsAgainFromZero)
         EXPECT_EQ(FilledWidth(s), s.ItemSize(IDC_COPY_PROGRESS).cx / 200);
         s.Advance(Ticks(200));
     });
-    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Next);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST_P(DirPageKinds, ShowTheKindsCaptionFolderAndVideoControlsAndNextStoresThem)
         s.Click(ui::kIdOk);
     });
     EXPECT_EQ(result, ui::kIdOk);
-    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Next);
     EXPECT_EQ(g_szInstallDir.View(), GetParam().folder);
     EXPECT_EQ(g_nVideoFormat, GetParam().videoControls ? 1 : 0) << "only a ticked PAL gives 1";
 }
@@ -317,16 +317,16 @@ TEST_F(DirPage, EnterAndEscapeDoNothing)
 
 TEST_F(DirPage, ItsResultStaysBetweenShowingsButEveryShowingStartsFromTheDefaults)
 {
-    EXPECT_EQ(page.m_nPageResult, kPageBack) << "the value at construction";
+    EXPECT_EQ(page.m_nPageResult, PageResult::Back) << "the value at construction";
     machine.shell.browseAnswers.push_back(L"D:\\Video");
     Show([](Screen& s) {
         s.Click(IDC_BROWSE);
         s.Click(IDC_NTSC);
         s.Click(ui::kIdCancel);
     });
-    EXPECT_EQ(page.m_nPageResult, kPageLeave);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Leave);
     Show([this](Screen& s) {
-        EXPECT_EQ(page.m_nPageResult, kPageLeave) << "kept until a button sets it";
+        EXPECT_EQ(page.m_nPageResult, PageResult::Leave) << "kept until a button sets it";
         EXPECT_EQ(s.Text(IDC_DESTINATION), L"c:\\dvr");
         EXPECT_EQ(s.Checked(IDC_PAL), 1);
         EXPECT_EQ(s.Checked(IDC_NTSC), 0);

@@ -99,7 +99,7 @@ TEST_F(RecordPage, ListsTheFixedDisksFromCToYAllTickedAndNextStoresTheirLetters)
         s.Click(ui::kIdOk);
     });
     EXPECT_EQ(result, ui::kIdOk);
-    EXPECT_EQ(page.m_nPageResult, kPageNext);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Next);
     EXPECT_EQ(g_szRecordDrives.View(), L"CD");
 
     std::vector<std::wstring> asked;
@@ -192,7 +192,7 @@ TEST_F(RecordPage, WithoutAnyFixedDiskTheListIsEmptyAndNextSaysOneIsNeeded)
     ui.Then(IDD_RECORD, [](Screen& s) { s.Click(ui::kIdCancel); });
     page.DoModal();
     EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Erro! Selecione pelo menos uma unidade!"});
-    EXPECT_EQ(page.m_nPageResult, kPageLeave);
+    EXPECT_EQ(page.m_nPageResult, PageResult::Leave);
 }
 
 class RecordPageLeaving : public RecordPage, public ::testing::WithParamInterface<LeaveCase> {};

@@ -10,9 +10,17 @@
 #include "ui/Dialog.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Failure messages name a page result rather than dump its bytes.
+inline void PrintTo(PageResult result, std::ostream* out)
+{
+    static constexpr const char* kNames[] = {"None", "Back", "Next", "Leave"};
+    *out << kNames[static_cast<int>(result)];
+}
 
 namespace testing_support {
 
@@ -22,15 +30,15 @@ struct LeaveCase {
     const char* name;
     std::function<void(Screen&)> leave;
     int result;
-    int pageResult;
+    PageResult pageResult;
 };
 
 // "< Back" (the page's own `backButton`), "Cancel" and the close box.
 inline std::vector<LeaveCase> LeaveWays(int backButton)
 {
-    return {LeaveCase{"back", [backButton](Screen& s) { s.Click(backButton); }, ui::kIdOk, kPageBack},
-            LeaveCase{"cancel", [](Screen& s) { s.Click(ui::kIdCancel); }, ui::kIdCancel, kPageLeave},
-            LeaveCase{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel, kPageLeave}};
+    return {LeaveCase{"back", [backButton](Screen& s) { s.Click(backButton); }, ui::kIdOk, PageResult::Back},
+            LeaveCase{"cancel", [](Screen& s) { s.Click(ui::kIdCancel); }, ui::kIdCancel, PageResult::Leave},
+            LeaveCase{"close_box", [](Screen& s) { s.CloseBox(); }, ui::kIdCancel, PageResult::Leave}};
 }
 
 class PageWorld : public SetupWorld {
