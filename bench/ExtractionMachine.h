@@ -4,7 +4,7 @@
 // program name that titles a message box. Everything else aborts, so a
 // benchmark that starts to use more of the machine is noticed at once.
 //
-// Not the whole Win32 machine: its shell, device and system parts link shell32,
+// Not the whole Win32 machine: its shell, device and system pieces link shell32,
 // ole32 (and with it user32), setupapi and ws2_32, which under Wine add about a
 // tenth of a second to every start and 6 MiB to the working set. bsdtar loads
 // none of them, and they are no part of extracting.

@@ -44,6 +44,30 @@ protected:
 
     std::wstring ArchivePath() const { return std::wstring(kSetupFolder) + L"data\\data.rar"; }
 
+    // Every path added since `before` lies in the work folder.
+    void ExpectNothingAddedOutsideTheWorkFolder(const std::vector<std::wstring>& before)
+    {
+        std::wstring work = WorkFolder(); // as the disk keys it: lower case
+        std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
+        for (const std::wstring& path : machine.files.AllPaths()) {
+            if (std::find(before.begin(), before.end(), path) == before.end()) {
+                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
+            }
+        }
+    }
+
+    // After a failed unpacking: "Extract setup files Failed!", exit -1, and the
+    // menu never shown.
+    void ExpectPreparationFails()
+    {
+        ui.Then(kMessageBox, [](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+            s.Click(ui::kIdOk);
+        });
+        EXPECT_EQ(RunMenuUntilExit(), -1);
+        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
+    }
+
     CSetupDlg menu;
 };
 
@@ -421,13 +445,7 @@ TEST_P(UnpackFault, ShowsItsMessageAndLeavesOnlyWholeFilesInTheWorkFolder)
     });
     const auto noPartOfTheRecorder = [this, &before] {
         EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"dvr\\dvr.exe")) << "no part of the file";
-        std::wstring work = WorkFolder(); // as the disk keys it: lower case
-        std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
-        for (const std::wstring& path : machine.files.AllPaths()) {
-            if (std::find(before.begin(), before.end(), path) == before.end()) {
-                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
-            }
-        }
+        ExpectNothingAddedOutsideTheWorkFolder(before);
     };
     if (c.menuShown) {
         ui.Then(IDD_SETUP_DIALOG, [&noPartOfTheRecorder](Screen& s) {
@@ -436,13 +454,8 @@ TEST_P(UnpackFault, ShowsItsMessageAndLeavesOnlyWholeFilesInTheWorkFolder)
         });
         menu.DoModal();
     } else {
-        ui.Then(kMessageBox, [](Screen& s) {
-            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
-            s.Click(ui::kIdOk);
-        });
-        EXPECT_EQ(RunMenuUntilExit(), -1);
+        ExpectPreparationFails();
         noPartOfTheRecorder();
-        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
     }
     EXPECT_TRUE(ui.AllStepsTaken());
 }
@@ -517,32 +530,18 @@ TEST_P(PreparationPathLength, UnpacksWithinTheLimitsAndEndsWithAMessagePastThem)
         s.Advance(Ticks(201));
         EXPECT_TRUE(s.Ended());
     });
-    std::wstring work = WorkFolder(); // as the disk keys it: lower case
-    std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
-    const auto nothingOutside = [this, &before, &work] {
-        for (const std::wstring& path : machine.files.AllPaths()) {
-            if (std::find(before.begin(), before.end(), path) == before.end()) {
-                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
-            }
-        }
-    };
     if (c.menuShown) {
-        ui.Then(IDD_SETUP_DIALOG, [this, &nothingOutside](Screen& s) {
+        ui.Then(IDD_SETUP_DIALOG, [this, &before](Screen& s) {
             EXPECT_EQ(s.Caption(), L"Ready");
             EXPECT_TRUE(machine.files.FileExists(PayloadFolder() + L"info"));
-            nothingOutside();
+            ExpectNothingAddedOutsideTheWorkFolder(before);
             s.CloseBox();
         });
         menu.DoModal();
     } else {
-        ui.Then(kMessageBox, [](Screen& s) {
-            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
-            s.Click(ui::kIdOk);
-        });
-        EXPECT_EQ(RunMenuUntilExit(), -1);
-        nothingOutside();
+        ExpectPreparationFails();
+        ExpectNothingAddedOutsideTheWorkFolder(before);
         EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"info"));
-        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
     }
     EXPECT_TRUE(ui.AllStepsTaken());
 }
