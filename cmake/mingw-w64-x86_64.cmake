@@ -22,6 +22,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The programs must start on a bare Windows: libgcc, libstdc++ and winpthread are
 # linked in, so the only imports left are system DLLs. The same holds for the
 # DLLs we build (fixture controls): -static also keeps winpthread out of them.
+# This is the one place that says so: every program and DLL of the Windows
+# build, the robot included, links this way without asking for it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
