@@ -2,12 +2,10 @@
 #   setup.exe, the setup catalog "version", data\data.rar, logo\logo.bmp.
 # Programs of this build that belong in the payload (the uninstaller, the test
 # products, the card driver) replace the demo's placeholders in a staged copy
-# before it is packed. The packer, rarpack, is a host tool of the native build
-# (the scripts build the native world first).
+# before it is packed, by the host's packer (cmake/HostPacker.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/HostPacker.cmake)
 set(DVR_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 set(DVR_PAYLOAD_STAGE ${CMAKE_BINARY_DIR}/payload)
-set(DVR_RARPACK ${PROJECT_SOURCE_DIR}/build/native/tools/rarpack
-    CACHE FILEPATH "The host's payload packer, from the native build")
 
 file(GLOB_RECURSE DVR_DEMO_PAYLOAD CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/demo/payload/*)
 
@@ -40,7 +38,7 @@ add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:setup> ${DVR_DIST_DIR}/setup.exe
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/demo/version ${DVR_DIST_DIR}/version
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/demo/logo/logo.bmp ${DVR_DIST_DIR}/logo/logo.bmp
-  COMMAND ${DVR_RARPACK} ${DVR_DIST_DIR}/data/data.rar ${DVR_PAYLOAD_STAGE} data
+  COMMAND $<TARGET_FILE:DvrHost::rarpack> ${DVR_DIST_DIR}/data/data.rar ${DVR_PAYLOAD_STAGE} data
   DEPENDS setup ${stage_depends} ${PROJECT_SOURCE_DIR}/demo/version ${DVR_DEMO_PAYLOAD}
   COMMENT "Distribution folder ${DVR_DIST_DIR}"
   VERBATIM
