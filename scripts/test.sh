@@ -10,19 +10,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The native suites run side by side, one per core of this machine.
+jobs=$(nproc)
+
 scripts/install-deps.sh
 scripts/build-libarchive.sh >/dev/null
 
 cmake --preset native
 cmake --build --preset native
-ctest --preset native
+ctest --preset native --parallel "$jobs"
 
 # Every reader under libFuzzer for a fixed time each, from the derived seeds.
 scripts/fuzz.sh
 
 cmake --preset native-tsan
 cmake --build --preset native-tsan
-ctest --preset native-tsan
+ctest --preset native-tsan --parallel "$jobs"
 
 cmake --preset windows
 cmake --build --preset windows
