@@ -1,5 +1,6 @@
-# cmake -P CardDistVariant.cmake: a copy of the distribution folder for the capture
-# card journeys and the payload journeys.
+# cmake -P DistVariant.cmake: a copy of the distribution folder, changed for
+# one journey (a planted DLL, a payload without the driver's INF or with
+# over-long texts, a missing or unreadable payload archive).
 #
 #   -DDIST=<dist folder> -DSTAGE=<its staged payload> -DOUT=<new dist folder>
 #       OUT.payload becomes the staged payload of the copy: what its journey
@@ -20,7 +21,7 @@
 #       the DLL is put beside setup.exe, where a careless program would load it
 foreach(var DIST STAGE OUT)
   if(NOT DEFINED ${var})
-    message(FATAL_ERROR "CardDistVariant.cmake needs -D${var}=...")
+    message(FATAL_ERROR "DistVariant.cmake needs -D${var}=...")
   endif()
 endforeach()
 
