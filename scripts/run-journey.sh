@@ -1,40 +1,56 @@
 #!/usr/bin/env bash
 # Runs one robot journey against a distribution folder under Wine.
 #
-#   run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY LOCALE SHOTS_DIR
+#   run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY SHOTS_DIR
 #
 # STAGE_DIR is the folder the build packed into DIST_DIR's payload archive;
-# the robot reads what it expects from there.
+# the robot reads what it expects from there. The journey's row in
+# tests/e2e/journeys.txt gives its locale, its machine and its time limit.
 #
 # Every run is sealed off: a fresh copy of the warm Wine prefix, its own
 # sandbox home, its own Xvfb (even when DISPLAY is set, so results never depend
-# on a developer's desktop), and LC_ALL=LOCALE on the `wine` command, which
-# sets the system default language of that Wine session (C.UTF-8 en-US,
-# pt_PT.UTF-8, zh_CN.UTF-8, zh_TW.UTF-8). The robot's screenshots (BMP) are
+# on a developer's desktop), and LC_ALL=<the row's locale> on the `wine`
+# command, which sets the system default language of that Wine session (C.UTF-8
+# en-US, pt_PT.UTF-8, zh_CN.UTF-8, zh_TW.UTF-8). The robot's screenshots (BMP) are
 # turned into PNG in SHOTS_DIR, which is emptied first. Everything started here
 # is stopped here, by pid or by this run's own WINEPREFIX. The exit code is the
 # robot's: 0 pass, 1 a check failed (or a program of the run crashed), 2 usage;
 # 124 when it ran out of time.
 #
-# DVR_JOURNEY_TIMEOUT (seconds, default 120) bounds the robot run.
-# scripts/wine/journeys/JOURNEY.sh, when present, shapes the prefix copy first.
+# The row's seconds bound the robot run; DVR_JOURNEY_TIMEOUT (seconds)
+# overrides them. A machine other than "-" is made in the prefix copy first by
+# scripts/wine/machines/MACHINE.sh.
 # DVR_KEEP_RUN_DIR=1 keeps the run folder (prefix copy, logs) for a post-mortem.
 set -euo pipefail
 
-if (($# != 6)); then
-  echo "usage: run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY LOCALE SHOTS_DIR" >&2
+if (($# != 5)); then
+  echo "usage: run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY SHOTS_DIR" >&2
   exit 2
 fi
 robot_exe="$(realpath -e "$1")"
 dist_dir="$(realpath -e "$2")"
 stage_dir="$(realpath -e "$3")"
 journey="$4"
-locale="$5"
-shots_dir="$(realpath -m "$6")"
-timeout_s="${DVR_JOURNEY_TIMEOUT:-120}"
+shots_dir="$(realpath -m "$5")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+table="$here/../tests/e2e/journeys.txt"
 
 log() { echo "run-journey: $*" >&2; }
+
+# The journey's row: journey function locale machine seconds folder.
+locale="" machine="" seconds=""
+while read -r name _ row_locale row_machine row_seconds _; do
+  [[ -z $name || $name == \#* ]] && continue
+  if [[ $name == "$journey" ]]; then
+    locale=$row_locale machine=$row_machine seconds=$row_seconds
+    break
+  fi
+done <"$table"
+if [[ -z $locale || -z $machine || ! $seconds =~ ^[0-9]+$ ]]; then
+  log "no journey '$journey' in $table"
+  exit 2
+fi
+timeout_s="${DVR_JOURNEY_TIMEOUT:-$seconds}"
 
 # Windows path of a Linux path through drive Z:, which every prefix maps to /.
 # (winepath would cost a Wine start of its own.)
@@ -77,9 +93,9 @@ source "$here/wine/env.sh"
 log "prefix copy ready after $(elapsed) s: $WINEPREFIX"
 
 # A journey that needs a machine of a certain shape (drives, devices) has it
-# made in this run's prefix copy by scripts/wine/journeys/JOURNEY.sh.
-prepare="$here/wine/journeys/$journey.sh"
-if [[ -f "$prepare" ]]; then
+# made in this run's prefix copy by scripts/wine/machines/MACHINE.sh.
+if [[ $machine != - ]]; then
+  prepare="$here/wine/machines/$machine.sh"
   log "shaping the machine with $prepare"
   bash "$prepare"
 fi

@@ -32,7 +32,6 @@ if [[ -n "${DISPLAY:-}" ]]; then
 else
   shots=$root/shots/walkthrough
   rm -rf "$shots"
-  scripts/run-journey.sh build/windows/tests/e2e/robot.exe "$dist" "$root/build/windows/payload" walkthrough C.UTF-8 \
-    "$shots"
+  scripts/run-journey.sh build/windows/tests/e2e/robot.exe "$dist" "$root/build/windows/payload" walkthrough "$shots"
   echo "run-setup: screenshots of every dialog are in $shots"
 fi

@@ -54,22 +54,11 @@ class Context {
 
 using JourneyFunction = void (*)(Context&);
 
-void SetupLanguageJourney(Context& context);
-void WalkthroughJourney(Context& context);
-void CardDriverJourney(Context& context);
-void CardDriverWithoutInfJourney(Context& context);
-void InstallRecorderJourney(Context& context);
-void RecorderBackAndLeaveJourney(Context& context);
-void InstallClientJourney(Context& context);
-void InstallBrowserControlJourney(Context& context);
-void BrowserControlLookalikeFolderJourney(Context& context);
-void WizardPagesJourney(Context& context);
-void PayloadUnpackAndRemoveJourney(Context& context);
-void PayloadMissingArchiveJourney(Context& context);
-void PayloadNotRarJourney(Context& context);
-void UninstallJourney(Context& context);
-void LinksJourney(Context& context);
-void InstallTableJourney(Context& context);
-void InstallLongTextsJourney(Context& context);
+// A row of the robot's table of journeys (journeys/JourneyTable.h, generated
+// from tests/e2e/journeys.txt, declares each function).
+struct NamedJourney {
+  const wchar_t* name;
+  JourneyFunction run;
+};
 
 }  // namespace journeys

@@ -15,34 +15,13 @@
 #include "robot/Files.h"
 #include "robot/Log.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneyTable.h"
 #include "journeys/ProbeOptions.h"
 
 namespace {
 
-struct NamedJourney {
-  const wchar_t* name;
-  journeys::JourneyFunction run;
-};
-
-const NamedJourney kJourneys[] = {
-    {L"setup-language", journeys::SetupLanguageJourney},
-    {L"walkthrough", journeys::WalkthroughJourney},
-    {L"card-driver", journeys::CardDriverJourney},
-    {L"card-driver-without-inf", journeys::CardDriverWithoutInfJourney},
-    {L"install-recorder", journeys::InstallRecorderJourney},
-    {L"recorder-back-and-leave", journeys::RecorderBackAndLeaveJourney},
-    {L"install-client", journeys::InstallClientJourney},
-    {L"install-browser-control", journeys::InstallBrowserControlJourney},
-    {L"browser-control-lookalike-folder", journeys::BrowserControlLookalikeFolderJourney},
-    {L"wizard-pages", journeys::WizardPagesJourney},
-    {L"payload-unpack-and-remove", journeys::PayloadUnpackAndRemoveJourney},
-    {L"payload-missing-archive", journeys::PayloadMissingArchiveJourney},
-    {L"payload-not-rar", journeys::PayloadNotRarJourney},
-    {L"uninstall", journeys::UninstallJourney},
-    {L"links", journeys::LinksJourney},
-    {L"install-table", journeys::InstallTableJourney},
-    {L"install-long-texts", journeys::InstallLongTextsJourney},
-};
+using journeys::kJourneys;
+using journeys::NamedJourney;
 
 int Usage() {
   std::printf("usage: robot.exe JOURNEY DIST_DIR STAGE_DIR SHOTS_DIR\njourneys:");

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# This journey installs the recorder into a folder somebody else prepared with
-# links, then removes it. On top of the recorder's machine (a card, the disks C
-# and D), C:\dvr already holds:
+# The recorder's machine with its install folder prepared by somebody else
+# with links, for the journey that installs the recorder there and removes it
+# again. On top of the recorder's machine (a card, the disks C and D), C:\dvr
+# already holds:
 # - "bmp" and "help", links to folders on D: that hold files of the same names
 #   as the recorder's ("background.bmp", "english.htm");
 # - "english.chm", a link to a file on D:;
 # - "portuguese.chm", a second name (hard link) of a file on D:.
 # Wine shows a Unix symbolic link inside the prefix as a reparse point.
-source "$(dirname "${BASH_SOURCE[0]}")/recorder-machine.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/recorder.sh"
 
 drive_d="$DVR_RUN_DIR/drive-d"
 mkdir -p "$drive_d/photos" "$drive_d/manuals" "$WINEPREFIX/drive_c/dvr"

@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# A machine the recorder can be installed on, in this run's prefix copy
+# A machine the recorder can be installed on, made in this run's prefix copy
+# for the journeys whose machine is "recorder" in tests/e2e/journeys.txt
 # (WINEPREFIX and DVR_RUN_DIR are set by run-journey.sh):
 # - a capture card: "\\.\VID12040" opens when the prefix's dosdevices holds an
 #   entry of that name in lower case (its control codes then fail, which the

@@ -1,3 +1,0 @@
-#!/usr/bin/env bash
-# This journey shows the recorder's pages: a card and the disks C and D.
-source "$(dirname "${BASH_SOURCE[0]}")/recorder-machine.sh"
