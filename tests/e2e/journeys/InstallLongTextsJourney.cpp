@@ -1,5 +1,5 @@
 // A recorder installation in English from a distribution whose catalog has
-// over-long page texts (made by CardDistVariant.cmake with LONG_TEXTS): each
+// over-long page texts (made by DistVariant.cmake with LONG_TEXTS): each
 // is its key, a blank and 300 digits. Every page must show each text cut to
 // its buffer, capacity - 1 characters, never more and never dropped for the
 // English default; the install then completes as usual.

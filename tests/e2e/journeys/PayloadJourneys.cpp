@@ -1,7 +1,7 @@
 // The payload of setup.exe: unpacked under the extraction dialog and removed
 // again when the main menu closes; and the two ways a payload archive cannot
 // be opened, each on a distribution folder that differs from the normal one
-// in data\data.rar only (made by tests/e2e/CardDistVariant.cmake).
+// in data\data.rar only (made by tests/e2e/DistVariant.cmake).
 #include "journeys/Journey.h"
 #include "journeys/PayloadSteps.h"
 #include "journeys/SetupSteps.h"

@@ -1,6 +1,6 @@
 // A tour of setup.exe in whatever language the session's locale preselects,
 // with a screenshot of every dialog on the way, ending with a recorder
-// installation (on the machine scripts/wine/journeys/walkthrough.sh shapes: a
+// installation (on the machine scripts/wine/machines/recorder.sh shapes: a
 // capture card and the disks C and D) that the installed uninstall.exe then
 // removes. Used to look at the programs where there is no display.
 #include "journeys/InstallChecks.h"
