@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <utility>
 
 // Call records are written with designated initializers that name only what a
 // call has; the other fields keep their defaults on purpose.
@@ -25,7 +26,10 @@ std::wstring Lower(std::wstring_view text)
 
 std::wstring SimDeviceIo::Key(const std::wstring& name) { return Lower(name); }
 
-void SimDeviceIo::AddDeviceObject(const std::wstring& name, SimDeviceObject object) { m_objects[Key(name)] = object; }
+void SimDeviceIo::AddDeviceObject(const std::wstring& name, ControlHandler driver)
+{
+    m_objects[Key(name)] = std::move(driver);
+}
 
 void SimDeviceIo::RemoveDeviceObject(const std::wstring& name) { m_objects.erase(Key(name)); }
 
@@ -138,41 +142,16 @@ bool SimDeviceIo::DeviceIoControl(KernelHandle device, unsigned long code, const
     if (object == m_objects.end()) {
         return fail(kErrorFileNotFound); // the driver went away
     }
-    if (!object->second.answers) {
-        return fail(object->second.rejectError);
+    if (!object->second) {
+        return fail(kErrorInvalidFunction);
     }
-    // The card driver's requests: buffered, with the sizes it expects.
-    unsigned long written = 0;
-    switch (code) {
-    case 0x222008:
-        if (inputSize != 16 || outputSize < 4) {
-            return fail(kErrorInvalidParameter);
-        }
-        break;
-    case 0x22200C:
-        if (inputSize != 4 || outputSize < 4) {
-            return fail(kErrorInvalidParameter);
-        }
-        break;
-    case 0x222014:
-        if (output == nullptr || outputSize < 4) {
-            return fail(kErrorInsufficientBuffer);
-        }
-        std::memcpy(output, &object->second.infoWord, 4);
-        written = 4;
-        break;
-    case 0x222010:
-        if (output == nullptr || outputSize < 16) {
-            return fail(kErrorInsufficientBuffer);
-        }
-        std::memcpy(output, object->second.infoBlock.data(), 16);
-        written = 16;
-        break;
-    default:
-        return fail(1); // ERROR_INVALID_FUNCTION
+    const ControlReply reply = object->second(
+        {.code = code, .input = input, .inputSize = inputSize, .output = output, .outputSize = outputSize});
+    if (reply.error != kErrorSuccess) {
+        return fail(reply.error);
     }
     if (bytesReturned != nullptr) {
-        *bytesReturned = written;
+        *bytesReturned = reply.written;
     }
     lastError = kErrorSuccess;
     record.result = true;

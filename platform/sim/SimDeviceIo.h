@@ -1,28 +1,43 @@
 #pragma once
-// The simulated machine's device objects, for the card detection.
+// The simulated machine's device objects and the kernel calls that reach them.
 //
-// SimDeviceIo holds the device objects "\\.\VID1204n" of the card driver: they
-// open, answer the card's control codes or reject them, and record what they
+// SimDeviceIo holds device objects such as "\\.\VID1204n": they open, hand
+// each control code to the driver the test gave them, and record what they
 // were sent. Every handle (device or event) is tracked until it is closed.
 
 #include "platform/Devices.h"
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace platform::sim {
 
-// A device object of the card driver.
-struct SimDeviceObject {
-    // False: every control code fails with `rejectError` (the device still opens).
-    bool answers = true;
-    unsigned long rejectError = kErrorNotSupported;
-    std::uint32_t infoWord = 0x00012040;
-    std::array<std::uint32_t, 4> infoBlock{0x00012040, 0, 0, 0};
+// ERROR_INVALID_FUNCTION: what a control code fails with when the driver has
+// no answer for it.
+inline constexpr unsigned long kErrorInvalidFunction = 1;
+
+// One control code as DeviceIoControl hands it to a device object's driver.
+struct ControlRequest {
+    unsigned long code = 0;
+    const void* input = nullptr;
+    unsigned long inputSize = 0;
+    void* output = nullptr;
+    unsigned long outputSize = 0;
 };
+
+// The driver's answer: the error the call fails with (kErrorSuccess when it
+// succeeds) and the bytes it wrote to the output.
+struct ControlReply {
+    unsigned long error = kErrorSuccess;
+    unsigned long written = 0;
+};
+
+// The driver behind one device object, which the test supplies: the simulated
+// machine knows no driver's control codes.
+using ControlHandler = std::function<ControlReply(const ControlRequest&)>;
 
 enum class IoCall { CreateFile, CreateEvent, DeviceIoControl, CloseHandle };
 
@@ -54,7 +69,9 @@ public:
 
     // --- test set-up -------------------------------------------------------------
     // `name` as opened, e.g. "\\.\VID12045"; names match without regard to case.
-    void AddDeviceObject(const std::wstring& name, SimDeviceObject object = {});
+    // Without a driver every control code fails with ERROR_INVALID_FUNCTION, as
+    // on a device whose driver handles no control codes.
+    void AddDeviceObject(const std::wstring& name, ControlHandler driver = {});
     void RemoveDeviceObject(const std::wstring& name);
     bool HasDeviceObject(const std::wstring& name) const;
     // Event creation fails (CreateEventW returns null).
@@ -75,7 +92,7 @@ private:
     };
     static std::wstring Key(const std::wstring& name);
 
-    std::map<std::wstring, SimDeviceObject> m_objects;
+    std::map<std::wstring, ControlHandler> m_objects;
     std::map<KernelHandle, HandleInfo> m_handles;
     // Small multiples of four, as Windows hands them out: they survive being
     // passed as 32-bit values.
