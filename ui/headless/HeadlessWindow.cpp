@@ -219,6 +219,11 @@ std::vector<ControlTemplate> HeadlessWindow::MessageBoxControls(std::wstring_vie
     return controls;
 }
 
+std::string HeadlessWindow::Describe() const
+{
+    return m_dialog == nullptr ? "message box" : "dialog " + std::to_string(m_template.resourceId);
+}
+
 Size HeadlessWindow::ClientSize() const { return DialogUnitsToPixels(m_template.size.cx, m_template.size.cy); }
 
 void HeadlessWindow::AppendSystemMenuItem(unsigned id, std::wstring_view text)

@@ -150,6 +150,8 @@ public:
 
     // For the backend and the test's Screen.
     const DialogTemplate& Template() const { return m_template; }
+    // "message box" or "dialog <template id>", for the script's errors.
+    std::string Describe() const;
     CDialog* Dialog() const { return m_dialog; }
     bool Ended() const { return m_ended; }
     int Result() const { return m_result; }
