@@ -11,20 +11,14 @@
 
 namespace platform::sim {
 
-namespace {
-
-std::wstring Lower(std::wstring_view text)
+// Device names match without regard to case, as the object manager compares them.
+std::wstring SimDeviceIo::Key(const std::wstring& name)
 {
-    std::wstring lower(text);
-    for (wchar_t& c : lower) {
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    }
-    return lower;
+    std::wstring key = name;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c))); });
+    return key;
 }
-
-} // namespace
-
-std::wstring SimDeviceIo::Key(const std::wstring& name) { return Lower(name); }
 
 void SimDeviceIo::AddDeviceObject(const std::wstring& name, ControlHandler driver)
 {
