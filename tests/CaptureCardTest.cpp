@@ -4,6 +4,7 @@
 #include "setup/DeviceControl.h"
 #include "setup/SetupDlg.h"
 #include "support/PayloadWorld.h"
+#include "support/SimCard.h"
 
 #include <fstream>
 #include <iterator>
@@ -12,27 +13,27 @@ namespace {
 
 using platform::sim::IoCall;
 using platform::sim::IoCallRecord;
-using platform::sim::SimDeviceObject;
 using testing_support::PayloadWorld;
 using testing_support::Screen;
 using testing_support::SetupWorld;
+using testing_support::SimCard;
 using ui::headless::kMessageBox;
 
 std::wstring CardName(int number) { return L"\\\\.\\VID1204" + std::to_wstring(number); }
 
-SimDeviceObject Answering(std::uint32_t word, std::array<std::uint32_t, 4> block)
+SimCard Answering(std::uint32_t word, std::array<std::uint32_t, 4> block)
 {
-    SimDeviceObject object;
-    object.infoWord = word;
-    object.infoBlock = block;
-    return object;
+    SimCard card;
+    card.infoWord = word;
+    card.infoBlock = block;
+    return card;
 }
 
-SimDeviceObject Rejecting()
+SimCard Rejecting()
 {
-    SimDeviceObject object;
-    object.answers = false;
-    return object;
+    SimCard card;
+    card.answers = false;
+    return card;
 }
 
 std::vector<std::wstring> AllEightNames()
@@ -81,7 +82,7 @@ TEST_F(CaptureCard, EachDeviceObjectIsOpenedForReadingAndWritingSynchronously)
 
 TEST_F(CaptureCard, OnlyCardFiveCountsAndSixAndSevenAreStillProbed)
 {
-    io.AddDeviceObject(CardName(5));
+    io.AddDeviceObject(CardName(5), SimCard{});
     EXPECT_TRUE(DetectCaptureCard());
     EXPECT_EQ(io.OpenAttempts(), AllEightNames());
     EXPECT_EQ(io.ControlCalls().size(), 4u);
@@ -91,19 +92,19 @@ TEST_F(CaptureCard, OnlyCardFiveCountsAndSixAndSevenAreStillProbed)
 
 TEST_F(CaptureCard, NamesAreTheDecimalCardNumberRightAfterVid1204)
 {
-    io.AddDeviceObject(L"\\\\.\\VID12047");
+    io.AddDeviceObject(L"\\\\.\\VID12047", SimCard{});
     EXPECT_TRUE(DetectCaptureCard());
     io.RemoveDeviceObject(L"\\\\.\\VID12047");
-    io.AddDeviceObject(L"\\\\.\\VID1204");
-    io.AddDeviceObject(L"\\\\.\\VID1204_0");
-    io.AddDeviceObject(L"\\\\.\\VID120400");
+    io.AddDeviceObject(L"\\\\.\\VID1204", SimCard{});
+    io.AddDeviceObject(L"\\\\.\\VID1204_0", SimCard{});
+    io.AddDeviceObject(L"\\\\.\\VID120400", SimCard{});
     EXPECT_FALSE(DetectCaptureCard());
 }
 
 TEST_F(CaptureCard, NumbersEightAndAboveAreNeverProbed)
 {
     for (int n : {8, 9, 10, 15, 80}) {
-        io.AddDeviceObject(CardName(n));
+        io.AddDeviceObject(CardName(n), SimCard{});
     }
     EXPECT_FALSE(DetectCaptureCard());
     EXPECT_EQ(io.OpenAttempts(), AllEightNames());
@@ -112,7 +113,7 @@ TEST_F(CaptureCard, NumbersEightAndAboveAreNeverProbed)
 TEST_F(CaptureCard, EveryProbeThatOpensHandsOverFiveEventsAndQueriesTwice)
 {
     io.AddDeviceObject(CardName(0), Answering(0x1234, {1, 2, 3, 4}));
-    io.AddDeviceObject(CardName(3));
+    io.AddDeviceObject(CardName(3), SimCard{});
     EXPECT_TRUE(DetectCaptureCard());
 
     const std::vector<IoCallRecord> control = io.ControlCalls();
@@ -169,7 +170,7 @@ TEST_F(CaptureCard, ACardThatRejectsEveryControlCodeStillCounts)
 
 TEST_F(CaptureCard, ACardWhoseEventsCannotBeMadeStillCounts)
 {
-    io.AddDeviceObject(CardName(1));
+    io.AddDeviceObject(CardName(1), SimCard{});
     io.eventsFail = true;
     EXPECT_TRUE(DetectCaptureCard());
     EXPECT_EQ(io.ControlCalls().size(), 4u);
@@ -178,8 +179,8 @@ TEST_F(CaptureCard, ACardWhoseEventsCannotBeMadeStillCounts)
 
 TEST_F(CaptureCard, EveryHandleIsClosedRightAfterItsProbe)
 {
-    io.AddDeviceObject(CardName(0));
-    io.AddDeviceObject(CardName(6));
+    io.AddDeviceObject(CardName(0), SimCard{});
+    io.AddDeviceObject(CardName(6), SimCard{});
     DetectCaptureCard();
     // Between two opens everything of the previous probe is closed.
     std::size_t open = 0;
@@ -235,8 +236,8 @@ TEST_F(CaptureCard, OpenKeepsTheAnswersAndTheDestructorClosesEventsThenTheDevice
 
 TEST_F(CaptureCard, OpeningAgainClosesTheDeviceHeldBefore)
 {
-    io.AddDeviceObject(CardName(0));
-    io.AddDeviceObject(CardName(1));
+    io.AddDeviceObject(CardName(0), SimCard{});
+    io.AddDeviceObject(CardName(1), SimCard{});
     CDeviceControl control;
     ASSERT_TRUE(control.Open(CardName(0)));
     const platform::KernelHandle first = control.m_hDevice;
@@ -326,7 +327,7 @@ TEST_F(RecorderCardCheck, AfterInstallingTheDriverTheRecorderGetsPastTheCheck)
     }
     AddPayloadFile("driver/VID1204.inf", inf);
     machine.deviceInstaller.driverStarted = [this](const platform::sim::SimDevice&) {
-        machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040");
+        machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
     };
     StartOnMenu(IDC_INSTALL_DRIVER);
     ui.Then(kMessageBox, [](Screen& s) {

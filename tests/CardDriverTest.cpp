@@ -6,6 +6,7 @@
 #include "setup/DeviceControl.h"
 #include "setup/SetupDlg.h"
 #include "support/PayloadWorld.h"
+#include "support/SimCard.h"
 
 #include <algorithm>
 #include <fstream>
@@ -20,6 +21,7 @@ using platform::sim::DeviceFailure;
 using testing_support::PayloadWorld;
 using testing_support::Screen;
 using testing_support::SetupWorld;
+using testing_support::SimCard;
 using ui::headless::kMessageBox;
 
 const std::wstring kId(kCardHardwareId);
@@ -572,7 +574,7 @@ protected:
         AddPayloadFile("dvr/file", "dvr.exe\r\n");
         // The test driver starts with the driver update and makes card 0 appear.
         machine.deviceInstaller.driverStarted = [this](const platform::sim::SimDevice&) {
-            machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040");
+            machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
         };
     }
     void WithInf() { AddPayloadFile("driver/VID1204.inf", RealInf()); }

@@ -1,14 +1,11 @@
-// The text progress bar and its off-screen drawing context: what a paint puts on
-// the screen (geometry, colours, the two clipped texts), when the bar repaints
-// and when it does not, its window text, and the subclassing that brings the
-// control's messages to it.
+// The text progress bar: what a paint puts on the screen (geometry, colours,
+// the two clipped texts), when the bar repaints and when it does not, its
+// window text, and the controls it binds to.
 
-#include "progress/MemDC.h"
 #include "progress/TextProgressCtrl.h"
-#include "ui/Control.h"
+#include "support/BarWorld.h"
 #include "ui/Dialog.h"
 #include "ui/headless/HeadlessUi.h"
-#include "ui/headless/HeadlessWindow.h"
 #include "ui/headless/Recording.h"
 
 #include <gtest/gtest.h>
@@ -22,81 +19,22 @@ namespace {
 using ui::PixelRect;
 using ui::headless::DrawOp;
 using ui::headless::PaintRecord;
-using ui::headless::RecordingContext;
 using ui::headless::Screen;
 using Kind = DrawOp::Kind;
+using testing_support::BarDialog;
+using testing_support::BarWorld;
+using testing_support::ExpectCopiedBack;
+using testing_support::Fills;
+using testing_support::kBarId;
+using testing_support::kButtonId;
+using testing_support::kCentredLine;
+using testing_support::kTemplateId;
 
-constexpr int kTemplateId = 4242;
-constexpr int kBarId = 1013;
-constexpr int kButtonId = 1014;
-constexpr unsigned kCentredLine = 0x25; // centred both ways, single line
-
-// Bar and button as in the extraction dialog: the bar is 133 x 15 dialog units,
-// 232 x 28 pixels in the headless model.
-constexpr ui::ControlTemplate kControls[] = {
-    {ui::ControlKind::ProgressBar, kBarId, L"", {99, 70, 133, 15}},
-    {ui::ControlKind::PushButton, kButtonId, L"Cancel", {180, 150, 50, 14}},
-};
-constexpr ui::DialogTemplate kTemplate{
-    kTemplateId, L"Bar", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu, kControls};
 constexpr PixelRect kTemplateBar{0, 0, 232, 28};
 
-class BarDialog : public ui::CDialog {
-public:
-    BarDialog() : ui::CDialog(kTemplate) {}
+class TextProgress : public BarWorld {};
 
-    CTextProgressCtrl m_ctrlProgress;
-    bool m_bBound = false;
-
-protected:
-    void DoDataExchange() override { m_bBound = m_ctrlProgress.SubclassDlgItem(kBarId, *this); }
-};
-
-// Made current before any bar is constructed: a bar reads the system colours
-// when it is made.
-struct CurrentBackend {
-    CurrentBackend() { ui::SetBackend(&ui); }
-    ~CurrentBackend() { ui::SetBackend(nullptr); }
-    CurrentBackend(const CurrentBackend&) = delete;
-    CurrentBackend& operator=(const CurrentBackend&) = delete;
-
-    ui::headless::HeadlessUi ui;
-};
-
-class TextProgress : public ::testing::Test {
-protected:
-    // Shows the dialog; `step` acts on it, then the close box ends it.
-    void Show(const std::function<void(Screen&, CTextProgressCtrl&)>& step)
-    {
-        ui.Then(kTemplateId, [this, step](Screen& s) {
-            step(s, dialog.m_ctrlProgress);
-            s.CloseBox();
-        });
-        EXPECT_EQ(dialog.DoModal(), ui::kIdCancel);
-        EXPECT_TRUE(ui.AllStepsTaken());
-    }
-
-    ui::ColorRef Highlight() { return ui.GetSysColor(ui::kColorHighlight); }
-    ui::ColorRef WindowColour() { return ui.GetSysColor(ui::kColorWindow); }
-
-    CurrentBackend backend;
-    ui::headless::HeadlessUi& ui = backend.ui;
-    BarDialog dialog;
-};
-
-std::vector<DrawOp> Fills(const PaintRecord& paint) { return paint.Ops(Kind::Fill); }
 std::vector<DrawOp> Texts(const PaintRecord& paint) { return paint.Ops(Kind::Text); }
-
-// The copy of the off-screen picture onto the window: `rect` of the window
-// from the memory context (surface 1) at (x, y), pixel for pixel.
-void ExpectCopiedBack(const DrawOp& copy, const PixelRect& rect, int x, int y)
-{
-    EXPECT_EQ(copy.rect, rect);
-    EXPECT_EQ(copy.source, 1);
-    EXPECT_EQ(copy.x, x);
-    EXPECT_EQ(copy.y, y);
-    EXPECT_EQ(copy.rop, ui::kSrcCopy);
-}
 
 TEST_F(TextProgress, ANewBarShowsZeroPercentCentredInHighlightOnTheWindowColour)
 {
@@ -538,130 +476,5 @@ INSTANTIATE_TEST_SUITE_P(WrongControls, Bindings,
                          ::testing::Values(BindingCase{"push_button", kButtonId}, BindingCase{"no_such_id", 999},
                                            BindingCase{"static_id", ui::kNoId}),
                          [](const ::testing::TestParamInfo<BindingCase>& info) { return info.param.name; });
-
-// A control object that overrides nothing: every message reaches the control's
-// own window procedure.
-class PlainDialog : public ui::CDialog {
-public:
-    PlainDialog() : ui::CDialog(kTemplate) {}
-    ui::CControl m_ctrlPlain;
-
-protected:
-    void DoDataExchange() override { m_ctrlPlain.SubclassDlgItem(kButtonId, *this); }
-};
-
-TEST_F(TextProgress, AControlThatOverridesNothingLeavesEveryMessageToTheControl)
-{
-    PlainDialog plain;
-    ui.Then(kTemplateId, [&plain, this](Screen& s) {
-        EXPECT_EQ(s.Text(kButtonId), L"Cancel") << "the template's text, kept by the control";
-        plain.m_ctrlPlain.SetWindowText(L"Stop");
-        EXPECT_EQ(plain.m_ctrlPlain.GetWindowText(), L"Stop");
-        EXPECT_EQ(s.Text(kButtonId), L"Stop");
-        const Screen::GetTextReply reply = s.SendGetText(kButtonId, 3);
-        EXPECT_EQ(reply.result, 2);
-        EXPECT_EQ(std::wstring(reply.buffer.begin(), reply.buffer.end()), std::wstring(L"St") + L'\0');
-
-        const PaintRecord paint = s.PaintItem(kButtonId);
-        EXPECT_EQ(paint.Ops(Kind::DefaultPaint).size(), 1u);
-        ASSERT_EQ(paint.Ops(Kind::EraseBackground).size(), 1u);
-        EXPECT_TRUE(paint.Ops(Kind::EraseBackground)[0].erased);
-        ASSERT_EQ(Fills(paint).size(), 1u) << "erased by the control itself";
-        EXPECT_EQ(Fills(paint)[0].color, WindowColour());
-        EXPECT_FALSE(s.ItemNeedsPaint(kButtonId));
-        s.CloseBox();
-    });
-    plain.DoModal();
-    EXPECT_FALSE(plain.m_ctrlPlain.HasWindow());
-}
-
-TEST_F(TextProgress, AControlObjectThatGoesFirstGivesTheWindowBack)
-{
-    ui.Then(kTemplateId, [this](Screen& s) {
-        {
-            CTextProgressCtrl local;
-            ASSERT_TRUE(local.SubclassDlgItem(kBarId, dialog));
-            EXPECT_FALSE(dialog.m_ctrlProgress.HasWindow()) << "one object per control window";
-            local.SetWindowText(L"local");
-        }
-        EXPECT_TRUE(s.PaintItem(kBarId).systemPainted);
-        EXPECT_EQ(s.Text(kBarId), L"local") << "the window's own text stayed in step";
-        s.CloseBox();
-    });
-    dialog.DoModal();
-}
-
-// The off-screen context on its own, over a recording of a window whose part
-// being painted is not at the origin.
-class MemoryContext : public ::testing::Test {
-protected:
-    static constexpr PixelRect kClipBox{10, 5, 50, 25};
-    PaintRecord record;
-};
-
-TEST_F(MemoryContext, DrawsInTheTargetsCoordinatesAndCopiesTheClipBoxBackOnce)
-{
-    {
-        RecordingContext window(record, kClipBox);
-        CMemDC dc(window);
-        EXPECT_EQ(dc.GetClipBox(), kClipBox) << "the window origin maps the bitmap onto the clip box";
-        dc.FillSolidRect({0, 0, 100, 100}, ui::Rgb(1, 2, 3));
-        EXPECT_TRUE(record.Ops(Kind::Copy).empty()) << "nothing reaches the window before the end";
-    }
-    std::vector<std::pair<int, Kind>> steps;
-    for (const DrawOp& op : record.ops) {
-        steps.emplace_back(op.surface, op.kind);
-    }
-    EXPECT_EQ(steps, (std::vector<std::pair<int, Kind>>{{0, Kind::CreateContext},
-                                                        {0, Kind::CreateBitmap},
-                                                        {1, Kind::SelectBitmap},
-                                                        {1, Kind::WindowOrigin},
-                                                        {1, Kind::Fill},
-                                                        {0, Kind::Copy},
-                                                        {1, Kind::SelectBitmap},
-                                                        {1, Kind::DeleteContext},
-                                                        {0, Kind::DeleteBitmap}}));
-    const DrawOp bitmap = record.Ops(Kind::CreateBitmap).at(0);
-    EXPECT_EQ(bitmap.rect, (PixelRect{0, 0, 40, 20}));
-    const std::vector<DrawOp> selects = record.Ops(Kind::SelectBitmap);
-    EXPECT_EQ(selects[0].bitmap, bitmap.bitmap);
-    EXPECT_EQ(selects[0].previous, ui::headless::kStockBitmap);
-    EXPECT_EQ(selects[1].bitmap, ui::headless::kStockBitmap) << "the old bitmap goes back before the context goes";
-    EXPECT_EQ(record.Ops(Kind::DeleteBitmap).at(0).bitmap, bitmap.bitmap);
-    const DrawOp origin = record.Ops(Kind::WindowOrigin).at(0);
-    EXPECT_EQ(origin.x, 10);
-    EXPECT_EQ(origin.y, 5);
-    ExpectCopiedBack(record.Ops(Kind::Copy).at(0), kClipBox, 10, 5);
-}
-
-struct DirectCase {
-    const char* name;
-    RecordingContext::Options options;
-};
-
-class DirectDrawing : public MemoryContext, public ::testing::WithParamInterface<DirectCase> {};
-
-TEST_P(DirectDrawing, GoesStraightToTheTargetWithoutABitmap)
-{
-    {
-        RecordingContext target(record, kClipBox, GetParam().options);
-        CMemDC dc(target);
-        dc.FillSolidRect({10, 5, 20, 25}, ui::Rgb(1, 2, 3));
-        dc.SetTextColor(ui::Rgb(4, 5, 6));
-        dc.DrawFormattedText(L"x", kClipBox, kCentredLine);
-    }
-    ASSERT_EQ(record.DrawnOnWindow().size(), 2u);
-    EXPECT_EQ(record.DrawnOnWindow()[0].rect, (PixelRect{10, 5, 20, 25}));
-    EXPECT_EQ(record.DrawnOnWindow()[1].color, ui::Rgb(4, 5, 6));
-    EXPECT_TRUE(record.Ops(Kind::Copy).empty());
-    EXPECT_TRUE(record.Ops(Kind::CreateBitmap).empty());
-    EXPECT_TRUE(record.Ops(Kind::DeleteBitmap).empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(Targets, DirectDrawing,
-                         ::testing::Values(DirectCase{"printer", {.printer = true, .offscreenFails = false}},
-                                           DirectCase{"no_drawing_resources_left",
-                                                      {.printer = false, .offscreenFails = true}}),
-                         [](const ::testing::TestParamInfo<DirectCase>& info) { return info.param.name; });
 
 } // namespace

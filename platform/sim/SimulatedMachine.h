@@ -4,7 +4,8 @@
 
 #include "platform/Machine.h"
 #include "platform/archive/LibArchiveFacility.h"
-#include "platform/sim/SimDevices.h"
+#include "platform/sim/SimDeviceInstaller.h"
+#include "platform/sim/SimDeviceIo.h"
 #include "platform/sim/SimDrives.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimShell.h"

@@ -10,6 +10,7 @@
 #include "setup/Languages.h"
 #include "setup/SetupDlg.h"
 #include "support/PayloadWorld.h"
+#include "support/SimCard.h"
 
 #include <cwctype>
 #include <string>
@@ -31,7 +32,7 @@ class InstallWorld : public PayloadWorld {
 protected:
     InstallWorld()
     {
-        machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040");
+        machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
         machine.drives.drives[L'D'] = {platform::DriveType::Fixed, 500ull << 30, 200ull << 30};
         AddInfo(L"[version]\n");
     }

@@ -1,11 +1,10 @@
 #pragma once
-// The model of one dialog window: its caption, its controls' texts and states,
-// its timers. Built from the same template as the real window.
+// The model of one dialog window: its caption, its controls, its timers. Built
+// from the same template as the real window.
 
 #include "ui/Backend.h"
-#include "ui/Control.h"
 #include "ui/Dialog.h"
-#include "ui/headless/Recording.h"
+#include "ui/headless/HeadlessControl.h"
 
 #include <cstddef>
 #include <atomic>
@@ -16,87 +15,11 @@
 
 namespace ui::headless {
 
-class HeadlessControl;
 class HeadlessUi;
 
 // Dialog units to pixels at the base units of Tahoma 9 on a 96-dpi screen
 // (7 x 15 pixels per character cell, 4 x 8 dialog units per cell), truncated.
 Size DialogUnitsToPixels(int cx, int cy);
-
-// A column and a row of a list view.
-struct ListColumnModel {
-    std::wstring heading;
-    int format = 0;
-    int width = 0;
-    bool operator==(const ListColumnModel&) const = default;
-};
-struct ListRowModel {
-    std::vector<std::wstring> texts; // column 0 first; missing sub-items are empty
-    bool checked = false;
-};
-
-struct ControlModel {
-    ControlTemplate tmpl{ControlKind::Text, kNoId, L"", {}};
-    std::wstring text; // the window's own text, as the system keeps it
-    bool visible = true;
-    bool enabled = true;
-    int check = 0;
-    std::vector<std::wstring> items;
-    int selection = -1;
-    unsigned listExStyle = 0;
-    std::vector<ListColumnModel> columns;
-    std::vector<ListRowModel> rows;
-
-    Size size;                           // client size in pixels, from the template place
-    HeadlessControl* subclass = nullptr; // the routing to a control object, while it lasts
-    bool needsPaint = false;             // an invalidated part waits for painting
-    bool needsErase = false;             // ... with its background to be erased first
-    int invalidations = 0;               // invalidations asked for by the program
-    int repaints = 0;                    // paints done before RedrawWindow returned
-    PaintRecord lastPaint;
-};
-
-// A control window subclassed for a control object. What Default() does is the
-// model's own window procedure: keep the text, erase with the window colour,
-// paint as the standard control.
-class HeadlessControl : public IControlWindow {
-public:
-    HeadlessControl(HeadlessUi& ui, ControlModel& model, CControl& control);
-    HeadlessControl(const HeadlessControl&) = delete;
-    HeadlessControl& operator=(const HeadlessControl&) = delete;
-
-    PixelRect ClientRect() const override { return {0, 0, m_model.size.cx, m_model.size.cy}; }
-    void Invalidate(bool erase) override;
-    void RedrawWindow(unsigned flags) override;
-    long long SendSetText(const wchar_t* text) override;
-    long long SendGetText(std::size_t capacity, wchar_t* buffer) override;
-    std::unique_ptr<IDrawContext> BeginPaint() override;
-    long long Default() override;
-    void Unsubclass() override;
-
-    // The window system's side: a paint message now, a new size.
-    void PaintNow();
-    void Resize(int cx, int cy);
-
-private:
-    struct Message {
-        enum class Kind { None, Paint, Erase, Size, SetText, GetText };
-        Kind kind = Kind::None;
-        const wchar_t* text = nullptr;
-        std::size_t capacity = 0;
-        wchar_t* buffer = nullptr;
-        IDrawContext* dc = nullptr;
-    };
-    // Hands `message` to the control object (or to Default() once unsubclassed),
-    // keeping it as the current message meanwhile.
-    template <typename Handler>
-    long long Dispatch(const Message& message, Handler handler);
-
-    HeadlessUi& m_ui;
-    ControlModel& m_model;
-    CControl* m_control;
-    Message m_current;
-};
 
 class HeadlessWindow : public IDialogWindow {
 public:
@@ -150,6 +73,8 @@ public:
 
     // For the backend and the test's Screen.
     const DialogTemplate& Template() const { return m_template; }
+    // "message box" or "dialog <template id>", for the script's errors.
+    std::string Describe() const;
     CDialog* Dialog() const { return m_dialog; }
     bool Ended() const { return m_ended; }
     int Result() const { return m_result; }

@@ -1,6 +1,5 @@
 #pragma once
-// The simulated machine's devices, for the card driver installation and the
-// card detection.
+// The simulated machine's device installer, for the card driver installation.
 //
 // SimDeviceInstaller is a device tree behind the SetupAPI/newdev calls: devices
 // with a class, a hardware-id property of any bytes (a multi-string, none at
@@ -12,20 +11,15 @@
 // recorded, and the test can make any single call fail with an error of its
 // choice. Like SetupAPI, every successful call sets the last-error code to 0,
 // so code that must keep an error across its clean-up is caught when it does not.
-//
-// SimDeviceIo holds the device objects "\\.\VID1204n" of the card driver: they
-// open, answer the card's control codes or reject them, and record what they
-// were sent. Every handle (device or event) is tracked until it is closed.
 
 #include "platform/Devices.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::sim {
@@ -180,73 +174,6 @@ private:
     DeviceInfoSet m_nextSet = 0x1000;
     std::uint32_t m_nextDevInst = 1;
     std::map<std::wstring, int> m_nextInstanceNumber; // per generated enumerator, e.g. ROOT\MEDIA
-};
-
-// A device object of the card driver.
-struct SimDeviceObject {
-    // False: every control code fails with `rejectError` (the device still opens).
-    bool answers = true;
-    unsigned long rejectError = kErrorNotSupported;
-    std::uint32_t infoWord = 0x00012040;
-    std::array<std::uint32_t, 4> infoBlock{0x00012040, 0, 0, 0};
-};
-
-enum class IoCall { CreateFile, CreateEvent, DeviceIoControl, CloseHandle };
-
-struct IoCallRecord {
-    IoCall call{};
-    std::wstring name; // CreateFile
-    unsigned long access = 0, share = 0, disposition = 0, flags = 0;
-    bool manualReset = false, initialState = false; // CreateEvent
-    KernelHandle handle = 0;                        // the handle made, used or closed
-    unsigned long code = 0;                         // DeviceIoControl
-    std::string input;                              // the input bytes
-    unsigned long outputSize = 0;
-    bool outputGiven = false;
-    bool bytesReturnedGiven = false;
-    // The input read as 32-bit handle values, and whether each named an open event then.
-    std::vector<std::uint32_t> handedHandles;
-    std::vector<bool> handedEventsOpen;
-    bool result = false;
-};
-
-class SimDeviceIo : public IDeviceIo {
-public:
-    KernelHandle CreateFileHandle(const std::wstring& name, unsigned long access, unsigned long share,
-                                  unsigned long disposition, unsigned long flagsAndAttributes) override;
-    KernelHandle CreateEventHandle(bool manualReset, bool initialState) override;
-    bool DeviceIoControl(KernelHandle device, unsigned long code, const void* input, unsigned long inputSize,
-                         void* output, unsigned long outputSize, unsigned long* bytesReturned) override;
-    bool CloseHandle(KernelHandle handle) override;
-
-    // --- test set-up -------------------------------------------------------------
-    // `name` as opened, e.g. "\\.\VID12045"; names match without regard to case.
-    void AddDeviceObject(const std::wstring& name, SimDeviceObject object = {});
-    void RemoveDeviceObject(const std::wstring& name);
-    bool HasDeviceObject(const std::wstring& name) const;
-    // Event creation fails (CreateEventW returns null).
-    bool eventsFail = false;
-
-    // --- inspection ----------------------------------------------------------------
-    std::vector<IoCallRecord> calls;
-    std::vector<std::wstring> OpenAttempts() const;
-    std::vector<IoCallRecord> ControlCalls() const;
-    std::size_t OpenHandles() const { return m_handles.size(); }
-    std::size_t OpenEvents() const;
-    unsigned long lastError = 0;
-
-private:
-    struct HandleInfo {
-        bool event = false;
-        std::wstring deviceKey;
-    };
-    static std::wstring Key(const std::wstring& name);
-
-    std::map<std::wstring, SimDeviceObject> m_objects;
-    std::map<KernelHandle, HandleInfo> m_handles;
-    // Small multiples of four, as Windows hands them out: they survive being
-    // passed as 32-bit values.
-    KernelHandle m_nextHandle = 0x100;
 };
 
 } // namespace platform::sim
