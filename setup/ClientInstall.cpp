@@ -6,6 +6,7 @@
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
 #include "setup/SetupDlg.h"
+#include "setup/ShortcutMessages.h"
 #include "shell/Folders.h"
 #include "shell/Shortcuts.h"
 #include "shell/SpecialFolders.h"
@@ -45,7 +46,7 @@ void CreateClientShortcuts()
 {
     const auto client = InstallPath(kClientProgram);
     if (client) {
-        CreateDesktopShortcut(L"\\lumaris.lnk", *client, g_szInstallDir.Str());
+        ShowShortcutFailures(CreateDesktopShortcut(L"\\lumaris.lnk", *client, g_szInstallDir.Str()));
     }
     // Without a Programs folder there is no place for the Start-menu folder; a
     // bare "\DVR\Lumaris" would land in the root of the current drive.
@@ -55,10 +56,11 @@ void CreateClientShortcuts()
     }
     CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
     if (client) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\lumaris.lnk", *client, g_szInstallDir.Str());
+        ShowShortcutFailures(CreateProgramsShortcut(kStartMenuFolder, L"\\lumaris.lnk", *client, g_szInstallDir.Str()));
     }
     if (const auto uninstaller = InstallPath(kUninstaller)) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str());
+        ShowShortcutFailures(
+            CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "setup/InstallState.h"
 #include "setup/Profile.h"
 #include "setup/SetupDlg.h"
+#include "setup/ShortcutMessages.h"
 #include "shell/Folders.h"
 #include "shell/Shortcuts.h"
 #include "shell/SpecialFolders.h"
@@ -123,7 +124,7 @@ void CreateRecorderShortcuts()
 {
     const auto recorder = InstallPath(L"dvr.exe");
     if (recorder) {
-        CreateDesktopShortcut(L"\\dvr.lnk", *recorder, g_szInstallDir.Str());
+        ShowShortcutFailures(CreateDesktopShortcut(L"\\dvr.lnk", *recorder, g_szInstallDir.Str()));
     }
     // Without a Programs folder there is no place for the Start-menu folder; a
     // bare "\DVR\DVR" would land in the root of the current drive.
@@ -133,13 +134,14 @@ void CreateRecorderShortcuts()
     }
     CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
     if (const auto help = InstallPath(ChosenRecorderLanguage().helpFile)) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\help.lnk", *help, g_szInstallDir.Str());
+        ShowShortcutFailures(CreateProgramsShortcut(kStartMenuFolder, L"\\help.lnk", *help, g_szInstallDir.Str()));
     }
     if (recorder) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\dvr.lnk", *recorder, g_szInstallDir.Str());
+        ShowShortcutFailures(CreateProgramsShortcut(kStartMenuFolder, L"\\dvr.lnk", *recorder, g_szInstallDir.Str()));
     }
     if (const auto uninstaller = InstallPath(L"uninstall.exe")) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str());
+        ShowShortcutFailures(
+            CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str()));
     }
 }
 

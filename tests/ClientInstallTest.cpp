@@ -191,6 +191,21 @@ TEST_F(ClientSteps, WithoutAProgramsFolderOnlyTheDesktopShortcutIsMade)
     EXPECT_FALSE(machine.files.Exists(L"C:\\DVR"));
 }
 
+TEST_F(ClientSteps, AFailedSaveOfEachShortcutIsShownAndNoShortcutIsMade)
+{
+    machine.shell.saveResult = platform::kAccessDenied;
+    for (int i = 0; i < 3; ++i) {
+        ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    }
+    CreateClientShortcuts();
+    EXPECT_TRUE(ui.AllStepsTaken());
+    ASSERT_EQ(ui.MessageBoxes().size(), 3u);
+    for (const auto& box : ui.MessageBoxes()) {
+        EXPECT_EQ(box.text, L"Save failed!");
+    }
+    EXPECT_TRUE(machine.shell.links.empty());
+}
+
 TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
 {
     machine.files.AddFile(L"C:\\Windows\\win.ini", "system");

@@ -557,6 +557,24 @@ TEST_F(RecorderSteps, WithoutAProgramsFolderNoStartMenuFolderIsMadeAnywhere)
     EXPECT_TRUE(added.front().ends_with(L"\\desktop\\dvr.lnk")) << platform::WideToUtf8(added.front());
 }
 
+// The link object refuses the description of every shortcut: each is still
+// saved, and setup names the refused step once per shortcut, in the order the
+// shortcuts are made.
+TEST_F(RecorderSteps, ARefusedStepOfEachShortcutIsShownAndTheShortcutsAreStillMade)
+{
+    machine.shell.setDescriptionResult = platform::kEFail;
+    for (int i = 0; i < 4; ++i) {
+        ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    }
+    CreateRecorderShortcuts();
+    EXPECT_TRUE(ui.AllStepsTaken());
+    ASSERT_EQ(ui.MessageBoxes().size(), 4u);
+    for (const auto& box : ui.MessageBoxes()) {
+        EXPECT_EQ(box.text, L"SetDescription failed!");
+    }
+    EXPECT_EQ(machine.shell.links.size(), 4u);
+}
+
 struct HelpCase {
     const wchar_t* languageName;
     const wchar_t* help;
