@@ -6,16 +6,9 @@
 
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
+#include "setup/Products.h"
 #include "setup/SetupDlg.h"
 #include "shell/Folders.h"
-
-#include <string_view>
-
-namespace {
-
-constexpr std::wstring_view kControlFile = L"orvanta.ocx";
-
-} // namespace
 
 InstallDepth BrowserControlDepth()
 {
@@ -27,7 +20,7 @@ InstallDepth BrowserControlDepth()
 
 void CopyBrowserControl()
 {
-    const auto source = LanguagePayloadPath(L"orvanta", kControlFile);
+    const auto source = LanguagePayloadPath(kProducts[kProductBrowserControl].payloadFolder, kControlFile);
     const auto target = InstallPath(kControlFile);
     if (source && target) {
         CopyInstallFile(*source, *target);
