@@ -7,7 +7,6 @@
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "setup/SetupDlg.h"
 #include "shell/Folders.h"
 
 InstallDepth BrowserControlDepth()
@@ -27,14 +26,14 @@ void CopyBrowserControl()
     }
 }
 
-void CSetupDlg::InstallBrowserControl()
+SequenceEnd InstallBrowserControl(const InstallPages& pages)
 {
-    m_dlgDir.SetInstallDepth(BrowserControlDepth());
-    if (!RunInstallPages(false)) {
-        return;
+    pages.dir.SetInstallDepth(BrowserControlDepth());
+    if (const auto end = RunInstallPages(pages, false)) {
+        return *end;
     }
     EnsureFolder(g_szInstallDir.Str());
     CopyBrowserControl();
-    m_dlgFinish.DoModal();
-    ShowWindow(true);
+    pages.finish.DoModal();
+    return SequenceEnd::Finished;
 }

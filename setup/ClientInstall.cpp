@@ -7,7 +7,6 @@
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "setup/SetupDlg.h"
 #include "shell/Folders.h"
 
 #include <string_view>
@@ -27,9 +26,9 @@ InstallDepth ClientDepth(const std::vector<std::wstring>& files, int count)
     return depth;
 }
 
-bool CopyClientFiles(CSetupDlg& menu)
+bool CopyClientFiles(const std::vector<std::wstring>& files, int count)
 {
-    CopyListedFiles(menu.Files(), menu.FileCount(), kClient.payloadFolder);
+    CopyListedFiles(files, count, kClient.payloadFolder);
     const auto source = LanguagePayloadPath(kClient.payloadFolder, kClient.program);
     const auto target = InstallPath(kClient.program);
     if (source && target) {
@@ -40,15 +39,15 @@ bool CopyClientFiles(CSetupDlg& menu)
 
 void CreateClientShortcuts() { CreateProductShortcuts(kClient, {}); }
 
-void CSetupDlg::InstallClient()
+SequenceEnd InstallClient(const std::vector<std::wstring>& files, int count, const InstallPages& pages)
 {
-    m_dlgDir.SetInstallDepth(ClientDepth(Files(), FileCount()));
-    if (!RunInstallPages(false)) {
-        return;
+    pages.dir.SetInstallDepth(ClientDepth(files, count));
+    if (const auto end = RunInstallPages(pages, false)) {
+        return *end;
     }
     EnsureFolder(g_szInstallDir.Str());
-    CopyClientFiles(*this);
+    CopyClientFiles(files, count);
     CreateClientShortcuts();
-    m_dlgFinish.DoModal();
-    ShowWindow(true);
+    pages.finish.DoModal();
+    return SequenceEnd::Finished;
 }

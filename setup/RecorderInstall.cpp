@@ -9,7 +9,6 @@
 #include "setup/InstallState.h"
 #include "setup/Products.h"
 #include "setup/Profile.h"
-#include "setup/SetupDlg.h"
 #include "shell/Folders.h"
 
 #include <array>
@@ -88,9 +87,9 @@ void CreateRecorderFolders()
     }
 }
 
-bool CopyRecorderFiles(CSetupDlg& menu)
+bool CopyRecorderFiles(const std::vector<std::wstring>& files, int count)
 {
-    CopyListedFiles(menu.Files(), menu.FileCount(), kRecorder.payloadFolder);
+    CopyListedFiles(files, count, kRecorder.payloadFolder);
     for (const std::wstring_view name : kBrowserControlFiles) {
         const auto source = LanguagePayloadPath(kBrowserControl.payloadFolder, name);
         const auto target = InstallPath(name);
@@ -126,16 +125,16 @@ void CreateRecorderShortcuts()
     CreateProductShortcuts(kProducts[kProductRecorder], ChosenRecorderLanguage().helpFile);
 }
 
-void CSetupDlg::InstallRecorder()
+SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, const InstallPages& pages)
 {
-    m_dlgDir.SetInstallDepth(RecorderDepth(Files(), FileCount()));
-    if (!RunInstallPages(true)) {
-        return;
+    pages.dir.SetInstallDepth(RecorderDepth(files, count));
+    if (const auto end = RunInstallPages(pages, true)) {
+        return *end;
     }
     CreateRecorderFolders();
-    CopyRecorderFiles(*this);
+    CopyRecorderFiles(files, count);
     WriteRecorderConfig();
     CreateRecorderShortcuts();
-    m_dlgFinish.DoModal();
-    ShowWindow(true);
+    pages.finish.DoModal();
+    return SequenceEnd::Finished;
 }

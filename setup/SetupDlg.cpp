@@ -3,12 +3,15 @@
 #include "platform/Machine.h"
 #include "platform/TextLines.h"
 #include "setup/AboutDlg.h"
+#include "setup/BrowserControlInstall.h"
 #include "setup/CardDriver.h"
 #include "setup/Catalog.h"
+#include "setup/ClientInstall.h"
 #include "setup/DeviceControl.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
 #include "setup/Profile.h"
+#include "setup/RecorderInstall.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
@@ -140,7 +143,7 @@ void CSetupDlg::OnBnClickedInstallDvr()
         return;
     }
     ShowWindow(false);
-    InstallRecorder();
+    ReturnFromSequence(InstallRecorder(Files(), FileCount(), Pages()));
 }
 
 void CSetupDlg::OnBnClickedInstallClient()
@@ -151,14 +154,23 @@ void CSetupDlg::OnBnClickedInstallClient()
         return;
     }
     ShowWindow(false);
-    InstallClient();
+    ReturnFromSequence(InstallClient(Files(), FileCount(), Pages()));
 }
 
 void CSetupDlg::OnBnClickedInstallIeControl()
 {
     g_nProductKind = kProductBrowserControl;
     ShowWindow(false);
-    InstallBrowserControl();
+    ReturnFromSequence(InstallBrowserControl(Pages()));
+}
+
+void CSetupDlg::ReturnFromSequence(SequenceEnd end)
+{
+    if (end == SequenceEnd::LeftSetup) {
+        EndDialog(ui::kIdOk);
+        return;
+    }
+    ShowWindow(true);
 }
 
 void CSetupDlg::OnBnClickedExit() { EndDialog(ui::kIdOk); }

@@ -168,7 +168,7 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
 
     testing_support::FileWatch watch(machine);
     platform::SetCurrentMachine(&watch);
-    EXPECT_TRUE(CopyClientFiles(menu));
+    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
     platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(g_nFileIndex, 5);
@@ -213,7 +213,7 @@ TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
     machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file", "readme.txt\r\n");
     ASSERT_NE(menu.LoadFileList(), 0);
 
-    EXPECT_TRUE(CopyClientFiles(menu));
+    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
 
     EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
     EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");

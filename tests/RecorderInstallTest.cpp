@@ -409,7 +409,7 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
 
     testing_support::FileWatch watch(machine);
     platform::SetCurrentMachine(&watch);
-    EXPECT_TRUE(CopyRecorderFiles(menu));
+    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
     platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\dvr.exe"), "recorder") << "the next line is still copied";
@@ -447,7 +447,7 @@ TEST_F(RecorderSteps, APathThatWouldNotFitIsRefusedNotCut)
     machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\dvr\\uninstall.exe", "uninstaller");
     List("dvr.exe\r\nuninstall.exe\r\n");
     const auto before = machine.files.AllPaths();
-    CopyRecorderFiles(menu);
+    CopyRecorderFiles(menu.Files(), menu.FileCount());
 
     EXPECT_EQ(machine.files.Contents(folder + L"\\dvr.exe"), "recorder");
     EXPECT_EQ(g_nFileIndex, 2);
@@ -492,7 +492,7 @@ TEST_P(RecorderPathLength, IsMadeWithinTheLimitAndNeverUnderACutName)
         machine.files.AddFile(std::wstring(kPayload) + L"dvr\\after.exe", "after");
         List(name + "\r\nafter.exe\r\n");
         before = machine.files.AllPaths();
-        CopyRecorderFiles(menu);
+        CopyRecorderFiles(menu.Files(), menu.FileCount());
         EXPECT_EQ(machine.files.Contents(destination + L"\\after.exe"), "after") << "the list goes on";
         EXPECT_EQ(g_nFileIndex, 2);
     }
@@ -687,7 +687,7 @@ TEST_P(LinksInTheDestination, ReceiveNothingAndTheRestIsCopied)
     CreateRecorderFolders();
     GetParam().afterFolders(machine.files);
 
-    EXPECT_TRUE(CopyRecorderFiles(menu));
+    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
 
     EXPECT_EQ(machine.files.Contents(L"D:\\Photos\\background.bmp"), "the user's photo");
     EXPECT_FALSE(machine.files.Exists(L"D:\\Photos\\record.bmp"));
@@ -777,7 +777,7 @@ TEST_P(CopyFaults, LeaveEveryTargetWholeOrAsItWas)
     const auto before = machine.files.AllPaths();
     GetParam().fault(machine.files);
 
-    EXPECT_TRUE(CopyRecorderFiles(menu));
+    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
 
     EXPECT_EQ(g_nFileIndex, 4) << "the walk goes on past every fault";
     EXPECT_TRUE(ui.MessageBoxes().empty()) << "the copy reports nothing";
