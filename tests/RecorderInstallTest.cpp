@@ -1,5 +1,7 @@
-// The recorder's installation sequence: every way through its pages, then the
-// folder tree, the copies, the configuration file and the shortcuts it leaves.
+// The recorder's installation sequence: a second run, the card and destination
+// checks in front of the work, then the folder tree, the copies, the
+// configuration file and the shortcuts it leaves. Every way through its pages
+// is a row of the sequences' state table (InstallSequenceTest).
 
 #include "setup/InstallCopy.h"
 #include "setup/RecorderInstall.h"
@@ -41,120 +43,7 @@ protected:
     }
 };
 
-// --- the state table ------------------------------------------------------------
-
-TEST_F(RecorderSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, IDC_DIR_BACK);
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, CancelOnTheDestinationPageEndsTheMenu)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdCancel);
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, TheDestinationPagesCloseBoxEndsTheMenu)
-{
-    StartOnInstallDvr();
-    ui.Then(IDD_DIR, [](Screen& s) { s.CloseBox(); });
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, BackOnTheRecordPageReturnsToTheDestinationPage)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdOk);
-    OnPage(IDD_RECORD, IDC_PAGE_BACK);
-    OnPage(IDD_DIR, IDC_DIR_BACK);
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_DIR}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, BackOnTheRecordPageThenForwardAgainInstalls)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdOk);
-    OnPage(IDD_RECORD, IDC_PAGE_BACK);
-    PagesToCopy();
-    CopyPageCompletes();
-    FinishPage();
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_DIR, IDD_RECORD, IDD_COPY, IDD_FINISH}));
-    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
-}
-
-TEST_F(RecorderSequence, CancelOnTheRecordPageEndsTheMenu)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdOk);
-    OnPage(IDD_RECORD, ui::kIdCancel);
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
-{
-    StartOnInstallDvr();
-    PagesToCopy();
-    CopyPageLeaves();
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_COPY}));
-    ExpectNothingInstalledIn(kFolder);
-    EXPECT_FALSE(machine.files.Exists(WorkFolder())) << "the menu's end removes the work folder";
-}
-
-TEST_F(RecorderSequence, StayingOnTheCopyPageGoesOnToTheInstallation)
-{
-    StartOnInstallDvr();
-    PagesToCopy();
-    ui.Then(IDD_COPY, [](Screen& s) {
-        s.Advance(Ticks(20));
-        s.CloseBox();
-    });
-    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdCancel); });
-    ui.Then(IDD_COPY, [](Screen& s) {
-        s.Advance(Ticks(200));
-        EXPECT_TRUE(s.Ended());
-    });
-    FinishPage();
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
-}
-
-TEST_F(RecorderSequence, ACompletedCopyPageInstallsShowsTheFinishPageAndTheMenuAgain)
-{
-    StartOnInstallDvr();
-    PagesToCopy();
-    CopyPageCompletes();
-    ui.Then(IDD_FINISH, [this](Screen& s) {
-        EXPECT_FALSE(menu.IsWindowVisible());
-        // Everything is in place before the finish page shows.
-        EXPECT_EQ(ContentsOf(L"C:\\dvr\\uninstall.exe"), Origin("dvr/uninstall.exe"));
-        EXPECT_TRUE(machine.files.Exists(L"C:\\dvr\\config"));
-        EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
-        s.Click(ui::kIdCancel);
-    });
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_COPY, IDD_FINISH}));
-    // The finish page registered the control it found beside the recorder.
-    EXPECT_TRUE(machine.files.Exists(L"C:\\dvr\\run.cmd"));
-}
+// --- around the pages (each way through them is a row of InstallSequenceTest) --
 
 TEST_F(RecorderSequence, ASecondInstallInTheSameRunCopiesTheWholeListAgain)
 {
