@@ -11,7 +11,7 @@ declare -A allowed=(
   [platform]=""
   [ui]="platform"
   [progress]="platform ui"
-  [shell]="platform ui"
+  [shell]="platform"
   [setup]="platform ui progress shell"
   [uninstall]="platform ui progress shell"
 )

@@ -6,16 +6,8 @@
 
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
-#include "setup/SetupDlg.h"
+#include "setup/Products.h"
 #include "shell/Folders.h"
-
-#include <string_view>
-
-namespace {
-
-constexpr std::wstring_view kControlFile = L"orvanta.ocx";
-
-} // namespace
 
 InstallDepth BrowserControlDepth()
 {
@@ -27,21 +19,21 @@ InstallDepth BrowserControlDepth()
 
 void CopyBrowserControl()
 {
-    const auto source = LanguagePayloadPath(L"orvanta", kControlFile);
+    const auto source = LanguagePayloadPath(kProducts[kProductBrowserControl].payloadFolder, kControlFile);
     const auto target = InstallPath(kControlFile);
     if (source && target) {
         CopyInstallFile(*source, *target);
     }
 }
 
-void CSetupDlg::InstallBrowserControl()
+SequenceEnd InstallBrowserControl(const InstallPages& pages)
 {
-    m_dlgDir.SetInstallDepth(BrowserControlDepth());
-    if (!RunInstallPages(false)) {
-        return;
+    pages.dir.SetInstallDepth(BrowserControlDepth());
+    if (const auto end = RunInstallPages(pages, false)) {
+        return *end;
     }
     EnsureFolder(g_szInstallDir.Str());
     CopyBrowserControl();
-    m_dlgFinish.DoModal();
-    ShowWindow(true);
+    pages.finish.DoModal();
+    return SequenceEnd::Finished;
 }

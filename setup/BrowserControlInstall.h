@@ -1,8 +1,9 @@
 #pragma once
-// The browser control's installation after its pages: one file. The page loop
-// is CSetupDlg::InstallBrowserControl.
+// The browser control's installation: its pages, then one file, and the
+// finish page, which registers it.
 
 #include "setup/InstallDepth.h"
+#include "setup/InstallPages.h"
 
 // What the browser control's install puts below its folder: the control, and
 // the registration command the finish page writes there.
@@ -11,3 +12,6 @@ InstallDepth BrowserControlDepth();
 // Copies the control of the chosen language from the payload's "orvanta"
 // folder into the destination folder.
 void CopyBrowserControl();
+
+// The whole sequence: destination and copy pages, the control, the finish page.
+SequenceEnd InstallBrowserControl(const InstallPages& pages);

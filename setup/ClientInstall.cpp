@@ -4,73 +4,50 @@
 #include "setup/ClientInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
-#include "setup/SetupDlg.h"
+#include "setup/Products.h"
 #include "shell/Folders.h"
-#include "shell/Shortcuts.h"
-#include "shell/SpecialFolders.h"
 
 #include <string_view>
 
 namespace {
 
-constexpr std::wstring_view kClientProgram = L"Lumaris.exe";
-constexpr std::wstring_view kStartMenuFolder = L"DVR\\Lumaris";
-
-constexpr std::wstring_view kUninstaller = L"uninstall.exe";
+constexpr const Product& kClient = kProducts[kProductClient];
 
 } // namespace
 
 InstallDepth ClientDepth(const std::vector<std::wstring>& files, int count)
 {
     InstallDepth depth;
-    depth.AddFile(kClientProgram);
+    depth.AddFile(kClient.program);
     depth.AddFile(kUninstaller);
     depth.AddListedFiles(files, count);
     return depth;
 }
 
-bool CopyClientFiles(CSetupDlg& menu)
+bool CopyClientFiles(const std::vector<std::wstring>& files, int count)
 {
-    CopyListedFiles(menu.Files(), menu.FileCount(), L"lumaris");
-    const auto source = LanguagePayloadPath(L"lumaris", kClientProgram);
-    const auto target = InstallPath(kClientProgram);
+    CopyListedFiles(files, count, kClient.payloadFolder);
+    const auto source = LanguagePayloadPath(kClient.payloadFolder, kClient.program);
+    const auto target = InstallPath(kClient.program);
     if (source && target) {
         CopyInstallFile(*source, *target);
     }
     return true;
 }
 
-void CreateClientShortcuts()
-{
-    const auto client = InstallPath(kClientProgram);
-    if (client) {
-        CreateDesktopShortcut(L"\\lumaris.lnk", *client, g_szInstallDir.Str());
-    }
-    // Without a Programs folder there is no place for the Start-menu folder; a
-    // bare "\DVR\Lumaris" would land in the root of the current drive.
-    std::wstring programs;
-    if (!GetProgramsFolder(programs)) {
-        return;
-    }
-    CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
-    if (client) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\lumaris.lnk", *client, g_szInstallDir.Str());
-    }
-    if (const auto uninstaller = InstallPath(kUninstaller)) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str());
-    }
-}
+void CreateClientShortcuts() { CreateProductShortcuts(kClient, {}); }
 
-void CSetupDlg::InstallClient()
+SequenceEnd InstallClient(const std::vector<std::wstring>& files, int count, const InstallPages& pages)
 {
-    m_dlgDir.SetInstallDepth(ClientDepth(Files(), FileCount()));
-    if (!RunInstallPages(false)) {
-        return;
+    pages.dir.SetInstallDepth(ClientDepth(files, count));
+    if (const auto end = RunInstallPages(pages, false)) {
+        return *end;
     }
     EnsureFolder(g_szInstallDir.Str());
-    CopyClientFiles(*this);
+    CopyClientFiles(files, count);
     CreateClientShortcuts();
-    m_dlgFinish.DoModal();
-    ShowWindow(true);
+    pages.finish.DoModal();
+    return SequenceEnd::Finished;
 }

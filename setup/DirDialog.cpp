@@ -5,6 +5,7 @@
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/PageResult.h"
+#include "setup/Products.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
@@ -16,34 +17,6 @@ namespace {
 constexpr std::size_t kTextCapacity = 256;
 constexpr std::size_t kBrowseTitleCapacity = 64;
 constexpr std::uint16_t kChineseTaiwan = 0x0404;
-
-// What the page offers for each product.
-struct ProductDestination {
-    std::wstring_view captionKey;
-    std::wstring_view captionDefault;
-    std::wstring_view defaultFolder;
-    std::wstring_view folderName; // appended to a browsed folder
-};
-
-constexpr ProductDestination kRecorderDestination{L"DVR_install_directory", L"DVR install directory", L"c:\\dvr",
-                                                  L"dvr"};
-constexpr ProductDestination kClientDestination{L"Client_install_directory", L"Client install directory",
-                                                L"c:\\lumaris", L"lumaris"};
-constexpr ProductDestination kBrowserControlDestination{L"IE_ininstall_directory", L"IE Control install directory",
-                                                        L"c:\\orvanta", L"orvanta"};
-
-// Any kind other than the recorder and the browser control gets the client's.
-const ProductDestination& CurrentDestination()
-{
-    switch (g_nProductKind) {
-    case kProductRecorder:
-        return kRecorderDestination;
-    case kProductBrowserControl:
-        return kBrowserControlDestination;
-    default:
-        return kClientDestination;
-    }
-}
 
 } // namespace
 
@@ -59,7 +32,7 @@ bool CDirDialog::OnInitDialog()
     ui::CDialog::OnInitDialog();
     LoadPageTexts();
 
-    SetDlgItemText(IDC_DESTINATION, CurrentDestination().defaultFolder);
+    SetDlgItemText(IDC_DESTINATION, CurrentProduct().defaultFolder);
 
     const bool recorder = g_nProductKind == kProductRecorder;
     for (const int id : {IDC_VIDEO_FORMAT_GROUP, IDC_PAL, IDC_NTSC}) {
@@ -75,8 +48,8 @@ bool CDirDialog::OnInitDialog()
 
 void CDirDialog::LoadPageTexts()
 {
-    const ProductDestination& destination = CurrentDestination();
-    SetWindowText(GetCatalogText(destination.captionKey, destination.captionDefault, kTextCapacity));
+    const CatalogText& caption = CurrentProduct().caption;
+    SetWindowText(GetCatalogText(caption.key, caption.defaultText, kTextCapacity));
     if (g_nProductKind == kProductRecorder) {
         SetDlgItemText(IDC_VIDEO_FORMAT_GROUP,
                        GetCatalogText(L"Select_video_format", L"Please select video format", kTextCapacity));
@@ -126,7 +99,7 @@ void CDirDialog::OnBnClickedBrowse()
     if (folder.empty() || folder.back() != L'\\') {
         folder += L'\\';
     }
-    folder += CurrentDestination().folderName;
+    folder += CurrentProduct().folderName;
     if (!m_depth.FitsBelow(folder)) {
         // Windows would make neither the folder nor what goes below it, and a
         // path cut to fit g_szInstallDir would name some other folder: the box

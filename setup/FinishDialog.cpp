@@ -4,6 +4,7 @@
 #include "platform/Shell.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
+#include "setup/Products.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
@@ -13,44 +14,7 @@ constexpr std::size_t kTextCapacity = 128;
 constexpr std::size_t kPathCapacity = 260;
 // The converted command with its terminator must fit this buffer.
 constexpr std::size_t kCommandBytes = 260;
-constexpr std::wstring_view kControlFile = L"orvanta.ocx";
 constexpr std::wstring_view kBatchFile = L"run.cmd";
-// The registration process runs on its own; these give it a head start before
-// the page goes on.
-constexpr unsigned kRecorderPause = 300;
-constexpr unsigned kBrowserControlPause = 50;
-
-struct CatalogText {
-    std::wstring_view key;
-    std::wstring_view defaultText;
-};
-
-// The page's texts for one product kind; an empty key leaves the template text.
-struct FinishTexts {
-    CatalogText title;
-    CatalogText run;
-    CatalogText reg;
-};
-
-constexpr FinishTexts kRecorderTexts{{L"Install_DVR_success", L"Install DVR success"},
-                                     {L"Run_DVR", L"Run DVR"},
-                                     {L"Register_IE", L"Register IE control"}};
-constexpr FinishTexts kBrowserControlTexts{
-    {L"Install_IE_success", L"Install IE Control success"}, {}, {L"Register_IE", L"Register IE control"}};
-constexpr FinishTexts kClientTexts{
-    {L"Install_client_success", L"Install Client success"}, {L"Run_client", L"Run Client"}, {}};
-
-const FinishTexts& CurrentTexts()
-{
-    switch (g_nProductKind) {
-    case kProductRecorder:
-        return kRecorderTexts;
-    case kProductBrowserControl:
-        return kBrowserControlTexts;
-    default:
-        return kClientTexts;
-    }
-}
 
 // Appends `path` between double quotes, each '%' doubled: inside the quotes no
 // character of a file name ends the command or starts another one, and with
@@ -106,26 +70,21 @@ bool CFinishDialog::OnInitDialog()
     ui::CDialog::OnInitDialog();
     LoadPageTexts();
 
+    const Product& product = CurrentProduct();
     CheckDlgButton(IDC_RUN, 1);
-    switch (g_nProductKind) {
-    case kProductRecorder:
+    if (product.program.empty()) {
+        CheckDlgButton(IDC_RUN, 0);
+        EnableDlgItem(IDC_RUN, false);
+        ShowDlgItem(IDC_RUN, false);
+    }
+    if (product.registersControl) {
         // The register box is never enabled: the control is always registered.
         CheckDlgButton(IDC_REGISTER, 1);
         EnableDlgItem(IDC_REGISTER, false);
         ShowDlgItem(IDC_REGISTER, true);
-        break;
-    case kProductBrowserControl:
-        CheckDlgButton(IDC_RUN, 0);
-        EnableDlgItem(IDC_RUN, false);
-        ShowDlgItem(IDC_RUN, false);
-        CheckDlgButton(IDC_REGISTER, 1);
-        EnableDlgItem(IDC_REGISTER, false);
-        ShowDlgItem(IDC_REGISTER, true);
-        break;
-    default:
+    } else {
         CheckDlgButton(IDC_REGISTER, 0);
         ShowDlgItem(IDC_REGISTER, false);
-        break;
     }
     return true;
 }
@@ -133,7 +92,7 @@ bool CFinishDialog::OnInitDialog()
 void CFinishDialog::LoadPageTexts()
 {
     SetWindowText(GetCatalogText(L"Setup_finish", L"Finish", kTextCapacity));
-    const FinishTexts& texts = CurrentTexts();
+    const FinishTexts& texts = CurrentProduct().finish;
     const auto set = [this](int id, const CatalogText& text) {
         if (!text.key.empty()) {
             SetDlgItemText(id, GetCatalogText(text.key, text.defaultText, kTextCapacity));
@@ -161,27 +120,13 @@ void CFinishDialog::OnBnClickedFinish()
 {
     const bool run = IsDlgButtonChecked(IDC_RUN) != 0;
     const bool reg = IsDlgButtonChecked(IDC_REGISTER) != 0;
-    switch (g_nProductKind) {
-    case kProductRecorder:
-        if (reg) {
-            RegisterBrowserControl();
-            platform::System().Pause(kRecorderPause);
-        }
-        if (run) {
-            RunInstalledProgram(L"dvr.exe");
-        }
-        break;
-    case kProductBrowserControl:
-        if (reg) {
-            RegisterBrowserControl();
-            platform::System().Pause(kBrowserControlPause);
-        }
-        break;
-    default:
-        if (run) {
-            RunInstalledProgram(L"Lumaris.exe");
-        }
-        break;
+    const Product& product = CurrentProduct();
+    if (product.registersControl && reg) {
+        RegisterBrowserControl();
+        platform::System().Pause(product.registrationPause);
+    }
+    if (!product.program.empty() && run) {
+        RunInstalledProgram(product.program);
     }
     OnCancel();
 }

@@ -1,37 +1,34 @@
 // The pages every install sequence shows before it does its work.
 
-#include "setup/PageResult.h"
-#include "setup/SetupDlg.h"
+#include "setup/InstallPages.h"
 
-bool CSetupDlg::RunInstallPages(bool withRecordPage)
+#include "setup/PageResult.h"
+
+std::optional<SequenceEnd> RunInstallPages(const InstallPages& pages, bool withRecordPage)
 {
     for (;;) {
-        m_dlgDir.DoModal();
-        if (m_dlgDir.m_nPageResult == PageResult::Back) {
-            ShowWindow(true);
-            return false;
+        pages.dir.DoModal();
+        if (pages.dir.m_nPageResult == PageResult::Back) {
+            return SequenceEnd::BackToMenu;
         }
-        if (m_dlgDir.m_nPageResult == PageResult::Leave) {
-            EndDialog(ui::kIdOk);
-            return false;
+        if (pages.dir.m_nPageResult == PageResult::Leave) {
+            return SequenceEnd::LeftSetup;
         }
         if (!withRecordPage) {
             break;
         }
         // "< Back" on the record drive page goes back to the destination page.
-        m_dlgRecord.DoModal();
-        if (m_dlgRecord.m_nPageResult == PageResult::Leave) {
-            EndDialog(ui::kIdOk);
-            return false;
+        pages.record.DoModal();
+        if (pages.record.m_nPageResult == PageResult::Leave) {
+            return SequenceEnd::LeftSetup;
         }
-        if (m_dlgRecord.m_nPageResult != PageResult::Back) {
+        if (pages.record.m_nPageResult != PageResult::Back) {
             break;
         }
     }
-    m_dlgCopy.DoModal();
-    if (m_dlgCopy.m_nPageResult == PageResult::Leave) {
-        EndDialog(ui::kIdOk);
-        return false;
+    pages.copy.DoModal();
+    if (pages.copy.m_nPageResult == PageResult::Leave) {
+        return SequenceEnd::LeftSetup;
     }
-    return true;
+    return std::nullopt;
 }

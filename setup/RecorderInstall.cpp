@@ -5,12 +5,11 @@
 #include "setup/RecorderInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
+#include "setup/Products.h"
 #include "setup/Profile.h"
-#include "setup/SetupDlg.h"
 #include "shell/Folders.h"
-#include "shell/Shortcuts.h"
-#include "shell/SpecialFolders.h"
 
 #include <array>
 #include <string_view>
@@ -22,8 +21,11 @@ constexpr std::array<std::wstring_view, 7> kRecorderFolders = {
     L"bmp", L"picture", L"alarm picture", L"driver", L"help", L"language", L"backup",
 };
 
+constexpr const Product& kRecorder = kProducts[kProductRecorder];
+constexpr const Product& kBrowserControl = kProducts[kProductBrowserControl];
+
 // The browser control's files, copied beside the recorder after its list.
-constexpr std::array<std::wstring_view, 3> kBrowserControlFiles = {L"orvanta.ocx", L"orvanta.exe", L"index.htm"};
+constexpr std::array<std::wstring_view, 3> kBrowserControlFiles = {kControlFile, L"orvanta.exe", L"index.htm"};
 
 // The recorder numbers its languages in its own way, and ships one help file per
 // language; names are compared exactly, English is what matches nothing.
@@ -49,13 +51,12 @@ const RecorderLanguage& ChosenRecorderLanguage()
     return kEnglish;
 }
 
-constexpr std::wstring_view kStartMenuFolder = L"DVR\\DVR";
-
 constexpr std::wstring_view kConfigFile = L"config";
 
 // Named by the install itself, beside what the file list brings; the
 // registration command is written there by the finish page.
-constexpr std::array<std::wstring_view, 4> kRecorderOwnFiles = {kConfigFile, L"dvr.exe", L"uninstall.exe", L"run.cmd"};
+constexpr std::array<std::wstring_view, 4> kRecorderOwnFiles = {kConfigFile, kRecorder.program, kUninstaller,
+                                                                L"run.cmd"};
 
 } // namespace
 
@@ -86,11 +87,11 @@ void CreateRecorderFolders()
     }
 }
 
-bool CopyRecorderFiles(CSetupDlg& menu)
+bool CopyRecorderFiles(const std::vector<std::wstring>& files, int count)
 {
-    CopyListedFiles(menu.Files(), menu.FileCount(), L"dvr");
+    CopyListedFiles(files, count, kRecorder.payloadFolder);
     for (const std::wstring_view name : kBrowserControlFiles) {
-        const auto source = LanguagePayloadPath(L"orvanta", name);
+        const auto source = LanguagePayloadPath(kBrowserControl.payloadFolder, name);
         const auto target = InstallPath(name);
         if (source && target) {
             CopyInstallFile(*source, *target);
@@ -121,38 +122,19 @@ void WriteRecorderConfig()
 
 void CreateRecorderShortcuts()
 {
-    const auto recorder = InstallPath(L"dvr.exe");
-    if (recorder) {
-        CreateDesktopShortcut(L"\\dvr.lnk", *recorder, g_szInstallDir.Str());
-    }
-    // Without a Programs folder there is no place for the Start-menu folder; a
-    // bare "\DVR\DVR" would land in the root of the current drive.
-    std::wstring programs;
-    if (!GetProgramsFolder(programs)) {
-        return;
-    }
-    CreateFolderPath(programs + L"\\" + std::wstring(kStartMenuFolder));
-    if (const auto help = InstallPath(ChosenRecorderLanguage().helpFile)) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\help.lnk", *help, g_szInstallDir.Str());
-    }
-    if (recorder) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\dvr.lnk", *recorder, g_szInstallDir.Str());
-    }
-    if (const auto uninstaller = InstallPath(L"uninstall.exe")) {
-        CreateProgramsShortcut(kStartMenuFolder, L"\\uninstall.lnk", *uninstaller, g_szInstallDir.Str());
-    }
+    CreateProductShortcuts(kProducts[kProductRecorder], ChosenRecorderLanguage().helpFile);
 }
 
-void CSetupDlg::InstallRecorder()
+SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, const InstallPages& pages)
 {
-    m_dlgDir.SetInstallDepth(RecorderDepth(Files(), FileCount()));
-    if (!RunInstallPages(true)) {
-        return;
+    pages.dir.SetInstallDepth(RecorderDepth(files, count));
+    if (const auto end = RunInstallPages(pages, true)) {
+        return *end;
     }
     CreateRecorderFolders();
-    CopyRecorderFiles(*this);
+    CopyRecorderFiles(files, count);
     WriteRecorderConfig();
     CreateRecorderShortcuts();
-    m_dlgFinish.DoModal();
-    ShowWindow(true);
+    pages.finish.DoModal();
+    return SequenceEnd::Finished;
 }

@@ -1,13 +1,12 @@
 #pragma once
-// The recorder's installation after its pages: folder tree, copies,
-// configuration file and shortcuts. The page loop is CSetupDlg::InstallRecorder.
+// The recorder's installation: its pages, then folder tree, copies,
+// configuration file and shortcuts, and the finish page.
 
 #include "setup/InstallDepth.h"
+#include "setup/InstallPages.h"
 
 #include <string>
 #include <vector>
-
-class CSetupDlg;
 
 // Everything the recorder's install makes below its folder: its sub-folders,
 // the listed files (`count` of `files`), the browser control's files, the
@@ -22,7 +21,7 @@ void CreateRecorderFolders();
 // Copies the rest of the recorder's file list (from g_nFileIndex) out of the
 // payload's "dvr" folder, then the browser control's files of the chosen
 // language. Returns true; the outcome of single copies is not examined.
-bool CopyRecorderFiles(CSetupDlg& menu);
+bool CopyRecorderFiles(const std::vector<std::wstring>& files, int count);
 
 // Writes the five entries of the recorder's configuration file "config" in the
 // destination folder; other keys of an existing file stay.
@@ -31,3 +30,7 @@ void WriteRecorderConfig();
 // Desktop shortcut to the recorder; Start-menu folder "DVR\DVR" with the help
 // file of the chosen language, the recorder and the uninstaller.
 void CreateRecorderShortcuts();
+
+// The whole sequence over the recorder's file list (`count` of `files`):
+// destination, record drive and copy pages, the work, the finish page.
+SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, const InstallPages& pages);

@@ -3,11 +3,15 @@
 #include "platform/Machine.h"
 #include "platform/TextLines.h"
 #include "setup/AboutDlg.h"
+#include "setup/BrowserControlInstall.h"
 #include "setup/CardDriver.h"
 #include "setup/Catalog.h"
+#include "setup/ClientInstall.h"
 #include "setup/DeviceControl.h"
 #include "setup/InstallState.h"
+#include "setup/Products.h"
 #include "setup/Profile.h"
+#include "setup/RecorderInstall.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
@@ -93,21 +97,14 @@ void CSetupDlg::OnAboutBox()
 
 void CSetupDlg::LoadMenuTexts()
 {
-    const auto version = [](std::wstring_view key) {
-        return ReadProfileString(g_strCatalogFile, L"version", key, kDefaultVersion, kVersionCapacity);
-    };
-    const std::wstring dvrVersion = version(L"dvr version");
-    const std::wstring clientVersion = version(L"client version");
-    const std::wstring controlVersion = version(L"IEControl version");
-
     SetWindowText(GetCatalogText(L"Setup", L"Setup", kLabelCapacity));
-    SetDlgItemText(IDC_INSTALL_DVR,
-                   ProductLabel(GetCatalogText(L"Install_dvr", L"Install DVR", kLabelCapacity), dvrVersion));
-    SetDlgItemText(IDC_INSTALL_CLIENT,
-                   ProductLabel(GetCatalogText(L"Install_client", L"Install Client", kLabelCapacity), clientVersion));
-    SetDlgItemText(
-        IDC_INSTALL_IE_CONTROL,
-        ProductLabel(GetCatalogText(L"Install_IE_Control", L"Install IE Control", kLabelCapacity), controlVersion));
+    for (const Product& product : kProducts) {
+        const std::wstring version =
+            ReadProfileString(g_strCatalogFile, L"version", product.versionKey, kDefaultVersion, kVersionCapacity);
+        const CatalogText& label = product.menuLabel;
+        SetDlgItemText(product.menuButton,
+                       ProductLabel(GetCatalogText(label.key, label.defaultText, kLabelCapacity), version));
+    }
     SetDlgItemText(IDC_EXIT, GetCatalogText(L"Exit", L"Exit", kLabelCapacity));
     SetDlgItemText(IDC_INSTALL_DRIVER, GetCatalogText(L"DRIVER_APP", L"Install driver", kLabelCapacity));
 }
@@ -117,9 +114,9 @@ int CSetupDlg::LoadFileList()
     g_nFileIndex = 0;
     m_arrFiles.clear();
 
-    const std::wstring_view folder = g_nProductKind == kProductRecorder ? L"dvr" : L"lumaris";
     m_szFileListPath.Clear();
-    if (!m_szFileListPath.AssignWhole(g_szPayloadDir.Str() + std::wstring(folder) + L"\\file")) {
+    if (!m_szFileListPath.AssignWhole(g_szPayloadDir.Str() + std::wstring(CurrentProduct().payloadFolder) +
+                                      L"\\file")) {
         return 0; // a path cut short would name another file
     }
     std::optional<std::vector<std::wstring>> lines = platform::ReadTextLines(m_szFileListPath.Str());
@@ -146,7 +143,7 @@ void CSetupDlg::OnBnClickedInstallDvr()
         return;
     }
     ShowWindow(false);
-    InstallRecorder();
+    ReturnFromSequence(InstallRecorder(Files(), FileCount(), Pages()));
 }
 
 void CSetupDlg::OnBnClickedInstallClient()
@@ -157,14 +154,23 @@ void CSetupDlg::OnBnClickedInstallClient()
         return;
     }
     ShowWindow(false);
-    InstallClient();
+    ReturnFromSequence(InstallClient(Files(), FileCount(), Pages()));
 }
 
 void CSetupDlg::OnBnClickedInstallIeControl()
 {
     g_nProductKind = kProductBrowserControl;
     ShowWindow(false);
-    InstallBrowserControl();
+    ReturnFromSequence(InstallBrowserControl(Pages()));
+}
+
+void CSetupDlg::ReturnFromSequence(SequenceEnd end)
+{
+    if (end == SequenceEnd::LeftSetup) {
+        EndDialog(ui::kIdOk);
+        return;
+    }
+    ShowWindow(true);
 }
 
 void CSetupDlg::OnBnClickedExit() { EndDialog(ui::kIdOk); }

@@ -3,10 +3,7 @@
 
 #include "platform/FixedString.h"
 #include "platform/Machine.h"
-#include "setup/CopyDialog.h"
-#include "setup/DirDialog.h"
-#include "setup/FinishDialog.h"
-#include "setup/RecordDlg.h"
+#include "setup/InstallPages.h"
 #include "ui/MainDialog.h"
 
 #include <atomic>
@@ -37,23 +34,14 @@ public:
     void OnBnClickedInstallIeControl();
     void OnBnClickedExit();
 
-    // The install sequences: pages, then the work. Each shows the menu again at
-    // its end, or ends the menu when the user leaves setup on a page.
-    void InstallRecorder();
-    void InstallClient();
-    void InstallBrowserControl();
-    // The destination page, for the recorder the record drive page ("< Back"
-    // there returns to the destination page), then the copy page. True when
-    // the sequence may do its work; false when the user went back to the menu
-    // (shown again) or left setup (the menu ends).
-    bool RunInstallPages(bool withRecordPage);
     void OnBnClickedInstallDriver();
 
     const std::vector<std::wstring>& Files() const { return m_arrFiles; }
     int FileCount() const { return m_nFileCount; }
 
     // The wizard pages the install sequences run; each showing builds the page
-    // anew, the objects (and their page results) live as long as the menu.
+    // anew, the objects (and their page results) live as long as the menu,
+    // which hands them to the sequences.
     CDirDialog m_dlgDir{this};
     CCopyDialog m_dlgCopy{this};
     CFinishDialog m_dlgFinish{this};
@@ -68,6 +56,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    InstallPages Pages() { return {m_dlgDir, m_dlgRecord, m_dlgCopy, m_dlgFinish}; }
+    // Shows the menu again after a sequence, or ends it when the user left
+    // setup on a page.
+    void ReturnFromSequence(SequenceEnd end);
+
     platform::FixedWString<260> m_szFileListPath;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;

@@ -2,52 +2,48 @@
 
 #include "platform/Machine.h"
 #include "shell/SpecialFolders.h"
-#include "ui/Dialog.h"
 
 #include <memory>
 
-platform::HResult CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
-                                 const std::wstring& workingFolder)
+ShortcutReport CreateShortcut(const std::wstring& target, const std::wstring& linkFile,
+                              const std::wstring& workingFolder)
 {
+    ShortcutReport report;
     std::unique_ptr<platform::IShellLinkObject> link;
-    const platform::HResult created = platform::Shell().CreateShellLink(link);
-    if (!platform::Succeeded(created)) {
-        return created;
+    report.result = platform::Shell().CreateShellLink(link);
+    if (!report.Saved()) {
+        return report;
     }
-    // These messages are for the vendor's support, not translated: they name
-    // the step of the link object that refused.
-    if (!platform::Succeeded(link->SetPath(target))) {
-        ui::AppMessageBox(L"SetPath failed!");
-    }
-    if (!platform::Succeeded(link->SetDescription(workingFolder))) {
-        ui::AppMessageBox(L"SetDescription failed!");
-    }
-    if (!platform::Succeeded(link->SetWorkingDirectory(workingFolder))) {
-        ui::AppMessageBox(L"SetWorkingDirectory failed!");
-    }
-    const platform::HResult saved = link->Save(linkFile);
-    if (!platform::Succeeded(saved)) {
-        ui::AppMessageBox(L"Save failed!");
-    }
-    return saved;
+    const auto step = [&report](ShortcutStep which, platform::HResult result) {
+        if (!platform::Succeeded(result)) {
+            report.failedSteps.push_back(which);
+        }
+    };
+    step(ShortcutStep::SetPath, link->SetPath(target));
+    step(ShortcutStep::SetDescription, link->SetDescription(workingFolder));
+    step(ShortcutStep::SetWorkingDirectory, link->SetWorkingDirectory(workingFolder));
+    report.result = link->Save(linkFile);
+    step(ShortcutStep::Save, report.result);
+    return report;
 }
 
-bool CreateDesktopShortcut(std::wstring_view name, std::wstring_view target, const std::wstring& workingFolder)
+std::optional<ShortcutReport> CreateDesktopShortcut(std::wstring_view name, std::wstring_view target,
+                                                    const std::wstring& workingFolder)
 {
     std::wstring desktop;
     if (!GetDesktopFolder(desktop)) {
-        return false;
+        return std::nullopt;
     }
-    return platform::Succeeded(CreateShortcut(std::wstring(target), desktop + std::wstring(name), workingFolder));
+    return CreateShortcut(std::wstring(target), desktop + std::wstring(name), workingFolder);
 }
 
-bool CreateProgramsShortcut(std::wstring_view subFolder, std::wstring_view name, std::wstring_view target,
-                            const std::wstring& workingFolder)
+std::optional<ShortcutReport> CreateProgramsShortcut(std::wstring_view subFolder, std::wstring_view name,
+                                                     std::wstring_view target, const std::wstring& workingFolder)
 {
     std::wstring programs;
     if (!GetProgramsFolder(programs)) {
-        return false;
+        return std::nullopt;
     }
     const std::wstring linkFile = programs + L"\\" + std::wstring(subFolder) + std::wstring(name);
-    return platform::Succeeded(CreateShortcut(std::wstring(target), linkFile, workingFolder));
+    return CreateShortcut(std::wstring(target), linkFile, workingFolder);
 }

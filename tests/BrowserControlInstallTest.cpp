@@ -1,5 +1,6 @@
-// The browser control's installation sequence: every way through its pages,
-// then the one file it copies.
+// The browser control's installation sequence: the one file it copies and
+// registers. Every way through its pages is a row of the sequences' state
+// table (InstallSequenceTest).
 
 #include "setup/BrowserControlInstall.h"
 #include "support/InstallWorld.h"
@@ -24,67 +25,12 @@ protected:
         AddBrowserControlPayload({"orvanta.ocx", "orvanta.exe", "index.htm"});
     }
 
-    void ExpectNothingInstalled()
-    {
-        EXPECT_FALSE(machine.files.Exists(kFolder));
-        EXPECT_TRUE(machine.shell.executed.empty());
-        EXPECT_TRUE(machine.shell.dllCalls.empty());
-    }
-
     void Install(int language = 0)
     {
         ChooseLanguage(language);
         InstallWithoutRecordPage(IDC_INSTALL_IE_CONTROL);
     }
 };
-
-// --- the state table ------------------------------------------------------------
-
-TEST_F(BrowserControlSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
-{
-    StartOnMenu(IDC_INSTALL_IE_CONTROL);
-    OnPage(IDD_DIR, IDC_DIR_BACK);
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalled();
-}
-
-TEST_F(BrowserControlSequence, CancelOnTheDestinationPageEndsTheMenu)
-{
-    StartOnMenu(IDC_INSTALL_IE_CONTROL);
-    OnPage(IDD_DIR, ui::kIdCancel);
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    ExpectNothingInstalled();
-}
-
-TEST_F(BrowserControlSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
-{
-    StartOnMenu(IDC_INSTALL_IE_CONTROL);
-    OnPage(IDD_DIR, ui::kIdOk);
-    CopyPageLeaves();
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY}));
-    ExpectNothingInstalled();
-}
-
-TEST_F(BrowserControlSequence, ACompletedCopyPageCopiesThenTheFinishPageRegistersThenTheMenu)
-{
-    StartOnMenu(IDC_INSTALL_IE_CONTROL);
-    OnPage(IDD_DIR, ui::kIdOk);
-    CopyPageCompletes();
-    ui.Then(IDD_FINISH, [this](Screen& s) {
-        EXPECT_FALSE(menu.IsWindowVisible());
-        EXPECT_EQ(ContentsOf(L"C:\\orvanta\\orvanta.ocx"), Origin("orvanta/English/orvanta.ocx"));
-        EXPECT_TRUE(machine.shell.executed.empty()) << "nothing registered before Finish";
-        s.Click(ui::kIdCancel);
-    });
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY, IDD_FINISH}));
-    ASSERT_EQ(machine.shell.executed.size(), 1u) << "the registration, and no program";
-    EXPECT_TRUE(machine.shell.executed[0].file.ends_with(L"run.cmd"));
-}
 
 // A folder picked on a volume made without 8.3 names goes into run.cmd as it
 // is; a full-width quotation mark there would become a real one in the OEM

@@ -430,12 +430,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     &kVersionKeys},
                       KeySourceCase{"main_menu", "setup/SetupDlg.cpp", kDirectLookup, &kInfoKeys},
                       KeySourceCase{"destination_page", "setup/DirDialog.cpp", kDirectLookup, &kInfoKeys},
-                      KeySourceCase{"destination_page_table", "setup/DirDialog.cpp", kTableEntry, &kInfoKeys},
                       KeySourceCase{"record_page", "setup/RecordDlg.cpp", kDirectLookup, &kInfoKeys},
                       KeySourceCase{"record_page_table", "setup/RecordDlg.cpp", kTableEntry, &kInfoKeys},
                       KeySourceCase{"copy_page", "setup/CopyDialog.cpp", kDirectLookup, &kInfoKeys},
                       KeySourceCase{"finish_page", "setup/FinishDialog.cpp", kDirectLookup, &kInfoKeys},
-                      KeySourceCase{"finish_page_table", "setup/FinishDialog.cpp", kTableEntry, &kInfoKeys},
+                      KeySourceCase{"product_table", "setup/Products.h", kTableEntry, &kInfoKeys},
                       KeySourceCase{"card_driver", "setup/CardDriver.cpp", kDirectLookup, &kInfoKeys}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,6 @@
-// The client's installation sequence: every way through its pages, then the
-// copies and shortcuts it leaves.
+// The client's installation sequence: the copies and shortcuts it leaves.
+// Every way through its pages is a row of the sequences' state table
+// (InstallSequenceTest).
 
 #include "setup/ClientInstall.h"
 #include "support/FileWatch.h"
@@ -32,57 +33,6 @@ protected:
         InstallWithoutRecordPage(IDC_INSTALL_CLIENT);
     }
 };
-
-// --- the state table ------------------------------------------------------------
-
-TEST_F(ClientSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
-{
-    StartOnMenu(IDC_INSTALL_CLIENT);
-    OnPage(IDD_DIR, IDC_DIR_BACK);
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(ClientSequence, CancelOnTheDestinationPageEndsTheMenu)
-{
-    StartOnMenu(IDC_INSTALL_CLIENT);
-    OnPage(IDD_DIR, ui::kIdCancel);
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(ClientSequence, NextOnTheDestinationPageGoesStraightToTheCopyPage)
-{
-    Install();
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY, IDD_FINISH}));
-}
-
-TEST_F(ClientSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
-{
-    StartOnMenu(IDC_INSTALL_CLIENT);
-    OnPage(IDD_DIR, ui::kIdOk);
-    CopyPageLeaves();
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(ClientSequence, ACompletedCopyPageInstallsThenTheFinishPageThenTheMenu)
-{
-    StartOnMenu(IDC_INSTALL_CLIENT);
-    OnPage(IDD_DIR, ui::kIdOk);
-    CopyPageCompletes();
-    ui.Then(IDD_FINISH, [this](Screen& s) {
-        EXPECT_FALSE(menu.IsWindowVisible());
-        EXPECT_EQ(ContentsOf(L"C:\\lumaris\\readme.txt"), Origin("lumaris/readme.txt"));
-        EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\lumaris.lnk"), nullptr);
-        s.Click(ui::kIdCancel);
-    });
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-}
 
 // --- what a completed install leaves ------------------------------------------
 
@@ -168,7 +118,7 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
 
     testing_support::FileWatch watch(machine);
     platform::SetCurrentMachine(&watch);
-    EXPECT_TRUE(CopyClientFiles(menu));
+    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
     platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(g_nFileIndex, 5);
@@ -191,6 +141,21 @@ TEST_F(ClientSteps, WithoutAProgramsFolderOnlyTheDesktopShortcutIsMade)
     EXPECT_FALSE(machine.files.Exists(L"C:\\DVR"));
 }
 
+TEST_F(ClientSteps, AFailedSaveOfEachShortcutIsShownAndNoShortcutIsMade)
+{
+    machine.shell.saveResult = platform::kAccessDenied;
+    for (int i = 0; i < 3; ++i) {
+        ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    }
+    CreateClientShortcuts();
+    EXPECT_TRUE(ui.AllStepsTaken());
+    ASSERT_EQ(ui.MessageBoxes().size(), 3u);
+    for (const auto& box : ui.MessageBoxes()) {
+        EXPECT_EQ(box.text, L"Save failed!");
+    }
+    EXPECT_TRUE(machine.shell.links.empty());
+}
+
 TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
 {
     machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
@@ -198,7 +163,7 @@ TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
     machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file", "readme.txt\r\n");
     ASSERT_NE(menu.LoadFileList(), 0);
 
-    EXPECT_TRUE(CopyClientFiles(menu));
+    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
 
     EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
     EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");

@@ -1,5 +1,7 @@
-// The recorder's installation sequence: every way through its pages, then the
-// folder tree, the copies, the configuration file and the shortcuts it leaves.
+// The recorder's installation sequence: a second run, the card and destination
+// checks in front of the work, then the folder tree, the copies, the
+// configuration file and the shortcuts it leaves. Every way through its pages
+// is a row of the sequences' state table (InstallSequenceTest).
 
 #include "setup/InstallCopy.h"
 #include "setup/RecorderInstall.h"
@@ -41,120 +43,7 @@ protected:
     }
 };
 
-// --- the state table ------------------------------------------------------------
-
-TEST_F(RecorderSequence, BackOnTheDestinationPageShowsTheMenuAgainWithNothingCreated)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, IDC_DIR_BACK);
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, CancelOnTheDestinationPageEndsTheMenu)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdCancel);
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, TheDestinationPagesCloseBoxEndsTheMenu)
-{
-    StartOnInstallDvr();
-    ui.Then(IDD_DIR, [](Screen& s) { s.CloseBox(); });
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, BackOnTheRecordPageReturnsToTheDestinationPage)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdOk);
-    OnPage(IDD_RECORD, IDC_PAGE_BACK);
-    OnPage(IDD_DIR, IDC_DIR_BACK);
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_DIR}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, BackOnTheRecordPageThenForwardAgainInstalls)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdOk);
-    OnPage(IDD_RECORD, IDC_PAGE_BACK);
-    PagesToCopy();
-    CopyPageCompletes();
-    FinishPage();
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_DIR, IDD_RECORD, IDD_COPY, IDD_FINISH}));
-    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
-}
-
-TEST_F(RecorderSequence, CancelOnTheRecordPageEndsTheMenu)
-{
-    StartOnInstallDvr();
-    OnPage(IDD_DIR, ui::kIdOk);
-    OnPage(IDD_RECORD, ui::kIdCancel);
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD}));
-    ExpectNothingInstalledIn(kFolder);
-}
-
-TEST_F(RecorderSequence, LeavingOnTheCopyPageEndsTheMenuWithNothingCopied)
-{
-    StartOnInstallDvr();
-    PagesToCopy();
-    CopyPageLeaves();
-    EXPECT_EQ(RunMenu(), ui::kIdOk);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_COPY}));
-    ExpectNothingInstalledIn(kFolder);
-    EXPECT_FALSE(machine.files.Exists(WorkFolder())) << "the menu's end removes the work folder";
-}
-
-TEST_F(RecorderSequence, StayingOnTheCopyPageGoesOnToTheInstallation)
-{
-    StartOnInstallDvr();
-    PagesToCopy();
-    ui.Then(IDD_COPY, [](Screen& s) {
-        s.Advance(Ticks(20));
-        s.CloseBox();
-    });
-    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdCancel); });
-    ui.Then(IDD_COPY, [](Screen& s) {
-        s.Advance(Ticks(200));
-        EXPECT_TRUE(s.Ended());
-    });
-    FinishPage();
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
-}
-
-TEST_F(RecorderSequence, ACompletedCopyPageInstallsShowsTheFinishPageAndTheMenuAgain)
-{
-    StartOnInstallDvr();
-    PagesToCopy();
-    CopyPageCompletes();
-    ui.Then(IDD_FINISH, [this](Screen& s) {
-        EXPECT_FALSE(menu.IsWindowVisible());
-        // Everything is in place before the finish page shows.
-        EXPECT_EQ(ContentsOf(L"C:\\dvr\\uninstall.exe"), Origin("dvr/uninstall.exe"));
-        EXPECT_TRUE(machine.files.Exists(L"C:\\dvr\\config"));
-        EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
-        s.Click(ui::kIdCancel);
-    });
-    MenuShownAgainAndClosed();
-    EXPECT_EQ(RunMenu(), ui::kIdCancel);
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_RECORD, IDD_COPY, IDD_FINISH}));
-    // The finish page registered the control it found beside the recorder.
-    EXPECT_TRUE(machine.files.Exists(L"C:\\dvr\\run.cmd"));
-}
+// --- around the pages (each way through them is a row of InstallSequenceTest) --
 
 TEST_F(RecorderSequence, ASecondInstallInTheSameRunCopiesTheWholeListAgain)
 {
@@ -409,7 +298,7 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
 
     testing_support::FileWatch watch(machine);
     platform::SetCurrentMachine(&watch);
-    EXPECT_TRUE(CopyRecorderFiles(menu));
+    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
     platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\dvr.exe"), "recorder") << "the next line is still copied";
@@ -447,7 +336,7 @@ TEST_F(RecorderSteps, APathThatWouldNotFitIsRefusedNotCut)
     machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\dvr\\uninstall.exe", "uninstaller");
     List("dvr.exe\r\nuninstall.exe\r\n");
     const auto before = machine.files.AllPaths();
-    CopyRecorderFiles(menu);
+    CopyRecorderFiles(menu.Files(), menu.FileCount());
 
     EXPECT_EQ(machine.files.Contents(folder + L"\\dvr.exe"), "recorder");
     EXPECT_EQ(g_nFileIndex, 2);
@@ -492,7 +381,7 @@ TEST_P(RecorderPathLength, IsMadeWithinTheLimitAndNeverUnderACutName)
         machine.files.AddFile(std::wstring(kPayload) + L"dvr\\after.exe", "after");
         List(name + "\r\nafter.exe\r\n");
         before = machine.files.AllPaths();
-        CopyRecorderFiles(menu);
+        CopyRecorderFiles(menu.Files(), menu.FileCount());
         EXPECT_EQ(machine.files.Contents(destination + L"\\after.exe"), "after") << "the list goes on";
         EXPECT_EQ(g_nFileIndex, 2);
     }
@@ -555,6 +444,24 @@ TEST_F(RecorderSteps, WithoutAProgramsFolderNoStartMenuFolderIsMadeAnywhere)
     }
     ASSERT_EQ(added.size(), 1u);
     EXPECT_TRUE(added.front().ends_with(L"\\desktop\\dvr.lnk")) << platform::WideToUtf8(added.front());
+}
+
+// The link object refuses the description of every shortcut: each is still
+// saved, and setup names the refused step once per shortcut, in the order the
+// shortcuts are made.
+TEST_F(RecorderSteps, ARefusedStepOfEachShortcutIsShownAndTheShortcutsAreStillMade)
+{
+    machine.shell.setDescriptionResult = platform::kEFail;
+    for (int i = 0; i < 4; ++i) {
+        ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    }
+    CreateRecorderShortcuts();
+    EXPECT_TRUE(ui.AllStepsTaken());
+    ASSERT_EQ(ui.MessageBoxes().size(), 4u);
+    for (const auto& box : ui.MessageBoxes()) {
+        EXPECT_EQ(box.text, L"SetDescription failed!");
+    }
+    EXPECT_EQ(machine.shell.links.size(), 4u);
 }
 
 struct HelpCase {
@@ -669,7 +576,7 @@ TEST_P(LinksInTheDestination, ReceiveNothingAndTheRestIsCopied)
     CreateRecorderFolders();
     GetParam().afterFolders(machine.files);
 
-    EXPECT_TRUE(CopyRecorderFiles(menu));
+    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
 
     EXPECT_EQ(machine.files.Contents(L"D:\\Photos\\background.bmp"), "the user's photo");
     EXPECT_FALSE(machine.files.Exists(L"D:\\Photos\\record.bmp"));
@@ -759,7 +666,7 @@ TEST_P(CopyFaults, LeaveEveryTargetWholeOrAsItWas)
     const auto before = machine.files.AllPaths();
     GetParam().fault(machine.files);
 
-    EXPECT_TRUE(CopyRecorderFiles(menu));
+    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
 
     EXPECT_EQ(g_nFileIndex, 4) << "the walk goes on past every fault";
     EXPECT_TRUE(ui.MessageBoxes().empty()) << "the copy reports nothing";

@@ -1,6 +1,8 @@
-// Shell integration: the special folders, shortcuts with their messages, and
-// folder creation, a whole path or one level.
+// Shell integration: the special folders, shortcuts with the steps they report
+// and the messages setup shows for them, and folder creation, a whole path or
+// one level.
 
+#include "setup/ShortcutMessages.h"
 #include "shell/Folders.h"
 #include "shell/Shortcuts.h"
 #include "shell/SpecialFolders.h"
@@ -30,6 +32,14 @@ protected:
     {
         ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
     }
+
+    // As setup's install sequences call it: the messages of the refused steps
+    // shown; true when the shortcut was saved.
+    static bool Shown(const std::optional<ShortcutReport>& report)
+    {
+        ShowShortcutFailures(report);
+        return report && report->Saved();
+    }
 };
 
 TEST_F(ShellIntegration, TheSpecialFoldersAreFoundOrLeaveTheArgumentAlone)
@@ -49,7 +59,7 @@ TEST_F(ShellIntegration, TheSpecialFoldersAreFoundOrLeaveTheArgumentAlone)
 
 TEST_F(ShellIntegration, ADesktopShortcutPointsAtItsTargetWithTheInstallFolderAsWorkingFolderAndDescription)
 {
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
+    EXPECT_TRUE(Shown(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder)));
     const SimLink* link = machine.shell.LinkAt(kDesktop + L"\\dvr.lnk");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(*link, (SimLink{L"C:\\dvr\\dvr.exe", L"C:\\dvr", L"C:\\dvr"}));
@@ -60,7 +70,7 @@ TEST_F(ShellIntegration, ADesktopShortcutPointsAtItsTargetWithTheInstallFolderAs
 TEST_F(ShellIntegration, AProgramsShortcutGoesIntoTheSubFolderTheCallerCreated)
 {
     CreateFolderPath(kPrograms + L"\\DVR\\DVR");
-    EXPECT_TRUE(CreateProgramsShortcut(L"DVR\\DVR", L"\\help.lnk", L"C:\\dvr\\english.chm", kInstallFolder));
+    EXPECT_TRUE(Shown(CreateProgramsShortcut(L"DVR\\DVR", L"\\help.lnk", L"C:\\dvr\\english.chm", kInstallFolder)));
     const SimLink* link = machine.shell.LinkAt(kPrograms + L"\\DVR\\DVR\\help.lnk");
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->target, L"C:\\dvr\\english.chm");
@@ -71,7 +81,7 @@ TEST_F(ShellIntegration, AProgramsShortcutIntoAMissingSubFolderFailsAtTheSave)
 {
     ExpectMessage();
     EXPECT_FALSE(
-        CreateProgramsShortcut(L"DVR\\Lumaris", L"\\lumaris.lnk", L"C:\\lumaris\\Lumaris.exe", kInstallFolder));
+        Shown(CreateProgramsShortcut(L"DVR\\Lumaris", L"\\lumaris.lnk", L"C:\\lumaris\\Lumaris.exe", kInstallFolder)));
     EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Save failed!"});
     EXPECT_TRUE(machine.shell.links.empty());
     EXPECT_TRUE(ui.AllStepsTaken());
@@ -80,8 +90,8 @@ TEST_F(ShellIntegration, AProgramsShortcutIntoAMissingSubFolderFailsAtTheSave)
 TEST_F(ShellIntegration, WithoutTheSpecialFolderNoShortcutIsMadeAndNothingIsShown)
 {
     machine.shell.specialFolders.clear();
-    EXPECT_FALSE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
-    EXPECT_FALSE(CreateProgramsShortcut(L"DVR\\DVR", L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
+    EXPECT_FALSE(Shown(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder)));
+    EXPECT_FALSE(Shown(CreateProgramsShortcut(L"DVR\\DVR", L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder)));
     EXPECT_TRUE(machine.shell.links.empty());
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
@@ -89,7 +99,7 @@ TEST_F(ShellIntegration, WithoutTheSpecialFolderNoShortcutIsMadeAndNothingIsShow
 TEST_F(ShellIntegration, AnExistingShortcutIsReplaced)
 {
     machine.files.AddFile(kDesktop + L"\\DVR.lnk", "an older shortcut");
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"D:\\dvr\\dvr.exe", L"D:\\dvr"));
+    EXPECT_TRUE(Shown(CreateDesktopShortcut(L"\\dvr.lnk", L"D:\\dvr\\dvr.exe", L"D:\\dvr")));
     EXPECT_EQ(machine.shell.LinkAt(kDesktop + L"\\dvr.lnk")->target, L"D:\\dvr\\dvr.exe");
     EXPECT_NE(machine.files.Contents(kDesktop + L"\\dvr.lnk"), "an older shortcut");
 }
@@ -111,7 +121,11 @@ TEST_P(ShortcutFailures, ReportTheStepThatFailed)
         ExpectMessage();
     }
     const std::wstring linkFile = kDesktop + L"\\dvr.lnk";
-    EXPECT_EQ(CreateShortcut(L"C:\\dvr\\dvr.exe", linkFile, kInstallFolder), GetParam().result);
+    const ShortcutReport report = CreateShortcut(L"C:\\dvr\\dvr.exe", linkFile, kInstallFolder);
+    EXPECT_EQ(report.result, GetParam().result);
+    EXPECT_EQ(report.Saved(), GetParam().saved);
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << "the shortcut itself shows nothing";
+    ShowShortcutFailures(report);
     EXPECT_EQ(MessageTexts(), GetParam().messages);
     EXPECT_EQ(machine.shell.LinkAt(linkFile) != nullptr, GetParam().saved);
     EXPECT_EQ(machine.files.FileExists(linkFile), GetParam().saved);
@@ -167,7 +181,7 @@ TEST_F(ShellIntegration, ARejectedTargetStillSavesTheShortcutWithTheOtherSetting
 {
     machine.shell.setPathResult = platform::kEFail;
     ExpectMessage();
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
+    EXPECT_TRUE(Shown(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder)));
     EXPECT_EQ(*machine.shell.LinkAt(kDesktop + L"\\dvr.lnk"), (SimLink{L"", L"C:\\dvr", L"C:\\dvr"}));
 }
 
@@ -175,7 +189,7 @@ TEST_F(ShellIntegration, ATargetThatDoesNotExistYetIsNoFailure)
 {
     // The link object answers S_FALSE for a target it cannot find: a success.
     machine.shell.setPathResult = platform::kSFalse;
-    EXPECT_TRUE(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder));
+    EXPECT_TRUE(Shown(CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder)));
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
@@ -213,11 +227,11 @@ TEST_P(ShortcutLength, IsMadeWithinTheLimitAndRefusedPastIt)
         ASSERT_EQ((folder + L"\\" + subFolder).size(), c.length);
         CreateFolderPath(folder + L"\\" + subFolder);
         EXPECT_EQ(machine.files.FolderExists(folder + L"\\" + subFolder), c.made);
-        created = CreateProgramsShortcut(subFolder, name, L"C:\\dvr\\dvr.exe", kInstallFolder);
+        created = Shown(CreateProgramsShortcut(subFolder, name, L"C:\\dvr\\dvr.exe", kInstallFolder));
         linkFile = folder + L"\\" + subFolder + name;
     } else {
         name = L"\\" + std::wstring(c.length - folder.size() - 5, L'n') + L".lnk";
-        created = CreateDesktopShortcut(name, L"C:\\dvr\\dvr.exe", kInstallFolder);
+        created = Shown(CreateDesktopShortcut(name, L"C:\\dvr\\dvr.exe", kInstallFolder));
         linkFile = folder + name;
         ASSERT_EQ(linkFile.size(), c.length);
     }
