@@ -12,6 +12,7 @@
 
 #include "FuzzWorld.h"
 #include "platform/Archive.h"
+#include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
 #include "platform/archive/LibArchiveFacility.h"
 #include "setup/ExtractArchive.h"

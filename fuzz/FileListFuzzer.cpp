@@ -7,9 +7,8 @@
 
 #include "FuzzWorld.h"
 #include "platform/TextLines.h"
-#include "platform/archive/LibArchiveFacility.h"
+#include "platform/PathRules.h"
 #include "setup/InstallCopy.h"
-#include "uninstall/ListEntry.h"
 #include "uninstall/UninstallDlg.h"
 #include "uninstall/UninstallState.h"
 
@@ -69,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!fuzz::Below(kInstalled + line, kInstalled)) {
             fuzz::Tally::Add("lines_leading_out");
         }
-        if (uninstall::EntryStaysInside(line)) {
+        if (platform::EntryStaysInside(line)) {
             fuzz::Require(fuzz::Below(kInstalled + line, kInstalled), "a line the uninstaller accepts stays inside");
         }
         if (const auto levels = platform::SafeEntryLevels(kDestination, line)) {

@@ -1062,47 +1062,6 @@ TEST_P(FaultedFormat, AnArchiveThatStopsReadingAtAnyPointNeverPassesForWhole)
 INSTANTIATE_TEST_SUITE_P(Formats, FaultedFormat, kFormats, kFormatName);
 
 // ---------------------------------------------------------------------------
-// The safe path of an entry, level by level
-
-struct LevelsCase {
-    std::string name;
-    std::wstring destination;
-    std::wstring entry;
-    std::optional<std::vector<std::wstring>> levels;
-};
-
-void PrintTo(const LevelsCase& c, std::ostream* os) { *os << c.name; }
-
-class EntryLevels : public ::testing::TestWithParam<LevelsCase> {};
-
-TEST_P(EntryLevels, AreEveryLevelBelowTheDestination)
-{
-    const LevelsCase& c = GetParam();
-    EXPECT_EQ(platform::SafeEntryLevels(c.destination, c.entry), c.levels);
-}
-
-using Levels = std::vector<std::wstring>;
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, EntryLevels,
-    ::testing::Values(
-        LevelsCase{"OneLevel", L"C:\\W\\", L"a.txt", Levels{L"C:\\W\\a.txt"}},
-        LevelsCase{"DestinationWithoutBackslash", L"C:\\W", L"a.txt", Levels{L"C:\\W\\a.txt"}},
-        LevelsCase{"SlashesBecomeBackslashes", L"C:\\W\\", L"a/b/c.txt",
-                   Levels{L"C:\\W\\a", L"C:\\W\\a\\b", L"C:\\W\\a\\b\\c.txt"}},
-        LevelsCase{"BackslashesStay", L"C:\\W\\", L"a\\b", Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
-        LevelsCase{"DoubledAndTrailingSeparatorsNameNoLevel", L"C:\\W\\", L"a//b/",
-                   Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
-        LevelsCase{"Empty", L"C:\\W\\", L"", std::nullopt}, LevelsCase{"NoDestination", L"", L"a.txt", std::nullopt},
-        LevelsCase{"Parent", L"C:\\W\\", L"a/../b", std::nullopt},
-        LevelsCase{"Absolute", L"C:\\W\\", L"/a", std::nullopt}, LevelsCase{"Drive", L"C:\\W\\", L"D:a", std::nullopt},
-        LevelsCase{"Device", L"C:\\W\\", L"a/Nul.txt/b", std::nullopt},
-        LevelsCase{"Exactly259", L"C:\\W\\", std::wstring(254, L'x'), Levels{L"C:\\W\\" + std::wstring(254, L'x')}},
-        LevelsCase{"Over259", L"C:\\W\\", std::wstring(255, L'x'), std::nullopt},
-        LevelsCase{"Over259OnlyAtTheLastLevel", L"C:\\W\\", L"a/" + std::wstring(253, L'x'), std::nullopt}),
-    [](const auto& info) { return info.param.name; });
-
-// ---------------------------------------------------------------------------
 // The adapter on the real facility: what the user sees
 
 class Unpacking : public Facility {
