@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.machine.files.freeSpace = kDiskSpace;
     CheckedFacility facility(world.machine.realArchives);
     world.machine.archives = &facility;
-    fuzz::WatchedFiles& files = world.machine.view;
+    platform::sim::WindowsPathFiles& files = world.machine.view;
 
     const int result = ExtractArchive(kArchive.c_str(), kWork.c_str());
 
@@ -198,8 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require(kFileMessages.count(box.text) != 0 || (!facility.opened && kOpenMessages.count(box.text) != 0),
                       "every message is one of the table");
     }
-    for (const std::wstring& path : files.changes) {
-        fuzz::Require(fuzz::Below(path, kWork), "nothing is changed outside the work folder");
+    for (const platform::sim::FileChange& change : files.changes) {
+        fuzz::Require(fuzz::LiesBelow(change.path, kWork), "nothing is changed outside the work folder");
     }
     fuzz::Tally::Add("changes_checked", files.changes.size());
     for (const std::wstring& path : files.reads) {
@@ -209,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto expected = LibarchiveFiles(bytes);
     for (const std::wstring& path : world.machine.files.AllPaths()) {
         const auto contents = world.machine.files.Contents(path);
-        if (!contents || !fuzz::Below(path, kWork)) {
+        if (!contents || !fuzz::LiesBelow(path, kWork)) {
             continue;
         }
         const auto entry = expected.find(path);

@@ -6,6 +6,7 @@
 
 #include "platform/archive/LibArchiveFacility.h"
 
+#include "support/AddedPaths.h"
 #include "support/RarDataDamage.h"
 #include "support/RarEntries.h"
 #include "support/SetupWorld.h"
@@ -909,12 +910,12 @@ protected:
     // one of the files of `entries`, whole.
     void ExpectOnlyWholeEntries(const std::vector<Entry>& entries, const std::vector<std::wstring>& before)
     {
+        testing_support::ExpectAddedOnlyInside(machine.files, before, kDestination);
         const std::wstring destination = L"c:\\temp\\setup\\";
-        for (const auto& path : Paths()) {
-            if (std::find(before.begin(), before.end(), path) != before.end() || machine.files.FolderExists(path)) {
+        for (const auto& path : testing_support::PathsAddedSince(machine.files, before)) {
+            if (machine.files.FolderExists(path)) {
                 continue;
             }
-            ASSERT_EQ(path.compare(0, destination.size(), destination), 0) << Narrow(path) << " is outside";
             const auto entry = std::find_if(entries.begin(), entries.end(),
                                             [&](const Entry& e) { return destination + Backslashed(e.path) == path; });
             ASSERT_NE(entry, entries.end()) << Narrow(path);
