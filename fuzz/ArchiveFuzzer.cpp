@@ -107,7 +107,7 @@ private:
 // The key the simulated disk gives a path: ASCII letters in lower case.
 std::wstring Key(std::wstring path)
 {
-    std::transform(path.begin(), path.end(), path.begin(), fuzz::Lower);
+    std::transform(path.begin(), path.end(), path.begin(), fuzz::AsciiLower);
     return path;
 }
 

@@ -19,7 +19,9 @@
 
 namespace fuzz {
 
-// Paths are held against their folders as Windows resolves both.
+// Paths are held against their folders as Windows resolves both; the disk
+// keys them with ASCII letters in lower case.
+using platform::sim::AsciiLower;
 using platform::sim::LiesBelow;
 
 // A property the harness holds the product to; a broken one ends the run as a

@@ -46,12 +46,13 @@ inline std::wstring WindowsFullPath(std::wstring_view path)
     return full;
 }
 
-// Letters compare without regard to ASCII case, as the disk's names do.
+// The disk's names compare without regard to ASCII letter case.
+inline wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
 inline bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
 {
-    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&lower](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
+                      [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 // Whether two paths name the same place as Windows resolves them.
