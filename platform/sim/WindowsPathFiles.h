@@ -8,8 +8,10 @@
 // simulated disk itself allows.
 
 #include "platform/Machine.h"
+#include "platform/TextEncoding.h"
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/SimulatedMachine.h"
+#include "platform/sim/WindowsPath.h"
 
 #include <ostream>
 #include <string>
@@ -25,31 +27,88 @@ struct FileChange {
     bool operator==(const FileChange&) const = default;
 };
 
-void PrintTo(const FileChange& change, std::ostream* out);
+inline void PrintTo(const FileChange& change, std::ostream* out)
+{
+    static constexpr const char* kNames[] = {"Write",         "CreateFolder", "Delete", "RemoveFolder",
+                                             "SetAttributes", "MoveFrom",     "MoveTo"};
+    *out << kNames[static_cast<int>(change.kind)] << "(" << WideToUtf8(change.path) << ")";
+}
 
 class WindowsPathFiles : public IFiles {
 public:
     explicit WindowsPathFiles(SimFileSystem& disk) : m_disk(disk) {}
 
-    bool ReadFile(const std::wstring& path, std::string& bytes) override;
-    bool WriteFile(const std::wstring& path, std::string_view bytes) override;
-    bool FileExists(const std::wstring& path) override;
-    bool FolderExists(const std::wstring& path) override;
-    std::unique_ptr<IReadStream> OpenForReading(const std::wstring& path) override;
-    std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override;
-    bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
-    bool Delete(const std::wstring& path) override;
-    bool CreateFolder(const std::wstring& path) override;
-    bool RemoveFolder(const std::wstring& path) override;
-    bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override;
-    std::optional<unsigned> GetAttributes(const std::wstring& path) override;
-    bool SetAttributes(const std::wstring& path, unsigned attributes) override;
-    std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override;
+    bool ReadFile(const std::wstring& path, std::string& bytes) override
+    {
+        return m_disk.ReadFile(WindowsFullPath(Reading(path)), bytes);
+    }
+    bool WriteFile(const std::wstring& path, std::string_view bytes) override
+    {
+        return m_disk.WriteFile(WindowsFullPath(Changing(FileChange::Kind::Write, path)), bytes);
+    }
+    bool FileExists(const std::wstring& path) override { return m_disk.FileExists(WindowsFullPath(path)); }
+    bool FolderExists(const std::wstring& path) override { return m_disk.FolderExists(WindowsFullPath(path)); }
+    std::unique_ptr<IReadStream> OpenForReading(const std::wstring& path) override
+    {
+        return m_disk.OpenForReading(WindowsFullPath(Reading(path)));
+    }
+    std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override
+    {
+        return m_disk.CreateForWriting(WindowsFullPath(Changing(FileChange::Kind::Write, path)));
+    }
+    bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override
+    {
+        return m_disk.Copy(WindowsFullPath(Reading(from)), WindowsFullPath(Changing(FileChange::Kind::Write, to)),
+                           failIfExists);
+    }
+    bool Delete(const std::wstring& path) override
+    {
+        return m_disk.Delete(WindowsFullPath(Changing(FileChange::Kind::Delete, path)));
+    }
+    bool CreateFolder(const std::wstring& path) override
+    {
+        return m_disk.CreateFolder(WindowsFullPath(Changing(FileChange::Kind::CreateFolder, path)));
+    }
+    bool RemoveFolder(const std::wstring& path) override
+    {
+        return m_disk.RemoveFolder(WindowsFullPath(Changing(FileChange::Kind::RemoveFolder, path)));
+    }
+    bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override
+    {
+        return m_disk.ListFolder(WindowsFullPath(path), entries);
+    }
+    std::optional<unsigned> GetAttributes(const std::wstring& path) override
+    {
+        return m_disk.GetAttributes(WindowsFullPath(path));
+    }
+    bool SetAttributes(const std::wstring& path, unsigned attributes) override
+    {
+        return m_disk.SetAttributes(WindowsFullPath(Changing(FileChange::Kind::SetAttributes, path)), attributes);
+    }
+    std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override
+    {
+        return m_disk.CreatePrivateFolder(WindowsFullPath(Changing(FileChange::Kind::CreateFolder, path)));
+    }
     // Written down as what it does: the target written, the source read.
-    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
+    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
+    {
+        Changing(FileChange::Kind::Write, PathBelow(folder, relative));
+        return m_disk.CopyBelow(WindowsFullPath(Reading(from)), WindowsFullPath(folder), relative);
+    }
     // Written down as what it does: the attributes made normal, then the deletion.
-    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
-    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
+    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
+    {
+        const std::wstring path = PathBelow(folder, relative);
+        Changing(FileChange::Kind::SetAttributes, path);
+        Changing(FileChange::Kind::Delete, path);
+        return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
+    }
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
+    {
+        Changing(FileChange::Kind::MoveFrom, from);
+        Changing(FileChange::Kind::MoveTo, to);
+        return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
+    }
 
     // Every change the program asked for, in order.
     std::vector<FileChange> changes;
@@ -57,8 +116,16 @@ public:
     std::vector<std::wstring> reads;
 
 private:
-    const std::wstring& Changing(FileChange::Kind kind, const std::wstring& path);
-    const std::wstring& Reading(const std::wstring& path);
+    const std::wstring& Changing(FileChange::Kind kind, const std::wstring& path)
+    {
+        changes.push_back({kind, path});
+        return path;
+    }
+    const std::wstring& Reading(const std::wstring& path)
+    {
+        reads.push_back(path);
+        return path;
+    }
 
     SimFileSystem& m_disk;
 };
