@@ -12,6 +12,7 @@
 
 #include "FuzzWorld.h"
 #include "platform/Archive.h"
+#include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
 #include "platform/archive/LibArchiveFacility.h"
 #include "setup/ExtractArchive.h"
@@ -106,7 +107,7 @@ private:
 // The key the simulated disk gives a path: ASCII letters in lower case.
 std::wstring Key(std::wstring path)
 {
-    std::transform(path.begin(), path.end(), path.begin(), fuzz::Lower);
+    std::transform(path.begin(), path.end(), path.begin(), fuzz::AsciiLower);
     return path;
 }
 
@@ -185,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.machine.files.freeSpace = kDiskSpace;
     CheckedFacility facility(world.machine.realArchives);
     world.machine.archives = &facility;
-    fuzz::WatchedFiles& files = world.machine.view;
+    platform::sim::WindowsPathFiles& files = world.machine.view;
 
     const int result = ExtractArchive(kArchive.c_str(), kWork.c_str());
 
@@ -197,8 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Require(kFileMessages.count(box.text) != 0 || (!facility.opened && kOpenMessages.count(box.text) != 0),
                       "every message is one of the table");
     }
-    for (const std::wstring& path : files.changes) {
-        fuzz::Require(fuzz::Below(path, kWork), "nothing is changed outside the work folder");
+    for (const platform::sim::FileChange& change : files.changes) {
+        fuzz::Require(fuzz::LiesBelow(change.path, kWork), "nothing is changed outside the work folder");
     }
     fuzz::Tally::Add("changes_checked", files.changes.size());
     for (const std::wstring& path : files.reads) {
@@ -208,7 +209,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto expected = LibarchiveFiles(bytes);
     for (const std::wstring& path : world.machine.files.AllPaths()) {
         const auto contents = world.machine.files.Contents(path);
-        if (!contents || !fuzz::Below(path, kWork)) {
+        if (!contents || !fuzz::LiesBelow(path, kWork)) {
             continue;
         }
         const auto entry = expected.find(path);

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         world.machine.files.AddFile(inf, "[Version]\r\nClass=Media\r\n");
     }
     std::wstring key = inf;
-    std::transform(key.begin(), key.end(), key.begin(), fuzz::Lower);
+    std::transform(key.begin(), key.end(), key.begin(), fuzz::AsciiLower);
     devices.infClasses[key] = {platform::kMediaClassGuid, L"Media", L"vid1204"};
     devices.updateSucceedsWithoutDevice = input.ConsumeBool();
 

@@ -7,9 +7,8 @@
 
 #include "FuzzWorld.h"
 #include "platform/TextLines.h"
-#include "platform/archive/LibArchiveFacility.h"
+#include "platform/PathRules.h"
 #include "setup/InstallCopy.h"
-#include "uninstall/ListEntry.h"
 #include "uninstall/UninstallDlg.h"
 #include "uninstall/UninstallState.h"
 
@@ -59,21 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::World world;
     world.machine.system.codePage = !list.empty() && (list[0] & 1) != 0 ? 65001 : 1252;
     Populate(world.machine.files, list);
-    fuzz::WatchedFiles& files = world.machine.view;
+    platform::sim::WindowsPathFiles& files = world.machine.view;
 
     const auto lines = platform::ReadTextLines(kInstalled + L"file");
     fuzz::Require(lines.has_value(), "a list that is there reads");
     for (const std::wstring& line : *lines) {
         fuzz::Require(line.find(L'\n') == std::wstring::npos, "a line holds no line end");
         fuzz::Tally::Add("lines");
-        if (!fuzz::Below(kInstalled + line, kInstalled)) {
+        if (!fuzz::LiesBelow(kInstalled + line, kInstalled)) {
             fuzz::Tally::Add("lines_leading_out");
         }
-        if (uninstall::EntryStaysInside(line)) {
-            fuzz::Require(fuzz::Below(kInstalled + line, kInstalled), "a line the uninstaller accepts stays inside");
+        if (platform::EntryStaysInside(line)) {
+            fuzz::Require(fuzz::LiesBelow(kInstalled + line, kInstalled),
+                          "a line the uninstaller accepts stays inside");
         }
         if (const auto levels = platform::SafeEntryLevels(kDestination, line)) {
-            fuzz::Require(fuzz::Below(levels->back(), kDestination), "a line the install accepts stays inside");
+            fuzz::Require(fuzz::LiesBelow(levels->back(), kDestination), "a line the install accepts stays inside");
         }
     }
 
@@ -81,13 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g_szPayloadDir = kPayload;
     g_szInstallDir = kDestination;
     files.changes.clear();
+    files.reads.clear();
     CopyListedFiles(*lines, static_cast<int>(lines->size()), L"dvr");
-    for (const std::wstring& path : files.changes) {
-        fuzz::Require(fuzz::Below(path, kDestination), "the install copy writes only below the destination");
+    for (const platform::sim::FileChange& change : files.changes) {
+        fuzz::Require(fuzz::LiesBelow(change.path, kDestination), "the install copy writes only below the destination");
     }
     fuzz::Tally::Add("install_writes_checked", files.changes.size());
     for (const std::wstring& path : files.reads) {
-        fuzz::Require(fuzz::Below(path, kPayloadFiles), "the install copy reads only from the payload");
+        fuzz::Require(fuzz::LiesBelow(path, kPayloadFiles), "the install copy reads only from the payload");
     }
 
     // The uninstaller's deletion of the listed files.
@@ -97,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     uninstall::CUninstallDlg dialog;
     fuzz::Require(dialog.LoadFileList(), "the installed list loads");
     dialog.DeleteListedFiles();
-    for (const std::wstring& path : files.changes) {
-        fuzz::Require(fuzz::Below(path, kInstalled), "the uninstaller deletes only below its folder");
+    for (const platform::sim::FileChange& change : files.changes) {
+        fuzz::Require(fuzz::LiesBelow(change.path, kInstalled), "the uninstaller deletes only below its folder");
     }
     fuzz::Tally::Add("uninstall_changes_checked", files.changes.size());
     for (const wchar_t* bystander : kBystanders) {

@@ -1,9 +1,12 @@
 #pragma once
-// What every harness stands on: a fresh simulated machine and a headless
-// screen, made current for one input, with the install state back at process
-// start. Message boxes are answered with OK, as many as a run may show.
+// What every harness stands on: a fresh simulated machine, whose program sees
+// its disk as Windows reads paths with every change written down
+// (WindowsPathFiles), and a headless screen, made current for one input, with
+// the install state back at process start. Message boxes are answered with OK,
+// as many as a run may show.
 
-#include "WatchedFiles.h"
+#include "platform/sim/WindowsPath.h"
+#include "platform/sim/WindowsPathFiles.h"
 #include "setup/InstallState.h"
 #include "ui/Messages.h"
 #include "ui/headless/HeadlessUi.h"
@@ -15,6 +18,11 @@
 #include <string>
 
 namespace fuzz {
+
+// Paths are held against their folders as Windows resolves both; the disk
+// keys them with ASCII letters in lower case.
+using platform::sim::AsciiLower;
+using platform::sim::LiesBelow;
 
 // A property the harness holds the product to; a broken one ends the run as a
 // crash, so libFuzzer keeps the input that broke it.
@@ -69,7 +77,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    WatchedMachine machine;
+    platform::sim::WindowsPathMachine machine;
     ui::headless::HeadlessUi ui;
 };
 

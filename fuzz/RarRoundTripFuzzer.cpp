@@ -48,7 +48,7 @@ std::wstring Name(FuzzedDataProvider& input)
 
 std::wstring Key(std::wstring path)
 {
-    std::transform(path.begin(), path.end(), path.begin(), fuzz::Lower);
+    std::transform(path.begin(), path.end(), path.begin(), fuzz::AsciiLower);
     return path;
 }
 

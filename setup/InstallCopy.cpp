@@ -1,30 +1,16 @@
 #include "setup/InstallCopy.h"
 
 #include "platform/Machine.h"
-#include "platform/archive/LibArchiveFacility.h"
+#include "platform/PathRules.h"
 #include "setup/InstallState.h"
 
 namespace {
-
-constexpr std::size_t kPathCapacity = 260;
-
-// The full path of a list entry below `folder`, by the same rule the payload's
-// archive entries follow (see SafeEntryLevels); nothing for an entry that could
-// leave the folder or does not fit.
-std::optional<std::wstring> EntryPath(std::wstring_view folder, std::wstring_view entry)
-{
-    const auto levels = platform::SafeEntryLevels(folder, entry);
-    if (!levels) {
-        return std::nullopt;
-    }
-    return levels->back();
-}
 
 // The path when it fits a path buffer with its terminator; a path cut short
 // would name another file.
 std::optional<std::wstring> FitPath(std::wstring path)
 {
-    if (path.size() >= kPathCapacity) {
+    if (!platform::FitsFilePath(path)) {
         return std::nullopt;
     }
     return path;
@@ -53,8 +39,11 @@ void CopyListedFiles(const std::vector<std::wstring>& entries, int count, std::w
     while (g_nFileIndex < count && g_nFileIndex < static_cast<int>(entries.size())) {
         const std::wstring& entry = entries[static_cast<std::size_t>(g_nFileIndex)];
         ++g_nFileIndex;
-        const auto source = EntryPath(sourceFolder, entry);
-        const auto target = EntryPath(g_szInstallDir.View(), entry);
+        // The payload's list is read by the rule the payload's archive entries
+        // follow: nothing is read from outside the payload or made outside the
+        // destination, and nothing is cut to fit.
+        const auto source = platform::SafeEntryPath(sourceFolder, entry);
+        const auto target = platform::SafeEntryPath(g_szInstallDir.View(), entry);
         if (source && target) {
             CopyInstallFile(*source, *target);
         }

@@ -1,14 +1,11 @@
 #include "setup/InstallDepth.h"
 
-#include "platform/archive/LibArchiveFacility.h"
+#include "platform/PathRules.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace {
-
-constexpr std::size_t kLongestFolderPath = 247;
-constexpr std::size_t kLongestFilePath = 259;
 
 // The backslash and the name as the copy writes it below a folder: levels of a
 // list entry joined by backslashes, empty levels dropped. Nothing for an entry
@@ -17,11 +14,11 @@ std::optional<std::size_t> Tail(std::wstring_view name)
 {
     // The shortest folder there is stands in for the destination.
     constexpr std::wstring_view kShortest = L"x";
-    const auto levels = platform::SafeEntryLevels(kShortest, name);
-    if (!levels) {
+    const auto path = platform::SafeEntryPath(kShortest, name);
+    if (!path) {
         return std::nullopt;
     }
-    return levels->back().size() - kShortest.size();
+    return path->size() - kShortest.size();
 }
 
 } // namespace
@@ -50,6 +47,6 @@ void InstallDepth::AddListedFiles(const std::vector<std::wstring>& entries, int 
 
 bool InstallDepth::FitsBelow(std::wstring_view destination) const
 {
-    return destination.size() + m_folderTail <= kLongestFolderPath &&
-           destination.size() + m_fileTail <= kLongestFilePath;
+    return destination.size() + m_folderTail <= platform::kLongestFolderPath &&
+           destination.size() + m_fileTail <= platform::kLongestFilePath;
 }

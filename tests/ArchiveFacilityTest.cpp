@@ -1,12 +1,12 @@
 // The libarchive facility against real RAR 4 and RAR 5 archives made in memory by
 // our RAR writer, unpacked into the simulated machine: names, folders and
 // attributes, every kind of damage the writer can make (including what
-// libarchive cannot see), hostile names, files that cannot be written, and the
-// adapter on top of it for the journeys a user meets.
+// libarchive cannot see), hostile names, files that cannot be written, and
+// faults of the machine across a whole payload.
 
 #include "platform/archive/LibArchiveFacility.h"
 
-#include "setup/ExtractArchive.h"
+#include "support/AddedPaths.h"
 #include "support/RarDataDamage.h"
 #include "support/RarEntries.h"
 #include "support/SetupWorld.h"
@@ -38,7 +38,6 @@ using testing_support::Binary;
 using testing_support::Crc32;
 using testing_support::File;
 using testing_support::Folder;
-using testing_support::Screen;
 using testing_support::SetupWorld;
 using Codes = std::vector<int>;
 
@@ -911,12 +910,12 @@ protected:
     // one of the files of `entries`, whole.
     void ExpectOnlyWholeEntries(const std::vector<Entry>& entries, const std::vector<std::wstring>& before)
     {
+        testing_support::ExpectAddedOnlyInside(machine.files, before, kDestination);
         const std::wstring destination = L"c:\\temp\\setup\\";
-        for (const auto& path : Paths()) {
-            if (std::find(before.begin(), before.end(), path) != before.end() || machine.files.FolderExists(path)) {
+        for (const auto& path : testing_support::PathsAddedSince(machine.files, before)) {
+            if (machine.files.FolderExists(path)) {
                 continue;
             }
-            ASSERT_EQ(path.compare(0, destination.size(), destination), 0) << Narrow(path) << " is outside";
             const auto entry = std::find_if(entries.begin(), entries.end(),
                                             [&](const Entry& e) { return destination + Backslashed(e.path) == path; });
             ASSERT_NE(entry, entries.end()) << Narrow(path);
@@ -1060,197 +1059,5 @@ TEST_P(FaultedFormat, AnArchiveThatStopsReadingAtAnyPointNeverPassesForWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FaultedFormat, kFormats, kFormatName);
-
-// ---------------------------------------------------------------------------
-// The safe path of an entry, level by level
-
-struct LevelsCase {
-    std::string name;
-    std::wstring destination;
-    std::wstring entry;
-    std::optional<std::vector<std::wstring>> levels;
-};
-
-void PrintTo(const LevelsCase& c, std::ostream* os) { *os << c.name; }
-
-class EntryLevels : public ::testing::TestWithParam<LevelsCase> {};
-
-TEST_P(EntryLevels, AreEveryLevelBelowTheDestination)
-{
-    const LevelsCase& c = GetParam();
-    EXPECT_EQ(platform::SafeEntryLevels(c.destination, c.entry), c.levels);
-}
-
-using Levels = std::vector<std::wstring>;
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, EntryLevels,
-    ::testing::Values(
-        LevelsCase{"OneLevel", L"C:\\W\\", L"a.txt", Levels{L"C:\\W\\a.txt"}},
-        LevelsCase{"DestinationWithoutBackslash", L"C:\\W", L"a.txt", Levels{L"C:\\W\\a.txt"}},
-        LevelsCase{"SlashesBecomeBackslashes", L"C:\\W\\", L"a/b/c.txt",
-                   Levels{L"C:\\W\\a", L"C:\\W\\a\\b", L"C:\\W\\a\\b\\c.txt"}},
-        LevelsCase{"BackslashesStay", L"C:\\W\\", L"a\\b", Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
-        LevelsCase{"DoubledAndTrailingSeparatorsNameNoLevel", L"C:\\W\\", L"a//b/",
-                   Levels{L"C:\\W\\a", L"C:\\W\\a\\b"}},
-        LevelsCase{"Empty", L"C:\\W\\", L"", std::nullopt}, LevelsCase{"NoDestination", L"", L"a.txt", std::nullopt},
-        LevelsCase{"Parent", L"C:\\W\\", L"a/../b", std::nullopt},
-        LevelsCase{"Absolute", L"C:\\W\\", L"/a", std::nullopt}, LevelsCase{"Drive", L"C:\\W\\", L"D:a", std::nullopt},
-        LevelsCase{"Device", L"C:\\W\\", L"a/Nul.txt/b", std::nullopt},
-        LevelsCase{"Exactly259", L"C:\\W\\", std::wstring(254, L'x'), Levels{L"C:\\W\\" + std::wstring(254, L'x')}},
-        LevelsCase{"Over259", L"C:\\W\\", std::wstring(255, L'x'), std::nullopt},
-        LevelsCase{"Over259OnlyAtTheLastLevel", L"C:\\W\\", L"a/" + std::wstring(253, L'x'), std::nullopt}),
-    [](const auto& info) { return info.param.name; });
-
-// ---------------------------------------------------------------------------
-// The adapter on the real facility: what the user sees
-
-class Unpacking : public Facility {
-protected:
-    int Run(const std::vector<std::wstring>& messages)
-    {
-        for (const auto& text : messages) {
-            ui.Then(ui::headless::kMessageBox, [text](Screen& s) {
-                EXPECT_EQ(s.Text(ui::kMessageBoxTextId), text);
-                s.Click(ui::kIdOk);
-            });
-        }
-        const int result = ExtractArchive(kArchive.c_str(), kDestination.c_str());
-        EXPECT_TRUE(ui.AllStepsTaken());
-        return result;
-    }
-};
-
-TEST_F(Unpacking, APayloadUnpacksWithoutAWord)
-{
-    PutArchive(rarpack::WriteArchive({Folder("data"), File("data/info", "[version]")}, Format::Rar5));
-    EXPECT_EQ(Run({}), 1);
-    EXPECT_EQ(Extracted(L"data\\info"), "[version]");
-}
-
-TEST_F(Unpacking, AMissingPayloadCannotBeOpened) { EXPECT_EQ(Run({L"Cannot open " + kArchive + L"."}), 0); }
-
-TEST_F(Unpacking, ATextFileIsNoRarArchive)
-{
-    PutArchive("just text");
-    EXPECT_EQ(Run({kArchive + L" is not RAR archive."}), 0);
-}
-
-TEST_F(Unpacking, ABrokenHeaderFailsTheUnpacking)
-{
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kThird)}, Format::Rar4,
-                                     Damage{Kind::BadHeaderCrc, 1}));
-    EXPECT_EQ(Run({L"File header broken"}), 0);
-    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
-}
-
-TEST_F(Unpacking, DataCutShortIsACrcErrorAndTheRunGoesOn)
-{
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kSecond), File("c.txt", kThird)},
-                                     Format::Rar5, Damage{Kind::TruncateInData, 1}));
-    EXPECT_EQ(Run({L"CRC error"}), 1);
-    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
-}
-
-TEST_F(Unpacking, AFlippedBitInAStoredFileIsACrcErrorAndTheFileIsNotLeft)
-{
-    // The damage lands in the first entry; the walk stops there.
-    PutArchive(testing_support::WithDataBitFlipped(
-        rarpack::WriteArchive({File("b.txt", kSecond), File("c.txt", kThird)}, Format::Rar4), 500, 0x10));
-    EXPECT_EQ(Run({L"CRC error"}), 1);
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"c.txt"));
-}
-
-TEST_F(Unpacking, AnEncryptedRar4EntryAsksForAPassword)
-{
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst)}, Format::Rar4, Damage{Kind::EncryptedFlag, 0}));
-    EXPECT_EQ(Run({L"Password for encrypted file is not specified"}), 1);
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"a.txt"));
-}
-
-TEST_F(Unpacking, AnEntryClimbingOutIsAFileCreateError)
-{
-    PutArchive(rarpack::WriteArchive({File("../../evil.txt", "evil")}, Format::Rar5));
-    EXPECT_EQ(Run({L"File create error"}), 1);
-    EXPECT_FALSE(machine.files.Exists(L"C:\\evil.txt"));
-}
-
-TEST_F(Unpacking, AFullDiskIsAWriteError)
-{
-    machine.files.freeSpace = 10;
-    PutArchive(rarpack::WriteArchive({File("big.bin", kSecond)}, Format::Rar4));
-    EXPECT_EQ(Run({L"Write error"}), 1);
-}
-
-// What the user sees of the machine's faults: the message of the failed file
-// and the run going on (1), or the unpacking failing (0) when the rest of the
-// archive is out of reach.
-struct UnpackingFaultCase {
-    std::string name;
-    // Sets the fault up for the archive's bytes.
-    void (*fault)(platform::sim::SimFileSystem& files, const std::string& archive);
-    std::vector<std::wstring> messages;
-    int result;
-};
-
-void PrintTo(const UnpackingFaultCase& c, std::ostream* os) { *os << c.name; }
-
-class UnpackingFault : public Unpacking,
-                       public ::testing::WithParamInterface<std::tuple<UnpackingFaultCase, Format>> {};
-
-TEST_P(UnpackingFault, ShowsItsMessageAndLeavesNoPartFile)
-{
-    const auto& [c, format] = GetParam();
-    const std::string archive =
-        rarpack::WriteArchive({File("a.txt", kFirst), File("b.bin", Binary(70 * 1024)), File("c.txt", kThird)}, format);
-    PutArchive(archive);
-    c.fault(machine.files, archive);
-    EXPECT_EQ(Run(c.messages), c.result);
-    EXPECT_EQ(ui.MessageBoxes().size(), c.messages.size());
-    EXPECT_EQ(Extracted(L"a.txt"), kFirst) << "what came out before stays";
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.bin")) << "no part of the failed file";
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"c.txt")) << "nothing after it";
-}
-
-// Where the second file's bytes and its header lie in the archive.
-std::uint64_t SecondData(const std::string& archive) { return archive.find(Binary(70 * 1024)); }
-std::uint64_t SecondHeader(const std::string& archive) { return archive.find("b.bin") + 2; }
-
-const UnpackingFaultCase kUnpackingFaults[] = {
-    {"DiskFullInTheSecondFile",
-     [](auto& files, const std::string&) { files.freeSpace = kFirst.size() + 4000; },
-     {L"Write error"},
-     1},
-    {"DiskFullWithOneByteShort",
-     [](auto& files, const std::string&) { files.freeSpace = kFirst.size() + 70 * 1024 - 1; },
-     {L"Write error"},
-     1},
-    {"ReadFailsInTheSecondFile",
-     [](auto& files, const std::string& archive) { files.FailReadsAfter(kArchive, SecondData(archive) + 100); },
-     {L"Read error"},
-     1},
-    {"ReadFailsInTheSecondHeader",
-     [](auto& files, const std::string& archive) { files.FailReadsAfter(kArchive, SecondHeader(archive)); },
-     {L"File header broken"},
-     0},
-};
-
-INSTANTIATE_TEST_SUITE_P(Faults, UnpackingFault, ::testing::Combine(::testing::ValuesIn(kUnpackingFaults), kFormats),
-                         [](const auto& info) {
-                             return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
-                         });
-
-// An archive that cannot be read at all opens with a read error, which has no
-// message of its own: the unpacking fails quietly and the caller reports it.
-TEST_F(Unpacking, AnArchiveThatCannotBeReadAtAllFailsWithoutAWord)
-{
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst)}, Format::Rar5));
-    machine.files.FailReadsAfter(kArchive, 0);
-    EXPECT_EQ(Run({}), 0);
-    EXPECT_TRUE(ui.MessageBoxes().empty());
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"a.txt"));
-}
 
 } // namespace

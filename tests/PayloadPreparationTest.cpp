@@ -6,11 +6,10 @@
 #include "setup/Catalog.h"
 #include "setup/Profile.h"
 #include "setup/SetupDlg.h"
+#include "support/AddedPaths.h"
 #include "support/FileWatch.h"
 #include "support/PayloadWorld.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <vector>
 
 namespace {
@@ -47,13 +46,7 @@ protected:
     // Every path added since `before` lies in the work folder.
     void ExpectNothingAddedOutsideTheWorkFolder(const std::vector<std::wstring>& before)
     {
-        std::wstring work = WorkFolder(); // as the disk keys it: lower case
-        std::transform(work.begin(), work.end(), work.begin(), [](wchar_t ch) { return std::towlower(ch); });
-        for (const std::wstring& path : machine.files.AllPaths()) {
-            if (std::find(before.begin(), before.end(), path) == before.end()) {
-                EXPECT_TRUE(path + L"\\" == work || path.starts_with(work)) << Narrow(path) << " is outside";
-            }
-        }
+        testing_support::ExpectAddedOnlyInside(machine.files, before, WorkFolder());
     }
 
     // After a failed unpacking: "Extract setup files Failed!", exit -1, and the

@@ -5,11 +5,11 @@
 
 #include "setup/InstallCopy.h"
 #include "setup/RecorderInstall.h"
+#include "support/AddedPaths.h"
 #include "support/FileWatch.h"
 #include "support/InstallWorld.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -391,13 +391,7 @@ TEST_P(RecorderPathLength, IsMadeWithinTheLimitAndNeverUnderACutName)
     if (!c.made) {
         EXPECT_FALSE(machine.files.Exists(path.substr(0, limit))) << "nothing under the name cut to the limit";
     }
-    std::wstring inside = destination; // as the disk keys it: lower case
-    std::transform(inside.begin(), inside.end(), inside.begin(), [](wchar_t ch) { return std::towlower(ch); });
-    for (const std::wstring& added : machine.files.AllPaths()) {
-        if (std::find(before.begin(), before.end(), added) == before.end()) {
-            EXPECT_TRUE(added == inside || added.starts_with(inside + L"\\")) << Narrow(added) << " is outside";
-        }
-    }
+    testing_support::ExpectAddedOnlyInside(machine.files, before, destination);
 }
 
 INSTANTIATE_TEST_SUITE_P(

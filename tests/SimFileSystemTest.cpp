@@ -2,6 +2,8 @@
 // real machine; tests elsewhere rely on them.
 
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/WindowsPath.h"
+#include "platform/sim/WindowsPathFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -465,5 +467,91 @@ TEST_F(SimFilesBelow, ALinkedFileLinkGoesAsALink)
     EXPECT_FALSE(files.Exists(L"C:\\dvr\\photos"));
     EXPECT_EQ(files.Contents(L"D:\\Photos\\deep.bin"), "the user's");
 }
+
+// ---------------------------------------------------------------------------
+// The program's view of the disk: paths read as Windows reads them, every
+// change and read written down as the program asked for it.
+
+using platform::sim::FileChange;
+using Change = FileChange::Kind;
+
+class SimWindowsView : public SimFiles {
+protected:
+    SimWindowsView() { files.AddFolder(L"C:\\W\\sub"); }
+    platform::sim::WindowsPathFiles view{files};
+};
+
+TEST_F(SimWindowsView, WritesDownEveryChangeAsAskedAndActsWhereWindowsWould)
+{
+    files.AddFile(L"C:\\Src\\a.txt", "source");
+    EXPECT_TRUE(view.WriteFile(L"C:\\W\\sub\\..\\b.txt. ", "written"));
+    EXPECT_TRUE(view.CreateFolder(L"C:/W/new"));
+    EXPECT_TRUE(view.Copy(L"C:\\Src\\.\\a.txt", L"C:\\W\\c.txt", false));
+    EXPECT_TRUE(view.SetAttributes(L"C:\\W\\c.txt", kAttributeReadOnly));
+    EXPECT_TRUE(view.CopyBelow(L"C:\\Src\\a.txt", L"C:\\W", L"sub\\d.txt"));
+    EXPECT_TRUE(view.DeleteBelow(L"C:\\W", L"c.txt"));
+    EXPECT_TRUE(view.MoveReplacing(L"C:\\W\\b.txt", L"C:\\W\\e.txt"));
+    EXPECT_TRUE(view.Delete(L"C:\\W\\sub\\d.txt"));
+    EXPECT_TRUE(view.RemoveFolder(L"C:\\W\\new\\"));
+    std::string bytes;
+    EXPECT_TRUE(view.ReadFile(L"C:\\W\\e.txt", bytes));
+    EXPECT_NE(view.OpenForReading(L"C:\\W\\sub\\..\\e.txt"), nullptr);
+    EXPECT_TRUE(view.FileExists(L"C:\\W\\e.txt")) << "a question changes nothing";
+
+    const std::vector<FileChange> expected{
+        {Change::Write, L"C:\\W\\sub\\..\\b.txt. "},
+        {Change::CreateFolder, L"C:/W/new"},
+        {Change::Write, L"C:\\W\\c.txt"},
+        {Change::SetAttributes, L"C:\\W\\c.txt"},
+        {Change::Write, L"C:\\W\\sub\\d.txt"},
+        {Change::SetAttributes, L"C:\\W\\c.txt"},
+        {Change::Delete, L"C:\\W\\c.txt"},
+        {Change::MoveFrom, L"C:\\W\\b.txt"},
+        {Change::MoveTo, L"C:\\W\\e.txt"},
+        {Change::Delete, L"C:\\W\\sub\\d.txt"},
+        {Change::RemoveFolder, L"C:\\W\\new\\"},
+    };
+    EXPECT_EQ(view.changes, expected);
+    const std::vector<std::wstring> reads{L"C:\\Src\\.\\a.txt", L"C:\\Src\\a.txt", L"C:\\W\\e.txt",
+                                          L"C:\\W\\sub\\..\\e.txt"};
+    EXPECT_EQ(view.reads, reads);
+    EXPECT_EQ(files.AllPaths(), (std::vector<std::wstring>{L"c:\\", L"c:\\src", L"c:\\src\\a.txt", L"c:\\w",
+                                                           L"c:\\w\\e.txt", L"c:\\w\\sub"}))
+        << "the write reached C:\\W\\b.txt, as on Windows, and the rest went";
+    EXPECT_EQ(bytes, "written");
+}
+
+// A path held against a folder as Windows reads both.
+struct PlaceCase {
+    const char* name;
+    std::wstring path;
+    std::wstring folder;
+    bool same;  // names the folder itself
+    bool below; // lies below it
+};
+
+class SimPathPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(SimPathPlace, IsTheFolderOrBelowItAsWindowsReadsBoth)
+{
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(platform::sim::SamePath(c.path, c.folder), c.same);
+    EXPECT_EQ(platform::sim::LiesBelow(c.path, c.folder), c.below);
+    EXPECT_EQ(platform::sim::IsOrLiesBelow(c.path, c.folder), c.same || c.below);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, SimPathPlace,
+    ::testing::Values(PlaceCase{"below", L"C:\\W\\a.txt", L"C:\\W", false, true},
+                      PlaceCase{"below_a_folder_with_backslash", L"C:\\W\\a\\b", L"C:\\W\\", false, true},
+                      PlaceCase{"other_letter_case", L"c:\\w\\A", L"C:\\W", false, true},
+                      PlaceCase{"the_folder", L"C:\\W\\", L"c:\\w", true, false},
+                      PlaceCase{"the_folder_by_a_step_back", L"C:\\W\\a\\..", L"C:\\W", true, false},
+                      PlaceCase{"a_longer_name_beside_it", L"C:\\Wx\\a", L"C:\\W", false, false},
+                      PlaceCase{"climbing_out", L"C:\\W\\..\\x", L"C:\\W", false, false},
+                      PlaceCase{"trailing_dots_and_blanks_dropped", L"C:\\W\\a. .\\b", L"C:\\W\\a", false, true},
+                      PlaceCase{"cut_by_a_nul", std::wstring(L"C:\\W\\..\0\\a", 10), L"C:\\W", false, false},
+                      PlaceCase{"the_parent", L"C:\\", L"C:\\W", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

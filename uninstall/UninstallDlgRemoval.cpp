@@ -14,7 +14,7 @@
 #include "platform/Machine.h"
 #include "platform/TextLines.h"
 #include "shell/SpecialFolders.h"
-#include "uninstall/ListEntry.h"
+#include "platform/PathRules.h"
 #include "uninstall/UninstallState.h"
 
 #include <optional>
@@ -113,7 +113,7 @@ void CUninstallDlg::DeleteListedFiles()
         const std::wstring& entry = m_arrFiles[static_cast<std::size_t>(g_nFileIndex)];
         ++g_nFileIndex;
         const std::wstring path = folder + entry;
-        if (!EntryStaysInside(entry) || LeadsThroughLink(folder, entry)) {
+        if (!platform::EntryStaysInside(entry) || LeadsThroughLink(folder, entry)) {
             continue;
         }
         const auto attributes = files.GetAttributes(path);

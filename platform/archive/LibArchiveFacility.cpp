@@ -1,6 +1,7 @@
 #include "platform/archive/LibArchiveFacility.h"
 
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
 
 #include <archive.h>
@@ -18,9 +19,6 @@
 namespace platform {
 
 namespace {
-
-// Windows' path limit: 260 characters with the terminator.
-constexpr std::size_t kMaxPathLength = 259;
 
 // Reading in blocks of this size measured no slower than larger ones.
 constexpr std::size_t kReadBlockSize = 64 * 1024;
@@ -62,62 +60,6 @@ private:
     locale_t m_previous; // none when the UTF-8 locale could not be made (or set)
 };
 #endif
-
-wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Windows opens the device, not a file, for these names with any extension:
-// "nul.txt" in a folder is the null device. The superscript digits count as
-// digits for COM and LPT.
-bool IsDeviceName(std::wstring_view level)
-{
-    static constexpr std::wstring_view kDevices[] = {
-        L"CON",       L"PRN",       L"AUX",  L"NUL",       L"CONIN$",    L"CONOUT$",   L"COM1", L"COM2",
-        L"COM3",      L"COM4",      L"COM5", L"COM6",      L"COM7",      L"COM8",      L"COM9", L"COM\u00B9",
-        L"COM\u00B2", L"COM\u00B3", L"LPT1", L"LPT2",      L"LPT3",      L"LPT4",      L"LPT5", L"LPT6",
-        L"LPT7",      L"LPT8",      L"LPT9", L"LPT\u00B9", L"LPT\u00B2", L"LPT\u00B3",
-    };
-    std::wstring_view stem = level.substr(0, level.find(L'.'));
-    // Windows ignores blanks at the end of the stem: "con .txt" is the console too.
-    while (!stem.empty() && stem.back() == L' ') {
-        stem.remove_suffix(1);
-    }
-    for (const std::wstring_view device : kDevices) {
-        if (EqualsIgnoringAsciiCase(stem, device)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IsSafeLevel(std::wstring_view level)
-{
-    // ".." climbs out; Windows drops dots and blanks at the end of a name, so any
-    // level of only dots and blanks may become "..", or the folder itself.
-    if (level.find_first_not_of(L". ") == std::wstring_view::npos) {
-        return false;
-    }
-    for (const wchar_t c : level) {
-        // ':' names a drive or an alternate data stream; the others Windows refuses
-        // in names anyway, and the simulated machine must refuse them the same way.
-        if (c < 0x20 || std::wstring_view(L":<>\"|?*").find(c) != std::wstring_view::npos) {
-            return false;
-        }
-    }
-    return !IsDeviceName(level);
-}
 
 // One archive open for extraction. libarchive keeps going after a fatal error
 // and one damaged archive can return the same failure forever, so the first
@@ -369,40 +311,6 @@ private:
 };
 
 } // namespace
-
-std::optional<std::vector<std::wstring>> SafeEntryLevels(std::wstring_view destinationFolder,
-                                                         std::wstring_view entryName)
-{
-    if (destinationFolder.empty() || entryName.empty() || entryName.front() == L'/' || entryName.front() == L'\\') {
-        return std::nullopt;
-    }
-    std::wstring base(destinationFolder);
-    if (base.back() != L'\\' && base.back() != L'/') {
-        base += L'\\';
-    }
-    std::vector<std::wstring> levels;
-    std::size_t start = 0;
-    while (start <= entryName.size()) {
-        const std::size_t end = std::min(entryName.find_first_of(L"/\\", start), entryName.size());
-        const std::wstring_view level = entryName.substr(start, end - start);
-        start = end + 1;
-        if (level.empty()) {
-            continue; // "a//b" and a folder's trailing slash name no level of their own
-        }
-        if (!IsSafeLevel(level)) {
-            return std::nullopt;
-        }
-        std::wstring path = levels.empty() ? base + std::wstring(level) : levels.back() + L'\\' + std::wstring(level);
-        if (path.size() > kMaxPathLength) {
-            return std::nullopt;
-        }
-        levels.push_back(std::move(path));
-    }
-    if (levels.empty()) {
-        return std::nullopt;
-    }
-    return levels;
-}
 
 std::unique_ptr<IArchive> LibArchiveFacility::OpenForExtraction(const std::wstring& path, int& openResult)
 {

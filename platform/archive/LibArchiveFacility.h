@@ -12,10 +12,11 @@
 //   caller goes on quietly after any other code, and a header we could not read
 //   means the rest of the archive is missing, so it is never anything else;
 // - ExtractCurrent: kRarMissingPassword for an encrypted entry, kRarCreate for
-//   an entry we refuse (see SafeEntryLevels; links and special files too) or a
-//   file or folder that cannot be created, kRarBadData for damaged or short
-//   data, kRarRead when reading the archive failed, kRarWrite when writing
-//   failed (a full disk), kRarClose when closing the written file failed.
+//   an entry we refuse (see SafeEntryLevels in PathRules.h; links and special
+//   files too) or a file or folder that cannot be created, kRarBadData for
+//   damaged or short data, kRarRead when reading the archive failed, kRarWrite
+//   when writing failed (a full disk), kRarClose when closing the written file
+//   failed.
 // The first failure ends the archive: every later call returns the same code.
 // A file whose data failed is deleted again, so no half-written file is left
 // for an install step to pick up.
@@ -31,10 +32,7 @@
 
 #include "platform/Archive.h"
 
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -42,16 +40,5 @@ class LibArchiveFacility : public IArchiveFacility {
 public:
     std::unique_ptr<IArchive> OpenForExtraction(const std::wstring& path, int& openResult) override;
 };
-
-// The full path of every level of the entry named `entryName` below
-// `destinationFolder`, the entry itself last, with backslashes between levels.
-// Nothing when the name is no plain relative path that stays inside the folder:
-// empty, starting with a slash or backslash (absolute, root-relative, UNC), any
-// ':' (drives, alternate streams), a level of dots and blanks only ("..", "."),
-// characters Windows does not allow in names, a device name as any level (CON,
-// PRN, AUX, NUL, COM1-9, LPT1-9 and their kin, with any extension, any case),
-// or a path longer than 259 characters (it is refused, never cut).
-std::optional<std::vector<std::wstring>> SafeEntryLevels(std::wstring_view destinationFolder,
-                                                         std::wstring_view entryName);
 
 } // namespace platform

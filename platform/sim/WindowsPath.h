@@ -1,8 +1,9 @@
 #pragma once
 // How Windows reads a drive path before it reaches the disk. The simulated
 // disk stores paths as given; test worlds that hand the program's paths to it
-// resolve them with this first, so a ".." or a trailing dot reaches what it
-// would reach on Windows.
+// resolve them with this first (WindowsPathFiles), so a ".." or a trailing dot
+// reaches what it would reach on Windows, and tests and harnesses hold a path
+// against its folder as Windows would read both.
 
 #include <algorithm>
 #include <string>
@@ -43,6 +44,39 @@ inline std::wstring WindowsFullPath(std::wstring_view path)
         full += (i == 0 ? L"" : L"\\") + levels[i];
     }
     return full;
+}
+
+// The disk's names compare without regard to ASCII letter case.
+inline wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+
+inline bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](wchar_t x, wchar_t y) { return AsciiLower(x) == AsciiLower(y); });
+}
+
+// Whether two paths name the same place as Windows resolves them.
+inline bool SamePath(std::wstring_view a, std::wstring_view b)
+{
+    return EqualIgnoringAsciiCase(WindowsFullPath(a), WindowsFullPath(b));
+}
+
+// Whether `path` lies below `folder` (not the folder itself), as Windows
+// resolves both.
+inline bool LiesBelow(std::wstring_view path, std::wstring_view folder)
+{
+    const std::wstring full = WindowsFullPath(path);
+    std::wstring base = WindowsFullPath(folder);
+    if (base.empty() || base.back() != L'\\') {
+        base += L'\\';
+    }
+    return full.size() > base.size() && EqualIgnoringAsciiCase(std::wstring_view(full).substr(0, base.size()), base);
+}
+
+// Whether `path` is `folder` itself or lies below it.
+inline bool IsOrLiesBelow(std::wstring_view path, std::wstring_view folder)
+{
+    return SamePath(path, folder) || LiesBelow(path, folder);
 }
 
 } // namespace platform::sim

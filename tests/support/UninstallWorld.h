@@ -6,12 +6,12 @@
 //
 // The machine's files go through a layer that reads paths the way Windows
 // does ("..", "." and trailing dots and blanks of a level) and writes down
-// every change the program asks for, so a test sees both what a bad list line
-// would reach and that the program never asked.
+// every change the program asks for (WindowsPathFiles), so a test sees both
+// what a bad list line would reach and that the program never asked.
 
 #include "platform/TextEncoding.h"
-#include "platform/sim/SimulatedMachine.h"
-#include "platform/sim/WindowsPath.h"
+#include "platform/sim/WindowsPathFiles.h"
+#include "support/AddedPaths.h"
 #include "ui/headless/HeadlessUi.h"
 #include "ui/headless/HeadlessWindow.h"
 #include "uninstall/UninstallState.h"
@@ -21,115 +21,15 @@
 
 #include <algorithm>
 #include <iterator>
-#include <ostream>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace testing_support {
 
 using ui::headless::Screen;
 
-// A change to the file system that the program asked for.
-struct FileChange {
-    enum class Kind { Delete, SetAttributes, RemoveFolder };
-    Kind kind;
-    std::wstring path; // as the program passed it
-    bool operator==(const FileChange&) const = default;
-};
-
-inline void PrintTo(const FileChange& change, std::ostream* out)
-{
-    static constexpr const char* kNames[] = {"Delete", "SetAttributes", "RemoveFolder"};
-    *out << kNames[static_cast<int>(change.kind)] << "(" << platform::WideToUtf8(change.path) << ")";
-}
-
-using platform::sim::WindowsFullPath;
-
-// The program's view of the simulated disk.
-class WindowsPathFiles : public platform::IFiles {
-public:
-    explicit WindowsPathFiles(platform::sim::SimFileSystem& disk) : m_disk(disk) {}
-
-    bool ReadFile(const std::wstring& path, std::string& bytes) override
-    {
-        return m_disk.ReadFile(WindowsFullPath(path), bytes);
-    }
-    bool WriteFile(const std::wstring& path, std::string_view bytes) override
-    {
-        return m_disk.WriteFile(WindowsFullPath(path), bytes);
-    }
-    bool FileExists(const std::wstring& path) override { return m_disk.FileExists(WindowsFullPath(path)); }
-    bool FolderExists(const std::wstring& path) override { return m_disk.FolderExists(WindowsFullPath(path)); }
-    std::unique_ptr<platform::IReadStream> OpenForReading(const std::wstring& path) override
-    {
-        return m_disk.OpenForReading(WindowsFullPath(path));
-    }
-    std::unique_ptr<platform::IWriteStream> CreateForWriting(const std::wstring& path) override
-    {
-        return m_disk.CreateForWriting(WindowsFullPath(path));
-    }
-    bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override
-    {
-        return m_disk.Copy(WindowsFullPath(from), WindowsFullPath(to), failIfExists);
-    }
-    bool Delete(const std::wstring& path) override
-    {
-        changes.push_back({FileChange::Kind::Delete, path});
-        return m_disk.Delete(WindowsFullPath(path));
-    }
-    bool CreateFolder(const std::wstring& path) override { return m_disk.CreateFolder(WindowsFullPath(path)); }
-    bool RemoveFolder(const std::wstring& path) override
-    {
-        changes.push_back({FileChange::Kind::RemoveFolder, path});
-        return m_disk.RemoveFolder(WindowsFullPath(path));
-    }
-    bool ListFolder(const std::wstring& path, std::vector<platform::FolderEntry>& entries) override
-    {
-        return m_disk.ListFolder(WindowsFullPath(path), entries);
-    }
-    std::optional<unsigned> GetAttributes(const std::wstring& path) override
-    {
-        return m_disk.GetAttributes(WindowsFullPath(path));
-    }
-    bool SetAttributes(const std::wstring& path, unsigned attributes) override
-    {
-        changes.push_back({FileChange::Kind::SetAttributes, path});
-        return m_disk.SetAttributes(WindowsFullPath(path), attributes);
-    }
-    std::unique_ptr<platform::IFolderHold> CreatePrivateFolder(const std::wstring& path) override
-    {
-        return m_disk.CreatePrivateFolder(WindowsFullPath(path));
-    }
-    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
-    {
-        return m_disk.CopyBelow(WindowsFullPath(from), WindowsFullPath(folder), relative);
-    }
-    // Written down as what it does: the attributes made normal, then the deletion.
-    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
-    {
-        const std::wstring path = platform::PathBelow(folder, relative);
-        changes.push_back({FileChange::Kind::SetAttributes, path});
-        changes.push_back({FileChange::Kind::Delete, path});
-        return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
-    }
-    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
-    {
-        return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
-    }
-
-    std::vector<FileChange> changes;
-
-private:
-    platform::sim::SimFileSystem& m_disk;
-};
-
-class UninstallMachine : public platform::sim::SimulatedMachine {
-public:
-    platform::IFiles& Files() override { return view; }
-    WindowsPathFiles view{files};
-};
+using platform::sim::FileChange;
 
 class UninstallWorld : public ::testing::Test {
 protected:
@@ -233,15 +133,13 @@ protected:
         const std::set<std::wstring> now = Paths();
         std::set<std::wstring> gone;
         std::set_difference(before.begin(), before.end(), now.begin(), now.end(), std::inserter(gone, gone.end()));
-        std::set<std::wstring> appeared;
-        std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
-                            std::inserter(appeared, appeared.end()));
-        EXPECT_TRUE(appeared.empty()) << "the uninstaller created something";
+        EXPECT_TRUE(PathsAddedSince(machine.files, {before.begin(), before.end()}).empty())
+            << "the uninstaller created something";
         return gone;
     }
     bool Exists(const std::wstring& path) const { return machine.files.Exists(path); }
 
-    UninstallMachine machine;
+    platform::sim::WindowsPathMachine machine;
     ui::headless::HeadlessUi ui;
 };
 

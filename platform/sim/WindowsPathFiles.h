@@ -1,0 +1,141 @@
+#pragma once
+// The program's view of the simulated disk: every path is read the way Windows
+// reads it before it reaches the disk (WindowsFullPath: "..", "." and trailing
+// dots and blanks of a level), and every change and every read the program
+// asks for is written down by the path it passed. A test or a harness then
+// sees both what a bad path would reach and that the program never asked,
+// and holds each change against the one folder it may lie in, whatever the
+// simulated disk itself allows.
+
+#include "platform/Machine.h"
+#include "platform/TextEncoding.h"
+#include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimulatedMachine.h"
+#include "platform/sim/WindowsPath.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace platform::sim {
+
+// A change to the file system that the program asked for.
+struct FileChange {
+    enum class Kind { Write, CreateFolder, Delete, RemoveFolder, SetAttributes, MoveFrom, MoveTo };
+    Kind kind;
+    std::wstring path; // as the program passed it
+    bool operator==(const FileChange&) const = default;
+};
+
+inline void PrintTo(const FileChange& change, std::ostream* out)
+{
+    static constexpr const char* kNames[] = {"Write",         "CreateFolder", "Delete", "RemoveFolder",
+                                             "SetAttributes", "MoveFrom",     "MoveTo"};
+    *out << kNames[static_cast<int>(change.kind)] << "(" << WideToUtf8(change.path) << ")";
+}
+
+class WindowsPathFiles : public IFiles {
+public:
+    explicit WindowsPathFiles(SimFileSystem& disk) : m_disk(disk) {}
+
+    bool ReadFile(const std::wstring& path, std::string& bytes) override
+    {
+        return m_disk.ReadFile(WindowsFullPath(Reading(path)), bytes);
+    }
+    bool WriteFile(const std::wstring& path, std::string_view bytes) override
+    {
+        return m_disk.WriteFile(WindowsFullPath(Changing(FileChange::Kind::Write, path)), bytes);
+    }
+    bool FileExists(const std::wstring& path) override { return m_disk.FileExists(WindowsFullPath(path)); }
+    bool FolderExists(const std::wstring& path) override { return m_disk.FolderExists(WindowsFullPath(path)); }
+    std::unique_ptr<IReadStream> OpenForReading(const std::wstring& path) override
+    {
+        return m_disk.OpenForReading(WindowsFullPath(Reading(path)));
+    }
+    std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override
+    {
+        return m_disk.CreateForWriting(WindowsFullPath(Changing(FileChange::Kind::Write, path)));
+    }
+    bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override
+    {
+        return m_disk.Copy(WindowsFullPath(Reading(from)), WindowsFullPath(Changing(FileChange::Kind::Write, to)),
+                           failIfExists);
+    }
+    bool Delete(const std::wstring& path) override
+    {
+        return m_disk.Delete(WindowsFullPath(Changing(FileChange::Kind::Delete, path)));
+    }
+    bool CreateFolder(const std::wstring& path) override
+    {
+        return m_disk.CreateFolder(WindowsFullPath(Changing(FileChange::Kind::CreateFolder, path)));
+    }
+    bool RemoveFolder(const std::wstring& path) override
+    {
+        return m_disk.RemoveFolder(WindowsFullPath(Changing(FileChange::Kind::RemoveFolder, path)));
+    }
+    bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override
+    {
+        return m_disk.ListFolder(WindowsFullPath(path), entries);
+    }
+    std::optional<unsigned> GetAttributes(const std::wstring& path) override
+    {
+        return m_disk.GetAttributes(WindowsFullPath(path));
+    }
+    bool SetAttributes(const std::wstring& path, unsigned attributes) override
+    {
+        return m_disk.SetAttributes(WindowsFullPath(Changing(FileChange::Kind::SetAttributes, path)), attributes);
+    }
+    std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override
+    {
+        return m_disk.CreatePrivateFolder(WindowsFullPath(Changing(FileChange::Kind::CreateFolder, path)));
+    }
+    // Written down as what it does: the target written, the source read.
+    bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
+    {
+        Changing(FileChange::Kind::Write, PathBelow(folder, relative));
+        return m_disk.CopyBelow(WindowsFullPath(Reading(from)), WindowsFullPath(folder), relative);
+    }
+    // Written down as what it does: the attributes made normal, then the deletion.
+    bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
+    {
+        const std::wstring path = PathBelow(folder, relative);
+        Changing(FileChange::Kind::SetAttributes, path);
+        Changing(FileChange::Kind::Delete, path);
+        return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
+    }
+    bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
+    {
+        Changing(FileChange::Kind::MoveFrom, from);
+        Changing(FileChange::Kind::MoveTo, to);
+        return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
+    }
+
+    // Every change the program asked for, in order.
+    std::vector<FileChange> changes;
+    // Every file the program read or copied from, in order, as it passed them.
+    std::vector<std::wstring> reads;
+
+private:
+    const std::wstring& Changing(FileChange::Kind kind, const std::wstring& path)
+    {
+        changes.push_back({kind, path});
+        return path;
+    }
+    const std::wstring& Reading(const std::wstring& path)
+    {
+        reads.push_back(path);
+        return path;
+    }
+
+    SimFileSystem& m_disk;
+};
+
+// A simulated machine whose program sees its disk through WindowsPathFiles;
+// the test shapes the disk itself (`files`) and reads the log in `view`.
+class WindowsPathMachine : public SimulatedMachine {
+public:
+    IFiles& Files() override { return view; }
+    WindowsPathFiles view{files};
+};
+
+} // namespace platform::sim
