@@ -9,7 +9,7 @@
 #include "platform/TextLines.h"
 #include "platform/PathRules.h"
 #include "setup/InstallCopy.h"
-#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallDialog.h"
 #include "uninstall/UninstallState.h"
 
 #include <cstddef>

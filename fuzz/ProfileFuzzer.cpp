@@ -10,7 +10,7 @@
 
 #include "FuzzWorld.h"
 #include "platform/TextEncoding.h"
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

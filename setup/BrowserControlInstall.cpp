@@ -7,7 +7,7 @@
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "shell/Folders.h"
+#include "shell/FolderCreation.h"
 
 InstallDepth BrowserControlDepth()
 {

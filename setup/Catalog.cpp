@@ -3,7 +3,7 @@
 #include "platform/FixedString.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 
 std::wstring GetCatalogText(std::wstring_view key, std::wstring_view defaultText, std::size_t capacity)
 {

@@ -7,7 +7,7 @@
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "shell/Folders.h"
+#include "shell/FolderCreation.h"
 
 #include <string_view>
 

@@ -12,7 +12,7 @@ class CDirDialog : public ui::CDialog {
 public:
     explicit CDirDialog(ui::CDialog* parent = nullptr);
 
-    // 1 back, 2 next, 3 leave setup; read by the sequence after DoModal.
+    // How the user left the page; read by the sequence after DoModal.
     PageResult m_nPageResult = PageResult::Back;
 
     // What the coming install puts below its folder; a browsed folder that

@@ -5,7 +5,7 @@
 #include "setup/CopyDialog.h"
 #include "setup/DirDialog.h"
 #include "setup/FinishDialog.h"
-#include "setup/RecordDlg.h"
+#include "setup/RecordDialog.h"
 
 #include <optional>
 

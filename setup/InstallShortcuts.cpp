@@ -3,7 +3,7 @@
 #include "setup/InstallCopy.h"
 #include "setup/InstallState.h"
 #include "setup/ShortcutMessages.h"
-#include "shell/Folders.h"
+#include "shell/FolderCreation.h"
 #include "shell/Shortcuts.h"
 #include "shell/SpecialFolders.h"
 

@@ -8,8 +8,8 @@
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "setup/Profile.h"
-#include "shell/Folders.h"
+#include "setup/IniFile.h"
+#include "shell/FolderCreation.h"
 
 #include <array>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "setup/SetupApp.h"
 
 #include "platform/Machine.h"
-#include "setup/LanguageDlg.h"
+#include "setup/LanguageDialog.h"
 #include "ui/Backend.h"
 
 namespace {

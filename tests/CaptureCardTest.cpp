@@ -1,8 +1,8 @@
 // Capture card detection against the simulated device objects, and
 // the card check in front of the main menu's "Install DVR".
 
-#include "setup/DeviceControl.h"
-#include "setup/SetupDlg.h"
+#include "setup/CardDetection.h"
+#include "setup/MainMenuDialog.h"
 #include "support/PayloadWorld.h"
 #include "support/SimCard.h"
 

@@ -3,8 +3,8 @@
 
 #include "platform/TextEncoding.h"
 #include "setup/CardDriver.h"
-#include "setup/DeviceControl.h"
-#include "setup/SetupDlg.h"
+#include "setup/CardDetection.h"
+#include "setup/MainMenuDialog.h"
 #include "support/PayloadWorld.h"
 #include "support/SimCard.h"
 

@@ -4,7 +4,7 @@
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 
 #include "platform/TextEncoding.h"
 #include "platform/sim/SimulatedMachine.h"
@@ -425,17 +425,17 @@ constexpr const char* kExtractionDialogLookup = R"re(ReadProfileString\(catalog,
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CatalogKeySources,
-    ::testing::Values(KeySourceCase{"language_dialog", "setup/LanguageDlg.cpp", kLanguageDialogLookup, &kVersionKeys},
-                      KeySourceCase{"extraction_dialog", "setup/ExtractDlg.cpp", kExtractionDialogLookup,
-                                    &kVersionKeys},
-                      KeySourceCase{"main_menu", "setup/SetupDlg.cpp", kDirectLookup, &kInfoKeys},
-                      KeySourceCase{"destination_page", "setup/DirDialog.cpp", kDirectLookup, &kInfoKeys},
-                      KeySourceCase{"record_page", "setup/RecordDlg.cpp", kDirectLookup, &kInfoKeys},
-                      KeySourceCase{"record_page_table", "setup/RecordDlg.cpp", kTableEntry, &kInfoKeys},
-                      KeySourceCase{"copy_page", "setup/CopyDialog.cpp", kDirectLookup, &kInfoKeys},
-                      KeySourceCase{"finish_page", "setup/FinishDialog.cpp", kDirectLookup, &kInfoKeys},
-                      KeySourceCase{"product_table", "setup/Products.h", kTableEntry, &kInfoKeys},
-                      KeySourceCase{"card_driver", "setup/CardDriver.cpp", kDirectLookup, &kInfoKeys}),
+    ::testing::Values(
+        KeySourceCase{"language_dialog", "setup/LanguageDialog.cpp", kLanguageDialogLookup, &kVersionKeys},
+        KeySourceCase{"extraction_dialog", "setup/ExtractDialog.cpp", kExtractionDialogLookup, &kVersionKeys},
+        KeySourceCase{"main_menu", "setup/MainMenuDialog.cpp", kDirectLookup, &kInfoKeys},
+        KeySourceCase{"destination_page", "setup/DirDialog.cpp", kDirectLookup, &kInfoKeys},
+        KeySourceCase{"record_page", "setup/RecordDialog.cpp", kDirectLookup, &kInfoKeys},
+        KeySourceCase{"record_page_table", "setup/RecordDialog.cpp", kTableEntry, &kInfoKeys},
+        KeySourceCase{"copy_page", "setup/CopyDialog.cpp", kDirectLookup, &kInfoKeys},
+        KeySourceCase{"finish_page", "setup/FinishDialog.cpp", kDirectLookup, &kInfoKeys},
+        KeySourceCase{"product_table", "setup/Products.h", kTableEntry, &kInfoKeys},
+        KeySourceCase{"card_driver", "setup/CardDriver.cpp", kDirectLookup, &kInfoKeys}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,7 +1,7 @@
 // The extraction dialog: cycles of 200 ticks until the worker is done, texts from
 // the "version" catalog beside the program in the chosen language.
 
-#include "setup/ExtractDlg.h"
+#include "setup/ExtractDialog.h"
 #include "support/PayloadWorld.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The language dialog as a user meets it: preselection by the system language,
 // texts from the "version" catalog beside the program, re-labelling, and Next.
 
-#include "setup/LanguageDlg.h"
+#include "setup/LanguageDialog.h"
 #include "support/PayloadWorld.h"
 
 namespace {

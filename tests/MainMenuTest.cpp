@@ -1,7 +1,7 @@
 // The main menu: its labels from the payload catalog, the file-list gate in front
 // of the recorder and client installs, the system menu, the minimised icon.
 
-#include "setup/SetupDlg.h"
+#include "setup/MainMenuDialog.h"
 #include "support/MinimisedIcon.h"
 #include "support/PayloadWorld.h"
 

@@ -4,8 +4,8 @@
 
 #include "platform/sim/SimSystem.h"
 #include "setup/Catalog.h"
-#include "setup/Profile.h"
-#include "setup/SetupDlg.h"
+#include "setup/IniFile.h"
+#include "setup/MainMenuDialog.h"
 #include "support/AddedPaths.h"
 #include "support/FileWatch.h"
 #include "support/PayloadWorld.h"

@@ -3,7 +3,7 @@
 // is needed.
 
 #include "setup/PageResult.h"
-#include "setup/RecordDlg.h"
+#include "setup/RecordDialog.h"
 #include "support/PageWorld.h"
 
 namespace {

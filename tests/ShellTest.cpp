@@ -3,7 +3,7 @@
 // one level.
 
 #include "setup/ShortcutMessages.h"
-#include "shell/Folders.h"
+#include "shell/FolderCreation.h"
 #include "shell/Shortcuts.h"
 #include "shell/SpecialFolders.h"
 #include "support/PageWorld.h"

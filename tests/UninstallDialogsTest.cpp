@@ -7,9 +7,9 @@
 #include "support/UninstallWorld.h"
 #include "uninstall/AppRunPath.h"
 #include "uninstall/FinishDialog.h"
-#include "uninstall/ProgressDlg.h"
+#include "uninstall/ProgressDialog.h"
 #include "uninstall/UninstallApp.h"
-#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallDialog.h"
 
 namespace {
 

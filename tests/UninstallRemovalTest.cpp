@@ -4,7 +4,7 @@
 
 #include "support/UninstallWorld.h"
 #include "uninstall/AppRunPath.h"
-#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallDialog.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/Machine.h"
 #include "ui/Backend.h"
-#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallDialog.h"
 
 namespace uninstall {
 

@@ -8,7 +8,7 @@
 // which payload file it is ("dvr\dvr.exe", "orvanta\Portuguese\orvanta.ocx").
 
 #include "setup/Languages.h"
-#include "setup/SetupDlg.h"
+#include "setup/MainMenuDialog.h"
 #include "support/PayloadWorld.h"
 #include "support/SimCard.h"
 

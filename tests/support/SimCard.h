@@ -5,7 +5,7 @@
 // every control code while the device still opens.
 
 #include "platform/sim/SimDeviceIo.h"
-#include "setup/DeviceControl.h"
+#include "setup/CardDetection.h"
 
 #include <array>
 #include <cstdint>

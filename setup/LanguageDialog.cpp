@@ -1,11 +1,11 @@
-#include "setup/LanguageDlg.h"
+#include "setup/LanguageDialog.h"
 
 #include "platform/Machine.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 #include "setup/ProgramFolder.h"
-#include "setup/SetupDlg.h"
+#include "setup/MainMenuDialog.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 

@@ -1,9 +1,9 @@
-#include "setup/ExtractDlg.h"
+#include "setup/ExtractDialog.h"
 
 #include "progress/PacedBar.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 #include "setup/ProgramFolder.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"

@@ -11,7 +11,7 @@ class CRecordDlg : public ui::CDialog {
 public:
     explicit CRecordDlg(ui::CDialog* parent = nullptr);
 
-    // 1 back, 2 next, 3 leave setup; read by the sequence after DoModal.
+    // How the user left the page; read by the sequence after DoModal.
     PageResult m_nPageResult = PageResult::Back;
 
 protected:

@@ -1,4 +1,4 @@
-#include "setup/AboutDlg.h"
+#include "setup/AboutDialog.h"
 
 #include "setup/Templates.h"
 

@@ -1,4 +1,4 @@
-#include "setup/DeviceControl.h"
+#include "setup/CardDetection.h"
 
 #include "platform/FixedString.h"
 #include "platform/Machine.h"

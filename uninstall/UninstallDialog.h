@@ -6,7 +6,7 @@
 #include "platform/FixedString.h"
 #include "ui/MainDialog.h"
 #include "uninstall/FinishDialog.h"
-#include "uninstall/ProgressDlg.h"
+#include "uninstall/ProgressDialog.h"
 
 #include <string>
 #include <vector>

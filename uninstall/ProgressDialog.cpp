@@ -1,4 +1,4 @@
-#include "uninstall/ProgressDlg.h"
+#include "uninstall/ProgressDialog.h"
 
 #include "progress/PacedBar.h"
 #include "uninstall/Templates.h"

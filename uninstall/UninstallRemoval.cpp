@@ -9,7 +9,7 @@
 // is built from a special folder the shell could not name. Paths are built
 // whole, never cut to a buffer: one too long for the system simply fails.
 
-#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallDialog.h"
 
 #include "platform/Machine.h"
 #include "platform/TextLines.h"

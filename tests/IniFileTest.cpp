@@ -1,7 +1,7 @@
 // The profile reader and writer against the simulated machine: every rule the
 // catalogs and the configuration file depend on, as tables of files and results.
 
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 
 #include "platform/TextEncoding.h"
 #include "platform/sim/SimulatedMachine.h"

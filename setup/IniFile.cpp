@@ -1,4 +1,4 @@
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 
 #include "platform/Machine.h"
 #include "platform/TextEncoding.h"

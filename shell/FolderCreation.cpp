@@ -1,4 +1,4 @@
-#include "shell/Folders.h"
+#include "shell/FolderCreation.h"
 
 #include "platform/Machine.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// The main menu: four install actions over the unpacked payload.
+// The main menu (class CSetupDlg, the setup program's main dialog): four install
+// actions over the unpacked payload.
 
 #include "platform/FixedString.h"
 #include "platform/Machine.h"

@@ -1,7 +1,7 @@
-#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallDialog.h"
 
 #include "platform/Machine.h"
-#include "uninstall/AboutDlg.h"
+#include "uninstall/AboutDialog.h"
 #include "uninstall/AppRunPath.h"
 #include "uninstall/Templates.h"
 #include "uninstall/resource.h"

@@ -1,4 +1,4 @@
-#include "setup/RecordDlg.h"
+#include "setup/RecordDialog.h"
 
 #include "platform/Drives.h"
 #include "platform/Machine.h"

@@ -1,4 +1,4 @@
-#include "uninstall/AboutDlg.h"
+#include "uninstall/AboutDialog.h"
 
 #include "uninstall/Templates.h"
 

@@ -2,14 +2,14 @@
 // beside the program into the work folder under the temporary folder while the
 // extraction dialog runs; the work folder goes again when the menu closes.
 
-#include "setup/SetupDlg.h"
+#include "setup/MainMenuDialog.h"
 
 #include "platform/Machine.h"
 #include "setup/Catalog.h"
 #include "setup/ExtractArchive.h"
-#include "setup/ExtractDlg.h"
+#include "setup/ExtractDialog.h"
 #include "setup/InstallState.h"
-#include "setup/Profile.h"
+#include "setup/IniFile.h"
 #include "setup/ProgramFolder.h"
 
 #include <string>
