@@ -9,7 +9,7 @@
 #include "support/AddedPaths.h"
 #include "support/RarDataDamage.h"
 #include "support/RarEntries.h"
-#include "support/SetupWorld.h"
+#include "support/ArchiveWorld.h"
 #include "tools/rar/RarWriter.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +34,8 @@ using platform::kAttributeReadOnly;
 using rarpack::Damage;
 using rarpack::Entry;
 using rarpack::Format;
-using testing_support::Binary;
-using testing_support::Crc32;
-using testing_support::File;
-using testing_support::Folder;
-using testing_support::SetupWorld;
+using namespace testing_support;
 using Codes = std::vector<int>;
-
-const std::wstring kArchive = L"C:\\Setup Disk\\data\\data.rar";
-const std::wstring kDestination = L"C:\\Temp\\SETUP\\";
 
 // The walk of an intact archive of `entries` entries: opened, each header read
 // and extracted, then the end.
@@ -53,18 +46,8 @@ Codes AllExtracted(std::size_t entries)
     return codes;
 }
 
-std::string FormatName(Format format) { return format == Format::Rar4 ? "Rar4" : "Rar5"; }
-
-class Facility : public SetupWorld {
+class Facility : public ArchiveWorld {
 protected:
-    Facility()
-    {
-        machine.system.modulePath = L"C:\\Setup Disk\\setup.exe";
-        machine.files.AddFolder(kDestination);
-    }
-
-    void PutArchive(const std::string& bytes) { machine.files.AddFile(kArchive, bytes); }
-
     // Puts `bytes` in place as the archive and opens it for a test that walks
     // it call by call.
     std::unique_ptr<platform::IArchive> PutAndOpen(const std::string& bytes)
@@ -125,7 +108,6 @@ protected:
 
 class EachFormat : public Facility, public ::testing::WithParamInterface<Format> {};
 
-const auto kFormats = ::testing::Values(Format::Rar4, Format::Rar5);
 const auto kFormatName = [](const auto& info) { return FormatName(info.param); };
 
 // ---------------------------------------------------------------------------

@@ -13,10 +13,7 @@ namespace {
 
 using platform::sim::IoCall;
 using platform::sim::IoCallRecord;
-using testing_support::PayloadWorld;
-using testing_support::Screen;
-using testing_support::SetupWorld;
-using testing_support::SimCard;
+using namespace testing_support;
 using ui::headless::kMessageBox;
 
 std::wstring CardName(int number) { return L"\\\\.\\VID1204" + std::to_wstring(number); }

@@ -18,10 +18,7 @@ using platform::MultiString;
 using platform::sim::DeviceCall;
 using platform::sim::DeviceCallRecord;
 using platform::sim::DeviceFailure;
-using testing_support::PayloadWorld;
-using testing_support::Screen;
-using testing_support::SetupWorld;
-using testing_support::SimCard;
+using namespace testing_support;
 using ui::headless::kMessageBox;
 
 const std::wstring kId(kCardHardwareId);

@@ -15,16 +15,8 @@
 
 namespace {
 
-using ui::headless::DrawOp;
-using ui::headless::PaintRecord;
 using ui::headless::Screen;
-using Kind = DrawOp::Kind;
-using testing_support::BarWorld;
-using testing_support::Fills;
-using testing_support::kBarId;
-using testing_support::kButtonId;
-using testing_support::kTemplate;
-using testing_support::kTemplateId;
+using namespace testing_support;
 
 class ControlSubclassing : public BarWorld {};
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-using testing_support::LeaveCase;
-using testing_support::LeaveWays;
-using testing_support::PageWorld;
-using testing_support::Screen;
+using namespace testing_support;
 using ui::headless::kMessageBox;
 
 class DirPage : public PageWorld {

@@ -6,7 +6,7 @@
 
 #include "support/RarDataDamage.h"
 #include "support/RarEntries.h"
-#include "support/SetupWorld.h"
+#include "support/ArchiveWorld.h"
 #include "tools/rar/RarWriter.h"
 
 #include <gtest/gtest.h>
@@ -22,34 +22,15 @@ namespace {
 
 using rarpack::Damage;
 using rarpack::Format;
-using testing_support::Binary;
-using testing_support::File;
-using testing_support::Folder;
-using testing_support::Screen;
-using testing_support::SetupWorld;
+using namespace testing_support;
 using Kind = Damage::Kind;
-
-const std::wstring kArchive = L"C:\\Setup Disk\\data\\data.rar";
-const std::wstring kDestination = L"C:\\Temp\\SETUP\\";
 
 const std::string kFirst = "first file";
 const std::string kSecond = Binary(1000);
 const std::string kThird = "third file";
 
-std::string FormatName(Format format) { return format == Format::Rar4 ? "Rar4" : "Rar5"; }
-
-const auto kFormats = ::testing::Values(Format::Rar4, Format::Rar5);
-
-class Unpacking : public SetupWorld {
+class Unpacking : public ArchiveWorld {
 protected:
-    Unpacking()
-    {
-        machine.system.modulePath = L"C:\\Setup Disk\\setup.exe";
-        machine.files.AddFolder(kDestination);
-    }
-
-    void PutArchive(const std::string& bytes) { machine.files.AddFile(kArchive, bytes); }
-
     std::optional<std::string> Extracted(const std::wstring& relative) const
     {
         return machine.files.Contents(kDestination + relative);

@@ -11,9 +11,7 @@
 
 namespace {
 
-using testing_support::InstallWorld;
-using testing_support::kDesktop;
-using testing_support::Screen;
+using namespace testing_support;
 using ui::headless::kMessageBox;
 
 // What the user does on one page.

@@ -7,9 +7,7 @@
 
 namespace {
 
-using testing_support::ExpectMinimisedIconCentred;
-using testing_support::PayloadWorld;
-using testing_support::Screen;
+using namespace testing_support;
 using ui::headless::kMessageBox;
 
 class MainMenu : public PayloadWorld {

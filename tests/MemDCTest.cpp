@@ -13,13 +13,8 @@
 
 namespace {
 
-using ui::PixelRect;
-using ui::headless::DrawOp;
-using ui::headless::PaintRecord;
 using ui::headless::RecordingContext;
-using Kind = DrawOp::Kind;
-using testing_support::ExpectCopiedBack;
-using testing_support::kCentredLine;
+using namespace testing_support;
 
 // The off-screen context on its own, over a recording of a window whose part
 // being painted is not at the origin.

@@ -10,10 +10,7 @@ namespace {
 
 using platform::DriveType;
 using platform::sim::SimDrive;
-using testing_support::LeaveCase;
-using testing_support::LeaveWays;
-using testing_support::PageWorld;
-using testing_support::Screen;
+using namespace testing_support;
 using ui::headless::kMessageBox;
 
 constexpr unsigned long long kMiB = 1ull << 20;

@@ -15,11 +15,7 @@
 
 namespace {
 
-using testing_support::InstallWorld;
-using testing_support::kDesktop;
-using testing_support::kPrograms;
-using testing_support::LanguageFolder;
-using testing_support::Screen;
+using namespace testing_support;
 using ui::headless::kMessageBox;
 
 constexpr const wchar_t* kFolder = L"c:\\dvr";

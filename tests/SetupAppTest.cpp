@@ -8,9 +8,7 @@
 
 namespace {
 
-using testing_support::ExpectOnlyTheFirstRunAdmitted;
-using testing_support::Screen;
-using testing_support::SetupWorld;
+using namespace testing_support;
 
 class SetupApp : public SetupWorld {};
 

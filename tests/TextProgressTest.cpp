@@ -16,19 +16,8 @@
 
 namespace {
 
-using ui::PixelRect;
-using ui::headless::DrawOp;
-using ui::headless::PaintRecord;
 using ui::headless::Screen;
-using Kind = DrawOp::Kind;
-using testing_support::BarDialog;
-using testing_support::BarWorld;
-using testing_support::ExpectCopiedBack;
-using testing_support::Fills;
-using testing_support::kBarId;
-using testing_support::kButtonId;
-using testing_support::kCentredLine;
-using testing_support::kTemplateId;
+using namespace testing_support;
 
 constexpr PixelRect kTemplateBar{0, 0, 232, 28};
 

@@ -14,10 +14,7 @@
 namespace {
 
 using namespace uninstall;
-using testing_support::ExpectMinimisedIconCentred;
-using testing_support::ExpectOnlyTheFirstRunAdmitted;
-using testing_support::Screen;
-using testing_support::UninstallWorld;
+using namespace testing_support;
 using ui::headless::DrawOp;
 using ui::headless::kMessageBox;
 

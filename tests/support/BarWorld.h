@@ -17,6 +17,12 @@
 
 namespace testing_support {
 
+// What the bar's tests read of a paint.
+using ui::PixelRect;
+using ui::headless::DrawOp;
+using ui::headless::PaintRecord;
+using Kind = DrawOp::Kind;
+
 inline constexpr int kTemplateId = 4242;
 inline constexpr int kBarId = 1013;
 inline constexpr int kButtonId = 1014;

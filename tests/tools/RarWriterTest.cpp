@@ -36,9 +36,7 @@ namespace fs = std::filesystem;
 using rarpack::Damage;
 using rarpack::Entry;
 using rarpack::Format;
-using testing_support::Binary;
-using testing_support::File;
-using testing_support::Folder;
+using namespace testing_support;
 
 // Chinese, Latin-1 and beyond-BMP names, blanks, nesting, an empty file, a
 // name longer than 127 bytes (two-byte sizes in RAR 5) and data longer than
