@@ -2,8 +2,8 @@
 // Every way through its pages is a row of the sequences' state table
 // (InstallSequenceTest).
 
+#include "platform/sim/WindowsPathFiles.h"
 #include "setup/ClientInstall.h"
-#include "support/FileWatch.h"
 #include "support/InstallWorld.h"
 
 #include <set>
@@ -112,7 +112,7 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
         "..\\dvr\\file\r\nC:\\boot.ini\r\n\\\\server\\share\\x.exe\r\nreadme.txt\r\nsub/../../info\r\n");
     ASSERT_NE(menu.LoadFileList(), 0);
 
-    testing_support::FileWatch watch(machine);
+    platform::sim::WindowsPathView watch(machine);
     platform::SetCurrentMachine(&watch);
     EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
     platform::SetCurrentMachine(&machine);
@@ -123,7 +123,7 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
     const std::set<std::wstring> allowed{L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", L"C:\\lumaris\\readme.txt",
                                          L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe",
                                          L"C:\\lumaris\\Lumaris.exe"};
-    for (const std::wstring& path : watch.touched) {
+    for (const std::wstring& path : watch.files.PathsAsked()) {
         EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
     }
 }

@@ -2,12 +2,12 @@
 // and stamps the language into "info" while the extraction dialog runs; the
 // work folder goes again when the main menu closes.
 
+#include "platform/sim/WindowsPathFiles.h"
 #include "platform/sim/SimSystem.h"
 #include "setup/Catalog.h"
 #include "setup/IniFile.h"
 #include "setup/MainMenuDialog.h"
 #include "support/AddedPaths.h"
-#include "support/FileWatch.h"
 #include "support/PayloadWorld.h"
 
 #include <vector>
@@ -142,7 +142,7 @@ TEST_F(PayloadPreparation, WithoutATemporaryFolderTheLogoIsCopiedNowhere)
 {
     machine.system.tempPath.clear();
     machine.files.AddFile(std::wstring(kSetupFolder) + L"logo\\logo.bmp", "BM-logo");
-    testing_support::FileWatch watch(machine);
+    platform::sim::WindowsPathView watch(machine);
     platform::SetCurrentMachine(&watch);
     ShipPayload();
     ExtractionRuns();
@@ -153,7 +153,7 @@ TEST_F(PayloadPreparation, WithoutATemporaryFolderTheLogoIsCopiedNowhere)
     EXPECT_EQ(RunMenuUntilExit(), -1);
     platform::SetCurrentMachine(&machine);
     // A path without its drive would be taken relative to the current folder.
-    for (const std::wstring& path : watch.touched) {
+    for (const std::wstring& path : watch.files.PathsAsked()) {
         EXPECT_TRUE(path.size() > 3 && path[1] == L':' && path[2] == L'\\') << Narrow(path);
     }
 }

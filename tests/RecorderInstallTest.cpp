@@ -3,10 +3,10 @@
 // configuration file and the shortcuts it leaves. Every way through its pages
 // is a row of the sequences' state table (InstallSequenceTest).
 
+#include "platform/sim/WindowsPathFiles.h"
 #include "setup/InstallCopy.h"
 #include "setup/RecorderInstall.h"
 #include "support/AddedPaths.h"
-#include "support/FileWatch.h"
 #include "support/InstallWorld.h"
 
 #include <algorithm>
@@ -292,7 +292,7 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
     List(GetParam().line + "\r\ndvr.exe\r\n");
     CreateRecorderFolders();
 
-    testing_support::FileWatch watch(machine);
+    platform::sim::WindowsPathView watch(machine);
     platform::SetCurrentMachine(&watch);
     EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
     platform::SetCurrentMachine(&machine);
@@ -305,7 +305,7 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
         allowed.insert(std::wstring(L"C:\\Temp\\SETUP\\data\\orvanta\\English\\") + name);
         allowed.insert(std::wstring(L"C:\\dvr\\") + name);
     }
-    for (const std::wstring& path : watch.touched) {
+    for (const std::wstring& path : watch.files.PathsAsked()) {
         EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
     }
 }

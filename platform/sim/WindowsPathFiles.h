@@ -115,6 +115,16 @@ public:
     // Every file the program read or copied from, in order, as it passed them.
     std::vector<std::wstring> reads;
 
+    // Every path the program read or changed: the reads, then the changes.
+    std::vector<std::wstring> PathsAsked() const
+    {
+        std::vector<std::wstring> paths = reads;
+        for (const FileChange& change : changes) {
+            paths.push_back(change.path);
+        }
+        return paths;
+    }
+
 private:
     const std::wstring& Changing(FileChange::Kind kind, const std::wstring& path)
     {
@@ -136,6 +146,26 @@ class WindowsPathMachine : public SimulatedMachine {
 public:
     IFiles& Files() override { return view; }
     WindowsPathFiles view{files};
+};
+
+// A simulated machine the test has already shaped, as the program sees it
+// through WindowsPathFiles: for a test that watches one step of a run.
+class WindowsPathView : public Machine {
+public:
+    explicit WindowsPathView(SimulatedMachine& inner) : files(inner.files), m_inner(inner) {}
+
+    IFiles& Files() override { return files; }
+    ISystem& System() override { return m_inner.System(); }
+    IArchiveFacility& Archives() override { return m_inner.Archives(); }
+    IShell& Shell() override { return m_inner.Shell(); }
+    IDeviceInstaller& DeviceInstaller() override { return m_inner.DeviceInstaller(); }
+    IDeviceIo& DeviceIo() override { return m_inner.DeviceIo(); }
+    IDrives& Drives() override { return m_inner.Drives(); }
+
+    WindowsPathFiles files;
+
+private:
+    SimulatedMachine& m_inner;
 };
 
 } // namespace platform::sim
