@@ -4,7 +4,9 @@
 // catalogs carry every key a vendor must translate.
 
 #include "setup/CatalogKeys.h"
+#include "setup/CopyDialog.h"
 #include "setup/DirDialog.h"
+#include "setup/ExtractDialog.h"
 #include "setup/FinishDialog.h"
 #include "setup/IniFile.h"
 #include "setup/LanguageDialog.h"
@@ -136,6 +138,7 @@ struct DialogCase {
     int productKind;
     std::function<std::unique_ptr<ui::CDialog>()> make;
     const ui::DialogTemplate* dialog;
+    std::function<void(Screen&)> prepare; // before the texts are read; may be empty
     std::function<void(Screen&)> close;
     std::vector<const CatalogKey*> shown; // every catalog text on the dialog's face
 };
@@ -193,6 +196,9 @@ protected:
         std::vector<std::wstring> texts;
         const std::unique_ptr<ui::CDialog> dialog = GetParam().make();
         ui.Then(GetParam().dialog->resourceId, [&texts](Screen& s) {
+            if (GetParam().prepare) {
+                GetParam().prepare(s);
+            }
             texts = TextsOn(s, *GetParam().dialog);
             GetParam().close(s);
         });
@@ -201,9 +207,16 @@ protected:
         return texts;
     }
 
+    // A text shows whole when it is the whole text of a place, or begins one
+    // that continues after a blank (the copy page's bar adds its percentage).
+    static bool Holds(const std::wstring& shown, const std::wstring& text)
+    {
+        return shown == text || shown.starts_with(text + L" ");
+    }
     static bool Shows(const std::vector<std::wstring>& texts, const std::wstring& text)
     {
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
+        return std::any_of(texts.begin(), texts.end(),
+                           [&text](const std::wstring& shown) { return Holds(shown, text); });
     }
 };
 
@@ -220,7 +233,9 @@ TEST_P(DialogTexts, ShowEachCatalogTextWholeUpToTheTablesCapacityAndNoOther)
     }
     for (const std::wstring& text : texts) {
         if (text.find(kLongValueMark) != std::wstring::npos) {
-            EXPECT_TRUE(Shows(expected, text)) << "a catalog text the table does not list here: " << Narrow(text);
+            EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                    [&text](const std::wstring& listed) { return Holds(text, listed); }))
+                << "a catalog text the table does not list here: " << Narrow(text);
         }
     }
 }
@@ -242,6 +257,14 @@ std::function<std::unique_ptr<ui::CDialog>()> Make()
 
 const auto kCancel = [](Screen& s) { s.Click(ui::kIdCancel); };
 const auto kCloseBox = [](Screen& s) { s.CloseBox(); };
+// The progress dialogs show their bar's text from the first tick of their
+// 3-millisecond timer, and close by themselves.
+const auto kFirstTick = [](Screen& s) { s.Advance(3); };
+const auto kCopyToTheEnd = [](Screen& s) { s.Advance(3 * 200); };
+const auto kExtractToTheEnd = [](Screen& s) {
+    g_bPayloadReady = 1;
+    s.Advance(3 * 200);
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, DialogTexts,
@@ -250,13 +273,22 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    Make<CLanguageDlg>(),
                    &kLanguageTemplate,
+                   {},
                    kCloseBox,
                    {&keys::kLanguageTitle, &keys::kLanguagePrompt, &keys::kLanguageNext, &keys::kLanguageEnglish,
                     &keys::kLanguagePortuguese, &keys::kLanguageSimplifiedChinese, &keys::kLanguageTraditionalChinese}},
+        DialogCase{"extraction_dialog",
+                   0,
+                   Make<CExtractDlg>(),
+                   &kExtractTemplate,
+                   kFirstTick,
+                   kExtractToTheEnd,
+                   {&keys::kExtractTitle, &keys::kExtractInfo}},
         DialogCase{"destination_page_recorder",
                    kProductRecorder,
                    Make<CDirDialog>(),
                    &kDirTemplate,
+                   {},
                    kCancel,
                    {&keys::kDirRecorderTitle, &keys::kDirVideoFormat, &keys::kDirPal, &keys::kDirNtsc,
                     &keys::kDirDestination, &keys::kDirBrowse, &keys::kDirBack, &keys::kDirNext, &keys::kDirCancel}},
@@ -264,6 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kProductClient,
                    Make<CDirDialog>(),
                    &kDirTemplate,
+                   {},
                    kCancel,
                    {&keys::kDirClientTitle, &keys::kDirDestination, &keys::kDirBrowse, &keys::kDirBack, &keys::kDirNext,
                     &keys::kDirCancel}},
@@ -271,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kProductBrowserControl,
                    Make<CDirDialog>(),
                    &kDirTemplate,
+                   {},
                    kCancel,
                    {&keys::kDirControlTitle, &keys::kDirDestination, &keys::kDirBrowse, &keys::kDirBack,
                     &keys::kDirNext, &keys::kDirCancel}},
@@ -278,14 +312,23 @@ INSTANTIATE_TEST_SUITE_P(
                    kProductRecorder,
                    Make<CRecordDlg>(),
                    &kRecordTemplate,
+                   {},
                    kCancel,
                    {&keys::kRecordTitle, &keys::kRecordPrompt, &keys::kRecordNote, &keys::kRecordDriveColumn,
                     &keys::kRecordTotalColumn, &keys::kRecordFreeColumn, &keys::kRecordBack, &keys::kRecordNext,
                     &keys::kRecordCancel}},
+        DialogCase{"copy_page",
+                   kProductRecorder,
+                   Make<CCopyDialog>(),
+                   &kCopyTemplate,
+                   kFirstTick,
+                   kCopyToTheEnd,
+                   {&keys::kCopyTitle, &keys::kCopyDone}},
         DialogCase{"finish_page_recorder",
                    kProductRecorder,
                    Make<CFinishDialog>(),
                    &kFinishTemplate,
+                   {},
                    kCancel,
                    {&keys::kFinishTitle, &keys::kFinishRecorderDone, &keys::kFinishRunRecorder,
                     &keys::kFinishRegisterControl, &keys::kFinishBack, &keys::kFinishNext, &keys::kFinishFinish}},
@@ -293,6 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kProductClient,
                    Make<CFinishDialog>(),
                    &kFinishTemplate,
+                   {},
                    kCancel,
                    {&keys::kFinishTitle, &keys::kFinishClientDone, &keys::kFinishRunClient, &keys::kFinishBack,
                     &keys::kFinishNext, &keys::kFinishFinish}},
@@ -300,6 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                    kProductBrowserControl,
                    Make<CFinishDialog>(),
                    &kFinishTemplate,
+                   {},
                    kCancel,
                    {&keys::kFinishTitle, &keys::kFinishControlDone, &keys::kFinishRegisterControl, &keys::kFinishBack,
                     &keys::kFinishNext, &keys::kFinishFinish}}),
