@@ -9,6 +9,9 @@
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
+// The list shows one name per language, each read under its own key.
+static_assert(catalog_keys::kLanguageNames.size() == kLanguageCount);
+
 CLanguageDlg::CLanguageDlg() : ui::CDialog(kLanguageTemplate) {}
 
 void CLanguageDlg::DoDataExchange() { m_cbLanguage.Bind(*this, IDC_LANGUAGE); }
