@@ -137,7 +137,8 @@ Read before the payload is unpacked: by the language dialog, in the section of
 the language selected in its list, and by the extraction dialog, in the section
 of the language the user chose. Its sections are named by the languages' English
 names: `[English]`, `[Portuguese]`, `[Simplified Chinese]`,
-`[Traditional Chinese]`. Each section holds every key below.
+`[Traditional Chinese]`. Give each section every key below: a key it lacks
+shows in English.
 
 )md";
 
@@ -163,7 +164,8 @@ it carries is replaced.
 ### Language sections
 
 One section per language, named `[english]`, `[portuguese]`, `[simplified]`
-and `[traditional]`. Each section holds every key below.
+and `[traditional]`. Give each section every key below: a key it lacks shows in
+English.
 
 )md";
 
