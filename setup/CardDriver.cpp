@@ -17,7 +17,6 @@
 namespace {
 
 constexpr std::size_t kPathCapacity = 260;
-constexpr std::size_t kPromptCapacity = 128;
 
 CCardDriverProc* NewCardDriverProc() { return new (std::nothrow) CCardDriverProc(); }
 
@@ -72,8 +71,7 @@ bool InstallCardDriver()
         return true;
     }
     if (g_nDriverScanErrors == 1) {
-        Show(GetCatalogText(L"No_card_prompt", L"No card is found, please check if the hardware is plugged properly!",
-                            kPromptCapacity));
+        Show(GetCatalogText(catalog_keys::kDriverNoCard));
     }
     return false;
 }

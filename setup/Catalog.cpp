@@ -14,6 +14,19 @@ std::wstring GetCatalogText(std::wstring_view key, std::wstring_view defaultText
     return ReadProfileString(g_strCatalogFile, g_strCatalogSection, key, defaultText, capacity);
 }
 
+std::wstring GetCatalogText(const CatalogKey& key)
+{
+    if (key.section.empty()) {
+        return GetCatalogText(key.key, key.defaultText, key.capacity);
+    }
+    return ReadProfileString(g_strCatalogFile, key.section, key.key, key.defaultText, key.capacity);
+}
+
+std::wstring GetVersionCatalogText(const std::wstring& file, std::wstring_view section, const CatalogKey& key)
+{
+    return ReadProfileString(file, section, key.key, key.defaultText, key.capacity);
+}
+
 void SelectPayloadCatalog()
 {
     platform::FixedWString<260> path;
@@ -24,7 +37,8 @@ void SelectPayloadCatalog()
         g_strCatalogFile.clear();
         return;
     }
-    const int language = ReadProfileInt(path.Str(), L"version", L"language", 0);
+    const int language =
+        ReadProfileInt(path.Str(), catalog_keys::kVersionSection, catalog_keys::kPayloadLanguageKey, 0);
     g_strCatalogSection = LanguageByIndex(language).infoSection;
     g_strCatalogFile = path.Str();
 }

@@ -15,7 +15,6 @@ constexpr unsigned kTimerId = 10001;
 // Below the system's minimum, so the bar moves as fast as timers allow.
 constexpr unsigned kTimerInterval = 3;
 constexpr int kTicks = 200;
-constexpr std::size_t kTextCapacity = 64;
 
 } // namespace
 
@@ -43,8 +42,8 @@ bool CCopyDialog::OnInitDialog()
 void CCopyDialog::LoadPageTexts()
 {
     m_szDoneText.Clear();
-    m_szDoneText = GetCatalogText(L"Processing_completed", L"Processing completed ", kTextCapacity);
-    SetWindowText(GetCatalogText(L"COPY_FILE", L"copy file", kTextCapacity));
+    m_szDoneText = GetCatalogText(catalog_keys::kCopyDone);
+    SetWindowText(GetCatalogText(catalog_keys::kCopyTitle));
 }
 
 void CCopyDialog::StartTimer()

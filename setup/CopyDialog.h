@@ -5,6 +5,7 @@
 
 #include "platform/FixedString.h"
 #include "progress/TextProgressCtrl.h"
+#include "setup/CatalogKeys.h"
 #include "setup/PageResult.h"
 #include "ui/Dialog.h"
 
@@ -32,5 +33,5 @@ private:
 
     CTextProgressCtrl m_ctrlProgress;
     unsigned m_nTimer = 0;
-    platform::FixedWString<64> m_szDoneText;
+    platform::FixedWString<catalog_keys::kCopyDone.capacity> m_szDoneText;
 };

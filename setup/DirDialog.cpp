@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kTextCapacity = 256;
-constexpr std::size_t kBrowseTitleCapacity = 64;
 constexpr std::uint16_t kChineseTaiwan = 0x0404;
 
 } // namespace
@@ -48,19 +46,17 @@ bool CDirDialog::OnInitDialog()
 
 void CDirDialog::LoadPageTexts()
 {
-    const CatalogText& caption = CurrentProduct().caption;
-    SetWindowText(GetCatalogText(caption.key, caption.defaultText, kTextCapacity));
+    SetWindowText(GetCatalogText(CurrentProduct().caption));
     if (g_nProductKind == kProductRecorder) {
-        SetDlgItemText(IDC_VIDEO_FORMAT_GROUP,
-                       GetCatalogText(L"Select_video_format", L"Please select video format", kTextCapacity));
-        SetDlgItemText(IDC_PAL, GetCatalogText(L"PAL", L"PAL", kTextCapacity));
-        SetDlgItemText(IDC_NTSC, GetCatalogText(L"NTSL", L"NTSC", kTextCapacity));
+        SetDlgItemText(IDC_VIDEO_FORMAT_GROUP, GetCatalogText(catalog_keys::kDirVideoFormat));
+        SetDlgItemText(IDC_PAL, GetCatalogText(catalog_keys::kDirPal));
+        SetDlgItemText(IDC_NTSC, GetCatalogText(catalog_keys::kDirNtsc));
     }
-    SetDlgItemText(IDC_DESTINATION_GROUP, GetCatalogText(L"Destination_folder", L"Destination folder", kTextCapacity));
-    SetDlgItemText(IDC_BROWSE, GetCatalogText(L"Browse", L"Browse", kTextCapacity));
-    SetDlgItemText(IDC_DIR_BACK, GetCatalogText(L"Back", L"< Back", kTextCapacity));
-    SetDlgItemText(ui::kIdOk, GetCatalogText(L"Next", L"Next >", kTextCapacity));
-    SetDlgItemText(ui::kIdCancel, GetCatalogText(L"Cancel", L"Cancel", kTextCapacity));
+    SetDlgItemText(IDC_DESTINATION_GROUP, GetCatalogText(catalog_keys::kDirDestination));
+    SetDlgItemText(IDC_BROWSE, GetCatalogText(catalog_keys::kDirBrowse));
+    SetDlgItemText(IDC_DIR_BACK, GetCatalogText(catalog_keys::kDirBack));
+    SetDlgItemText(ui::kIdOk, GetCatalogText(catalog_keys::kDirNext));
+    SetDlgItemText(ui::kIdCancel, GetCatalogText(catalog_keys::kDirCancel));
 }
 
 bool CDirDialog::OnCommand(int id, int code)
@@ -88,7 +84,7 @@ bool CDirDialog::OnCommand(int id, int code)
 
 void CDirDialog::OnBnClickedBrowse()
 {
-    const std::wstring title = GetCatalogText(L"Choose_folder", L"Choose folder", kBrowseTitleCapacity);
+    const std::wstring title = GetCatalogText(catalog_keys::kDirBrowseTitle);
     const std::optional<std::wstring> chosen = platform::Shell().BrowseForFolder(title);
     if (!chosen) {
         return;
@@ -104,8 +100,7 @@ void CDirDialog::OnBnClickedBrowse()
         // Windows would make neither the folder nor what goes below it, and a
         // path cut to fit g_szInstallDir would name some other folder: the box
         // keeps the folder it had and the user hears why.
-        MessageBox(GetCatalogText(
-            L"Folder_too_long", L"The path of this folder is too long. Please choose another folder.", kTextCapacity));
+        MessageBox(GetCatalogText(catalog_keys::kDirFolderTooLong));
         return;
     }
     SetDlgItemText(IDC_DESTINATION, folder);

@@ -1,9 +1,9 @@
 #include "setup/ExtractDialog.h"
 
 #include "progress/PacedBar.h"
+#include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
-#include "setup/IniFile.h"
 #include "setup/ProgramFolder.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
@@ -46,9 +46,8 @@ bool CExtractDlg::OnInitDialog()
         const std::wstring catalog = folder + L"version";
         const std::wstring_view section = LanguageByIndex(g_nLanguage).displayName;
         m_szInfoText.Clear();
-        m_szInfoText = ReadProfileString(catalog, section, L"Extract_info", L"Extracting file,please wait...",
-                                         m_szInfoText.capacity());
-        SetWindowText(ReadProfileString(catalog, section, L"Extract_file", L"Extract file", 32));
+        m_szInfoText = GetVersionCatalogText(catalog, section, catalog_keys::kExtractInfo);
+        SetWindowText(GetVersionCatalogText(catalog, section, catalog_keys::kExtractTitle));
     }
     return true;
 }

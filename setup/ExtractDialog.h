@@ -4,6 +4,7 @@
 
 #include "platform/FixedString.h"
 #include "progress/TextProgressCtrl.h"
+#include "setup/CatalogKeys.h"
 #include "ui/Dialog.h"
 
 class CExtractDlg : public ui::CDialog {
@@ -19,5 +20,5 @@ protected:
 private:
     CTextProgressCtrl m_ctrlProgress;
     unsigned m_nTimer = 0;
-    platform::FixedWString<64> m_szInfoText;
+    platform::FixedWString<catalog_keys::kExtractInfo.capacity> m_szInfoText;
 };

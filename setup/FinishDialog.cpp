@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kTextCapacity = 128;
 constexpr std::size_t kPathCapacity = 260;
 // The converted command with its terminator must fit this buffer.
 constexpr std::size_t kCommandBytes = 260;
@@ -91,19 +90,19 @@ bool CFinishDialog::OnInitDialog()
 
 void CFinishDialog::LoadPageTexts()
 {
-    SetWindowText(GetCatalogText(L"Setup_finish", L"Finish", kTextCapacity));
+    SetWindowText(GetCatalogText(catalog_keys::kFinishTitle));
     const FinishTexts& texts = CurrentProduct().finish;
-    const auto set = [this](int id, const CatalogText& text) {
-        if (!text.key.empty()) {
-            SetDlgItemText(id, GetCatalogText(text.key, text.defaultText, kTextCapacity));
+    const auto set = [this](int id, const CatalogKey* text) {
+        if (text != nullptr) {
+            SetDlgItemText(id, GetCatalogText(*text));
         }
     };
     set(IDC_FINISH_TITLE, texts.title);
     set(IDC_RUN, texts.run);
     set(IDC_REGISTER, texts.reg);
-    SetDlgItemText(IDC_PAGE_BACK, GetCatalogText(L"Back", L"< Back", kTextCapacity));
-    SetDlgItemText(ui::kIdOk, GetCatalogText(L"Next", L"Next >", kTextCapacity));
-    SetDlgItemText(ui::kIdCancel, GetCatalogText(L"Finish", L"Finish", kTextCapacity));
+    SetDlgItemText(IDC_PAGE_BACK, GetCatalogText(catalog_keys::kFinishBack));
+    SetDlgItemText(ui::kIdOk, GetCatalogText(catalog_keys::kFinishNext));
+    SetDlgItemText(ui::kIdCancel, GetCatalogText(catalog_keys::kFinishFinish));
 }
 
 bool CFinishDialog::OnCommand(int id, int code)

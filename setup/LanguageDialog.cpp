@@ -1,19 +1,16 @@
 #include "setup/LanguageDialog.h"
 
 #include "platform/Machine.h"
+#include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
-#include "setup/IniFile.h"
 #include "setup/ProgramFolder.h"
 #include "setup/MainMenuDialog.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
-namespace {
-
-constexpr std::size_t kTextCapacity = 64;
-
-} // namespace
+// The list shows one name per language, each read under its own key.
+static_assert(catalog_keys::kLanguageNames.size() == kLanguageCount);
 
 CLanguageDlg::CLanguageDlg() : ui::CDialog(kLanguageTemplate) {}
 
@@ -72,19 +69,16 @@ void CLanguageDlg::RefreshLanguageTexts()
         return;
     }
     const std::wstring_view section = LanguageByIndex(selection).displayName;
-    const auto text = [&](std::wstring_view key, std::wstring_view english) {
-        return ReadProfileString(catalog, section, key, english, kTextCapacity);
-    };
+    const auto text = [&](const CatalogKey& key) { return GetVersionCatalogText(catalog, section, key); };
 
-    SetWindowText(text(L"Setup", L"Setup"));
-    SetDlgItemText(IDC_LANGUAGE_GROUP, text(L"Select_language", L"Please select the language of setup wizard"));
-    SetDlgItemText(IDC_NEXT, text(L"Next", L"Next >"));
+    SetWindowText(text(catalog_keys::kLanguageTitle));
+    SetDlgItemText(IDC_LANGUAGE_GROUP, text(catalog_keys::kLanguagePrompt));
+    SetDlgItemText(IDC_NEXT, text(catalog_keys::kLanguageNext));
 
     // Each language's name is also its key, and its English default.
     m_cbLanguage.ResetContent();
     for (int index = 0; index < kLanguageCount; ++index) {
-        const std::wstring_view name = LanguageByIndex(index).displayName;
-        m_cbLanguage.InsertString(index, text(name, name));
+        m_cbLanguage.InsertString(index, text(*catalog_keys::kLanguageNames[index]));
     }
     m_cbLanguage.SetCurSel(selection);
 }

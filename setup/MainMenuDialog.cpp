@@ -10,7 +10,6 @@
 #include "setup/CardDetection.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "setup/IniFile.h"
 #include "setup/RecorderInstall.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
@@ -22,9 +21,7 @@
 
 namespace {
 
-constexpr std::size_t kVersionCapacity = 16;
 constexpr std::size_t kLabelCapacity = 64;
-constexpr std::wstring_view kDefaultVersion = L"V1.0";
 
 // "%s %s" in a label buffer of 64 characters.
 std::wstring ProductLabel(std::wstring_view text, std::wstring_view version)
@@ -97,16 +94,13 @@ void CSetupDlg::OnAboutBox()
 
 void CSetupDlg::LoadMenuTexts()
 {
-    SetWindowText(GetCatalogText(L"Setup", L"Setup", kLabelCapacity));
+    SetWindowText(GetCatalogText(catalog_keys::kMenuTitle));
     for (const Product& product : kProducts) {
-        const std::wstring version =
-            ReadProfileString(g_strCatalogFile, L"version", product.versionKey, kDefaultVersion, kVersionCapacity);
-        const CatalogText& label = product.menuLabel;
-        SetDlgItemText(product.menuButton,
-                       ProductLabel(GetCatalogText(label.key, label.defaultText, kLabelCapacity), version));
+        const std::wstring version = GetCatalogText(product.version);
+        SetDlgItemText(product.menuButton, ProductLabel(GetCatalogText(product.menuLabel), version));
     }
-    SetDlgItemText(IDC_EXIT, GetCatalogText(L"Exit", L"Exit", kLabelCapacity));
-    SetDlgItemText(IDC_INSTALL_DRIVER, GetCatalogText(L"DRIVER_APP", L"Install driver", kLabelCapacity));
+    SetDlgItemText(IDC_EXIT, GetCatalogText(catalog_keys::kMenuExit));
+    SetDlgItemText(IDC_INSTALL_DRIVER, GetCatalogText(catalog_keys::kMenuInstallDriver));
 }
 
 int CSetupDlg::LoadFileList()
@@ -133,8 +127,7 @@ void CSetupDlg::OnBnClickedInstallDvr()
     // The recorder needs a capture card with its driver loaded; without one the
     // menu stays as it is.
     if (!DetectCaptureCard()) {
-        MessageBox(GetCatalogText(L"INSTALL_DRIVER_PROMPT",
-                                  L"No hardware!Please plug in DVR card, then install the device driver!", 128));
+        MessageBox(GetCatalogText(catalog_keys::kMenuNoCard));
         return;
     }
     g_nProductKind = kProductRecorder;
@@ -186,6 +179,6 @@ void CSetupDlg::OnBnClickedInstallDriver()
     const bool installed = proc->InstallCardDriver();
     proc.reset();
     if (installed) {
-        MessageBox(GetCatalogText(L"DRIVER_INSTALL_SUCCESS", L"Install driver success!", 48));
+        MessageBox(GetCatalogText(catalog_keys::kMenuDriverInstalled));
     }
 }

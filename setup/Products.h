@@ -5,18 +5,12 @@
 // and the install sequences read this table; the rest of the install is the
 // same for every product.
 
+#include "setup/CatalogKeys.h"
 #include "setup/InstallState.h"
 #include "setup/resource.h"
 
 #include <array>
 #include <string_view>
-
-// A text of the payload catalog: its key and the English text used when the
-// catalog has none.
-struct CatalogText {
-    std::wstring_view key;
-    std::wstring_view defaultText;
-};
 
 // What a shortcut starts: a file in the install folder.
 enum class ShortcutTarget {
@@ -30,23 +24,24 @@ struct ShortcutEntry {
     ShortcutTarget target;
 };
 
-// The finish page's texts; an empty key leaves the template's text.
+// The finish page's texts (entries of the catalog table); none leaves the
+// template's text.
 struct FinishTexts {
-    CatalogText title;
-    CatalogText run;
-    CatalogText reg;
+    const CatalogKey* title;
+    const CatalogKey* run;
+    const CatalogKey* reg;
 };
 
 struct Product {
     int menuButton;
-    CatalogText menuLabel;
-    std::wstring_view versionKey; // in the catalog's [version] section
+    const CatalogKey& menuLabel;
+    const CatalogKey& version; // in the catalog's [version] section
     // The product's folder in the payload: its file list "file" and its files,
     // and below it one folder per language.
     std::wstring_view payloadFolder;
     // The destination page: its caption, the folder it offers, and the name
     // appended to a folder the user browses to.
-    CatalogText caption;
+    const CatalogKey& caption;
     std::wstring_view defaultFolder;
     std::wstring_view folderName;
     // Started by the finish page when its run box is ticked; empty: no run box.
@@ -73,18 +68,18 @@ inline constexpr std::wstring_view kUninstaller = L"uninstall.exe";
 inline constexpr std::array<Product, 3> kProducts = {{
     {
         .menuButton = IDC_INSTALL_DVR,
-        .menuLabel = {L"Install_dvr", L"Install DVR"},
-        .versionKey = L"dvr version",
+        .menuLabel = catalog_keys::kMenuInstallRecorder,
+        .version = catalog_keys::kRecorderVersion,
         .payloadFolder = L"dvr",
-        .caption = {L"DVR_install_directory", L"DVR install directory"},
+        .caption = catalog_keys::kDirRecorderTitle,
         .defaultFolder = L"c:\\dvr",
         .folderName = L"dvr",
         .program = L"dvr.exe",
         .registersControl = true,
         .registrationPause = 300,
-        .finish = {.title = {L"Install_DVR_success", L"Install DVR success"},
-                   .run = {L"Run_DVR", L"Run DVR"},
-                   .reg = {L"Register_IE", L"Register IE control"}},
+        .finish = {.title = &catalog_keys::kFinishRecorderDone,
+                   .run = &catalog_keys::kFinishRunRecorder,
+                   .reg = &catalog_keys::kFinishRegisterControl},
         .desktopShortcut = L"\\dvr.lnk",
         .startMenuFolder = L"DVR\\DVR",
         .startMenuShortcuts = {{{L"\\help.lnk", ShortcutTarget::HelpFile},
@@ -93,18 +88,16 @@ inline constexpr std::array<Product, 3> kProducts = {{
     },
     {
         .menuButton = IDC_INSTALL_CLIENT,
-        .menuLabel = {L"Install_client", L"Install Client"},
-        .versionKey = L"client version",
+        .menuLabel = catalog_keys::kMenuInstallClient,
+        .version = catalog_keys::kClientVersion,
         .payloadFolder = L"lumaris",
-        .caption = {L"Client_install_directory", L"Client install directory"},
+        .caption = catalog_keys::kDirClientTitle,
         .defaultFolder = L"c:\\lumaris",
         .folderName = L"lumaris",
         .program = L"Lumaris.exe",
         .registersControl = false,
         .registrationPause = 0,
-        .finish = {.title = {L"Install_client_success", L"Install Client success"},
-                   .run = {L"Run_client", L"Run Client"},
-                   .reg = {}},
+        .finish = {.title = &catalog_keys::kFinishClientDone, .run = &catalog_keys::kFinishRunClient, .reg = nullptr},
         .desktopShortcut = L"\\lumaris.lnk",
         .startMenuFolder = L"DVR\\Lumaris",
         .startMenuShortcuts =
@@ -112,18 +105,18 @@ inline constexpr std::array<Product, 3> kProducts = {{
     },
     {
         .menuButton = IDC_INSTALL_IE_CONTROL,
-        .menuLabel = {L"Install_IE_Control", L"Install IE Control"},
-        .versionKey = L"IEControl version",
+        .menuLabel = catalog_keys::kMenuInstallControl,
+        .version = catalog_keys::kControlVersion,
         .payloadFolder = L"orvanta",
-        .caption = {L"IE_ininstall_directory", L"IE Control install directory"},
+        .caption = catalog_keys::kDirControlTitle,
         .defaultFolder = L"c:\\orvanta",
         .folderName = L"orvanta",
         .program = L"",
         .registersControl = true,
         .registrationPause = 50,
-        .finish = {.title = {L"Install_IE_success", L"Install IE Control success"},
-                   .run = {},
-                   .reg = {L"Register_IE", L"Register IE control"}},
+        .finish = {.title = &catalog_keys::kFinishControlDone,
+                   .run = nullptr,
+                   .reg = &catalog_keys::kFinishRegisterControl},
         .desktopShortcut = L"",
         .startMenuFolder = L"",
         .startMenuShortcuts = {},

@@ -13,24 +13,21 @@
 
 namespace {
 
-constexpr std::size_t kTextCapacity = 128;
-constexpr std::size_t kHeadingCapacity = 32;
 constexpr std::size_t kRowTextCapacity = 64;
 
 // What a space column shows when the system cannot tell the drive's size.
 constexpr std::wstring_view kUnknownSpace = L"?";
 
 struct Column {
-    std::wstring_view key;
-    std::wstring_view defaultText;
+    const CatalogKey& heading;
     int width; // pixels
 };
 // The space columns are wide enough for "Espaço total (G)"; the drive column
 // needs only the check box and a root such as C:\.
 constexpr Column kColumns[] = {
-    {L"Driver_for_record", L"Driver", 66},
-    {L"Total_space", L"Total space(G)", 115},
-    {L"Free_space", L"Free space(G)", 115},
+    {catalog_keys::kRecordDriveColumn, 66},
+    {catalog_keys::kRecordTotalColumn, 115},
+    {catalog_keys::kRecordFreeColumn, 115},
 };
 
 } // namespace
@@ -62,8 +59,7 @@ bool CRecordDlg::OnInitDialog()
     m_listDrives.SetExtendedStyle(ui::kLvsExGridLines | ui::kLvsExCheckBoxes | ui::kLvsExFullRowSelect);
     int index = 0;
     for (const Column& column : kColumns) {
-        m_listDrives.InsertColumn(index++, GetCatalogText(column.key, column.defaultText, kHeadingCapacity),
-                                  ui::kLvcfmtLeft, column.width);
+        m_listDrives.InsertColumn(index++, GetCatalogText(column.heading), ui::kLvcfmtLeft, column.width);
     }
     FillDriveList();
     return true;
@@ -71,14 +67,12 @@ bool CRecordDlg::OnInitDialog()
 
 void CRecordDlg::LoadPageTexts()
 {
-    SetWindowText(GetCatalogText(L"Record_driver", L"Record driver", kTextCapacity));
-    SetDlgItemText(IDC_RECORD_GROUP,
-                   GetCatalogText(L"Select_record_driver", L"Please select the record driver", kTextCapacity));
-    SetDlgItemText(IDC_RECORD_NOTE,
-                   GetCatalogText(L"Record_note_prompt", L"Note: Must select one driver!", kTextCapacity));
-    SetDlgItemText(IDC_PAGE_BACK, GetCatalogText(L"Back", L"< Back", kTextCapacity));
-    SetDlgItemText(ui::kIdOk, GetCatalogText(L"Next", L"Next >", kTextCapacity));
-    SetDlgItemText(ui::kIdCancel, GetCatalogText(L"Cancel", L"Cancel", kTextCapacity));
+    SetWindowText(GetCatalogText(catalog_keys::kRecordTitle));
+    SetDlgItemText(IDC_RECORD_GROUP, GetCatalogText(catalog_keys::kRecordPrompt));
+    SetDlgItemText(IDC_RECORD_NOTE, GetCatalogText(catalog_keys::kRecordNote));
+    SetDlgItemText(IDC_PAGE_BACK, GetCatalogText(catalog_keys::kRecordBack));
+    SetDlgItemText(ui::kIdOk, GetCatalogText(catalog_keys::kRecordNext));
+    SetDlgItemText(ui::kIdCancel, GetCatalogText(catalog_keys::kRecordCancel));
 }
 
 void CRecordDlg::FillDriveList()
@@ -137,7 +131,7 @@ void CRecordDlg::OnBnClickedOk()
         }
     }
     if (letters.empty()) {
-        MessageBox(GetCatalogText(L"Driver_error", L"Error!Must choose one driver!", kTextCapacity));
+        MessageBox(GetCatalogText(catalog_keys::kRecordNoDrive));
         return;
     }
     g_szRecordDrives.Assign(letters);

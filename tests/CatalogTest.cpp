@@ -394,7 +394,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Where the sources name catalog keys, and which catalog each is looked up in:
 // a key added to the code is added to the lists above, and so checked in the
-// demo catalogs.
+// demo catalogs. Every dialog reads its texts through the table of catalog
+// keys, so the table is where the keys are named.
 struct KeySourceCase {
     const char* name;
     const char* file;    // below the source folder
@@ -418,24 +419,13 @@ TEST_P(CatalogKeySources, NameOnlyListedKeys)
     EXPECT_GT(found, 0) << "the pattern no longer finds the file's keys";
 }
 
-constexpr const char* kDirectLookup = R"re(GetCatalogText\(\s*L"([^"]+)")re";
-constexpr const char* kTableEntry = R"re(\{\s*L"([A-Za-z_]+)",\s*L")re";
-constexpr const char* kLanguageDialogLookup = R"re(text\(L"([^"]+)")re";
-constexpr const char* kExtractionDialogLookup = R"re(ReadProfileString\(catalog,\s*section,\s*L"([^"]+)")re";
+constexpr const char* kVersionTableEntry = R"re(CatalogFile::Version,\s*\{\},\s*L"([^"]+)")re";
+constexpr const char* kInfoTableEntry = R"re(CatalogFile::Info,\s*\{\},\s*L"([^"]+)")re";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CatalogKeySources,
-    ::testing::Values(
-        KeySourceCase{"language_dialog", "setup/LanguageDialog.cpp", kLanguageDialogLookup, &kVersionKeys},
-        KeySourceCase{"extraction_dialog", "setup/ExtractDialog.cpp", kExtractionDialogLookup, &kVersionKeys},
-        KeySourceCase{"main_menu", "setup/MainMenuDialog.cpp", kDirectLookup, &kInfoKeys},
-        KeySourceCase{"destination_page", "setup/DirDialog.cpp", kDirectLookup, &kInfoKeys},
-        KeySourceCase{"record_page", "setup/RecordDialog.cpp", kDirectLookup, &kInfoKeys},
-        KeySourceCase{"record_page_table", "setup/RecordDialog.cpp", kTableEntry, &kInfoKeys},
-        KeySourceCase{"copy_page", "setup/CopyDialog.cpp", kDirectLookup, &kInfoKeys},
-        KeySourceCase{"finish_page", "setup/FinishDialog.cpp", kDirectLookup, &kInfoKeys},
-        KeySourceCase{"product_table", "setup/Products.h", kTableEntry, &kInfoKeys},
-        KeySourceCase{"card_driver", "setup/CardDriver.cpp", kDirectLookup, &kInfoKeys}),
+    ::testing::Values(KeySourceCase{"version_table", "setup/CatalogKeys.h", kVersionTableEntry, &kVersionKeys},
+                      KeySourceCase{"info_table", "setup/CatalogKeys.h", kInfoTableEntry, &kInfoKeys}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
