@@ -16,6 +16,18 @@ namespace ui::win32 {
 
 namespace {
 
+// Pixels at 96 DPI (100% scaling) in the screen's pixels: the programs are
+// DPI aware, so the screen's pixels per inch are the system's.
+int ScaledFromDefaultDpi(int pixels)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? MulDiv(pixels, dpi, 96) : pixels;
+}
+
 class Win32PaintContext : public IPaintContext {
 public:
     Win32PaintContext(HWND window, HDC dc) : m_window(window), m_dc(dc) {}
@@ -110,7 +122,11 @@ public:
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         column.fmt = format;
-        column.cx = width;
+        // Dialogs give column widths in pixels at 100% scaling. Everything
+        // else of the dialog (its font, its controls in dialog units) grows
+        // with the display's scaling, so the columns must too, or their
+        // headings are cut short.
+        column.cx = ScaledFromDefaultDpi(width);
         column.pszText = text.data();
         column.iSubItem = index;
         return static_cast<int>(
