@@ -156,15 +156,16 @@ void ExpectPicturePlaced(const Window& dialog, const Window& picture, const std:
   }
 }
 
-// Each column heading of a list view as wide as its text: the header keeps
+// Each column heading of a list view as wide as its text (the header keeps
 // three edges' width of margin on either side and cuts a longer heading
-// short with an ellipsis.
+// short with an ellipsis), and the columns within the list.
 int ExpectHeadingsFit(const Window& list, const DialogFont& font, const std::string& name) {
   const Window header(reinterpret_cast<HWND>(list.Send(LVM_GETHEADER)));
   if (!header) return 0;
   const int columns = static_cast<int>(header.Send(HDM_GETITEMCOUNT));
   const int margins = 2 * 3 * GetSystemMetrics(SM_CXEDGE);
   const TextControl line{TextKind::Label, false, false};
+  int total = 0;
   for (int column = 0; column < columns; ++column) {
     const std::wstring heading = ListViewColumnHeading(list, column);
     const int width = static_cast<int>(list.Send(LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column)));
@@ -173,7 +174,13 @@ int ExpectHeadingsFit(const Window& list, const DialogFont& font, const std::str
                "heading " + Quote(heading) + " of column " + std::to_string(column) + " of the " + name +
                    " fitting its column",
                "needs " + std::to_string(needed.cx + margins) + " pixels, has " + std::to_string(width));
+    total += width;
   }
+  // Columns wider than the list together would need a scroll bar to be read.
+  RECT client{};
+  GetClientRect(list.Handle(), &client);
+  ExpectTrue(total <= client.right, "the columns of the " + name + " side by side within the list",
+             std::to_string(total) + " pixels of columns in a list " + std::to_string(client.right) + " wide");
   return columns;
 }
 
