@@ -22,9 +22,11 @@ constexpr ControlTemplate kExtractControls[] = {
     {ControlKind::ProgressBar, IDC_EXTRACT_PROGRESS, L"", {99, 70, 133, 15}},
     {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
     {ControlKind::GroupBox, kNoId, L"", {81, 4, 153, 140}},
-    {ControlKind::PushButton, IDC_WIZARD_BACK, L"< Back", {70, 150, 50, 14}, ui::kDisabled},
-    {ControlKind::PushButton, IDC_WIZARD_NEXT, L"Next >", {120, 150, 50, 14}, ui::kDisabled},
-    {ControlKind::PushButton, IDC_WIZARD_CANCEL, L"Cancel", {184, 150, 50, 14}, ui::kDisabled},
+    // The three buttons stay below the frame, clear of the picture (which ends
+    // at 73): a little narrower than the pages' buttons, for a narrower dialog.
+    {ControlKind::PushButton, IDC_WIZARD_BACK, L"< Back", {81, 150, 46, 14}, ui::kDisabled},
+    {ControlKind::PushButton, IDC_WIZARD_NEXT, L"Next >", {127, 150, 46, 14}, ui::kDisabled},
+    {ControlKind::PushButton, IDC_WIZARD_CANCEL, L"Cancel", {188, 150, 46, 14}, ui::kDisabled},
 };
 
 constexpr ControlTemplate kLanguageControls[] = {

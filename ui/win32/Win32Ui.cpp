@@ -16,6 +16,50 @@ namespace ui::win32 {
 
 namespace {
 
+// The width of a dialog unit as Windows measures it for a dialog's font: the
+// average width of the 52 letters, rounded, is four dialog units.
+int DialogBaseUnit(HDC dc, HFONT font)
+{
+    static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    const BOOL measured = GetTextExtentPoint32W(dc, kLetters, 52, &size);
+    SelectObject(dc, old);
+    return measured ? (size.cx / 26 + 1) / 2 : 0;
+}
+
+// Pixels at 96 DPI (100% scaling) in the dialog's pixels now: grown as its
+// dialog units grew, which is what its controls did, so that a column keeps
+// its share of a list. The programs are DPI aware: at 150% the dialog's font
+// is made for 144 DPI, and its dialog units grow with it, though not exactly
+// by half (the letters' widths round).
+int ScaledFromDefaultDpi(HWND dialog, int pixels)
+{
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    LOGFONTW face{};
+    if (font == nullptr || GetObjectW(font, sizeof face, &face) == 0) {
+        return pixels;
+    }
+    HDC dc = GetDC(dialog);
+    const int dpi = dc != nullptr ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    int scaled = pixels;
+    if (dpi > 0 && dpi != 96) {
+        face.lfHeight = MulDiv(face.lfHeight, 96, dpi);
+        if (const HFONT at96 = CreateFontIndirectW(&face)) {
+            const int then = DialogBaseUnit(dc, at96);
+            const int now = DialogBaseUnit(dc, font);
+            if (then > 0 && now > 0) {
+                scaled = MulDiv(pixels, now, then);
+            }
+            DeleteObject(at96);
+        }
+    }
+    if (dc != nullptr) {
+        ReleaseDC(dialog, dc);
+    }
+    return scaled;
+}
+
 class Win32PaintContext : public IPaintContext {
 public:
     Win32PaintContext(HWND window, HDC dc) : m_window(window), m_dc(dc) {}
@@ -110,7 +154,11 @@ public:
         LVCOLUMNW column{};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         column.fmt = format;
-        column.cx = width;
+        // Dialogs give column widths in pixels at 100% scaling. Everything
+        // else of the dialog (its font, its controls in dialog units) grows
+        // with the display's scaling, so the columns must too, or their
+        // headings are cut short.
+        column.cx = ScaledFromDefaultDpi(m_hwnd, width);
         column.pszText = text.data();
         column.iSubItem = index;
         return static_cast<int>(
