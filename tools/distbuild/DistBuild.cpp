@@ -201,12 +201,14 @@ std::vector<fs::path> Uninstallers(const fs::path& root)
     return found;
 }
 
-void Sign(const SigningOptions& signing, const fs::path& file, const fs::path& scratch, std::ostream& out)
+// `shown` names the file as the vendor knows it (setup.exe, dvr/uninstall.exe).
+void Sign(const SigningOptions& signing, const fs::path& file, const std::string& shown, const fs::path& scratch,
+          std::ostream& out)
 {
     if (auto problem = SignFile(signing, file, scratch)) {
-        throw BuildFailure("signing " + file.string() + ": " + *problem);
+        throw BuildFailure("signing " + shown + ": " + *problem);
     }
-    out << "distbuild: signed " << file.string() << '\n';
+    out << "distbuild: signed " << shown << '\n';
 }
 
 // What a distribution folder holds; an existing OUT_DIR holding anything else
@@ -276,9 +278,9 @@ std::size_t Write(const Options& options, std::ostream& out)
         StagePayload(options.payload, packed);
         const fs::path scratch = stage->Path() / "scratch";
         fs::create_directory(scratch);
-        Sign(*options.signing, dist / "setup.exe", scratch, out);
+        Sign(*options.signing, dist / "setup.exe", "setup.exe", scratch, out);
         for (const fs::path& uninstaller : Uninstallers(packed)) {
-            Sign(*options.signing, uninstaller, scratch, out);
+            Sign(*options.signing, uninstaller, uninstaller.lexically_relative(packed).generic_string(), scratch, out);
         }
     }
 
