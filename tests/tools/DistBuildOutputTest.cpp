@@ -163,6 +163,14 @@ TEST(DistBuildOutput, ReplacesAnEarlierDistributionButNothingElse)
     EXPECT_EQ(ReadBytes(world.options.out / "notes.txt"), "the vendor's own");
 }
 
+TEST(DistBuildOutput, MakesTheFoldersAboveTheOutput)
+{
+    DistWorld world;
+    world.options.out = world.root / "releases" / "2.3.1" / "dist";
+    ASSERT_EQ(world.Build(), distbuild::kExitOk) << world.errors;
+    EXPECT_TRUE(fs::is_regular_file(world.options.out / "data/data.rar"));
+}
+
 TEST(DistBuildOutput, RefusesAnOutputFolderInsideThePayloadOrAroundIt)
 {
     DistWorld world;

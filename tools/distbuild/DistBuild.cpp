@@ -259,6 +259,7 @@ std::size_t Write(const Options& options, std::ostream& out)
     if (parent.empty()) {
         parent = ".";
     }
+    fs::create_directories(parent);
     ScratchFolder folder(parent, "." + options.out.filename().string() + ".distbuild-");
     const fs::path& dist = folder.Path();
     fs::create_directory(dist / "data");
