@@ -57,7 +57,8 @@ add_custom_target(dist ALL
   COMMAND $<TARGET_FILE:DvrHost::distbuild> ${sign_options}
           --setup $<TARGET_FILE:setup> --version-catalog ${PROJECT_SOURCE_DIR}/demo/version
           --logo ${PROJECT_SOURCE_DIR}/demo/logo/logo.bmp ${DVR_PAYLOAD_STAGE} ${DVR_DIST_DIR}
-  DEPENDS setup ${stage_depends} ${PROJECT_SOURCE_DIR}/demo/version ${PROJECT_SOURCE_DIR}/demo/logo/logo.bmp
+  # A new distbuild (a check more, a fix) makes the folder again.
+  DEPENDS setup ${stage_depends} ${DVR_DISTBUILD} ${PROJECT_SOURCE_DIR}/demo/version ${PROJECT_SOURCE_DIR}/demo/logo/logo.bmp
           ${DVR_DEMO_PAYLOAD}
   COMMENT "Distribution folder ${DVR_DIST_DIR}"
   VERBATIM

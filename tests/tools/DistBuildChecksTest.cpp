@@ -209,6 +209,8 @@ const BrokenPayload kBrokenPayloads[] = {
     {"TooLong",
      [](DistWorld& w) { WriteBytes(w.payload / "dvr" / std::string(100, 'a') / std::string(100, 'b') / "c.txt", "x"); },
      kFails, "error: too long: unpacked it is 265 characters, Windows makes no path of 260 or more"},
+    {"FolderTooLong", [](DistWorld& w) { WriteBytes(w.payload / "dvr" / std::string(185, 'f') / "x", "x"); }, kFails,
+     "error: too long for a folder: unpacked it is 249 characters, Windows makes no folder path of 248 or more"},
     {"NamesDifferingInCase", [](DistWorld& w) { WriteBytes(w.payload / "dvr/DVR.exe", "x"); }, kFails,
      "the names differ only in letter case or trailing dots and blanks): one would replace the other"},
     {"SymbolicLink", [](DistWorld& w) { fs::create_symlink("/etc/passwd", w.payload / "dvr/passwd"); }, kFails,

@@ -225,6 +225,15 @@ void CheckEntryNames(const PayloadTree& tree, Report& report)
                              " characters, C:\\Users\\<20 characters>\\AppData\\Local\\Temp\\SETUP\\)");
             continue;
         }
+        // CreateDirectoryW keeps room for an 8.3 name below every folder it makes.
+        if (item.folder && workFolder.size() + entry.size() > platform::kLongestFolderPath) {
+            report.Error(shown, 0,
+                         "too long for a folder: unpacked it is " + std::to_string(workFolder.size() + entry.size()) +
+                             " characters, Windows makes no folder path of " +
+                             std::to_string(platform::kLongestFolderPath + 1) + " or more (assumed work folder of " +
+                             std::to_string(workFolder.size()) + " characters)");
+            continue;
+        }
         if (EndsInDotOrBlank(level)) {
             report.Warning(shown, 0,
                            "ends in a dot or blank, which Windows drops from names: it is unpacked as " +
