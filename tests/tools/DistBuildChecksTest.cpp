@@ -167,6 +167,8 @@ const BrokenPayload kBrokenPayloads[] = {
      "payload/info:52: warning: 'Exit' in [portuguese] is empty"},
     {"InfoKeyTwice", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair", "Exit=Sair\r\nexit=Fim"); },
      kPacks, "payload/info:53: warning: 'exit' again in this section (first on line 52): only the first is read"},
+    {"InfoKeyMisspelt", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair", "Exti=Sair"); }, kPacks,
+     "payload/info:52: warning: 'Exti' in [portuguese] is no text the programs read (a misspelt key?)"},
     {"InfoStrayLine", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair", "Exit=Sair\r\nSair"); }, kPacks,
      "payload/info:53: warning: neither [section] nor key=value"},
     {"InfoMissing", [](DistWorld& w) { fs::remove(w.payload / "info"); }, kPacks,

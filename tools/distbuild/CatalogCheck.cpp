@@ -47,7 +47,12 @@ std::wstring_view Trim(std::wstring_view text)
 struct Layout {
     struct Section {
         std::size_t line = 0;
-        std::map<std::wstring, std::size_t> keys; // folded key -> line
+        struct Key {
+            std::size_t line = 0;
+            std::wstring name; // as the file spells it
+        };
+        std::map<std::wstring, Key> keys; // folded key -> where
+        std::vector<std::wstring> order;  // folded keys, in file order
     };
     std::map<std::wstring, Section> sections; // folded name -> section
 };
@@ -68,7 +73,7 @@ Layout ScanLines(const std::wstring& text, const std::string& shown, Report& rep
         }
         if (line.front() == L'[' && line.rfind(L']') != std::wstring_view::npos) {
             const std::wstring name(Trim(line.substr(1, line.rfind(L']') - 1)));
-            const auto [section, added] = layout.sections.emplace(Fold(name), Layout::Section{number, {}});
+            const auto [section, added] = layout.sections.emplace(Fold(name), Layout::Section{number, {}, {}});
             if (!added) {
                 report.Warning(shown, number,
                                "section [" + WideToUtf8(name) + "] again (first on line " +
@@ -88,11 +93,14 @@ Layout ScanLines(const std::wstring& text, const std::string& shown, Report& rep
             report.Warning(shown, number, "'" + WideToUtf8(key) + "' stands before any section: it is never read");
             continue;
         }
-        const auto [known, added] = current->keys.emplace(Fold(key), number);
+        const auto [known, added] = current->keys.emplace(Fold(key), Layout::Section::Key{number, key});
+        if (added) {
+            current->order.push_back(Fold(key));
+        }
         if (!added && !currentIsRepeat) {
             report.Warning(shown, number,
                            "'" + WideToUtf8(key) + "' again in this section (first on line " +
-                               std::to_string(known->second) + "): only the first is read");
+                               std::to_string(known->second.line) + "): only the first is read");
         }
     }
     return layout;
@@ -153,7 +161,7 @@ void CheckSection(const std::wstring& file, const Layout& layout, const std::wst
             continue;
         }
         const auto keyLine = found->second.keys.find(Fold(first.key));
-        const std::size_t line = keyLine == found->second.keys.end() ? found->second.line : keyLine->second;
+        const std::size_t line = keyLine == found->second.keys.end() ? found->second.line : keyLine->second.line;
         if (value.empty() && !first.defaultText.empty()) {
             report.Warning(shown, line,
                            keyText + " in " + sectionText + " is empty: " + WideToUtf8(first.shownIn) +
@@ -167,6 +175,19 @@ void CheckSection(const std::wstring& file, const Layout& layout, const std::wst
                                    " characters long: " + WideToUtf8(entry->shownIn) + " shows only the first " +
                                    std::to_string(entry->capacity - 1));
             }
+        }
+    }
+    // A misspelt key is a text that never shows: the English default stands in.
+    std::set<std::wstring> read{Fold(catalog_keys::kPayloadLanguageKey)};
+    for (const auto& group : groups) {
+        read.insert(Fold(group.front()->key));
+    }
+    for (const std::wstring& folded : found->second.order) {
+        if (read.count(folded) == 0) {
+            const auto& key = found->second.keys.at(folded);
+            report.Warning(shown, key.line,
+                           "'" + WideToUtf8(key.name) + "' in " + sectionText +
+                               " is no text the programs read (a misspelt key?)");
         }
     }
 }
