@@ -52,8 +52,9 @@ Checks:
   - driver/VID1204.inf: an INF with a setup class, a device with the card's
     hardware id, and the driver files and catalog it names beside it;
   - the catalogs VERSION and PAYLOAD_DIR/info: every key the programs read in
-    every language section (missing keys and texts longer than their buffer
-    are warnings: the English default shows, a long text is cut);
+    every language section (missing keys, keys the programs do not read and
+    texts longer than their buffer are warnings: the English default shows,
+    a long text is cut);
   - the logo: a BMP Windows loads from a file;
   - every name: no device name (CON, NUL, COM1...), no character Windows
     forbids, no link, no two names that differ only in letter case, no path
@@ -75,7 +76,7 @@ goes in. The same payload gives the same data.rar in any folder, on any host.
 Exit status:
   0  the distribution was written (or, with --check, no error was found)
   1  the inputs have problems: nothing was written
-  2  wrong command line
+  2  wrong command line, or an OUT_DIR that may not be replaced
   3  the checks passed but writing or signing failed
 )";
 
