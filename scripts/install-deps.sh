@@ -12,6 +12,9 @@ packages=(
   clang-14 libclang-rt-14-dev
   # Windows world: the -posix flavour gives std::thread/std::mutex via winpthread
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
+  # the distribution builder's Authenticode signing, and the throwaway
+  # certificates its test signs with
+  osslsigncode openssl
   # running and watching the Windows programs
   wine wine64 xvfb xauth imagemagick fonts-wqy-microhei fonts-wine
   # libarchive from Debian's source package: apt-get source + dpkg-source -x

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The main job: builds the distribution folder from the demo payload and runs
+# The main job: builds the distribution folder from the demo payload (checked
+# and packed by tools/distbuild, through the Windows build's dist target) and runs
 # setup.exe under Wine. With a display (DISPLAY set) the program opens there for
 # you to use; without one, the robot walks through it on a private X server and
 # keeps a screenshot of every dialog it meets (the recorder installed, then
@@ -10,9 +11,10 @@ root=$PWD
 
 scripts/install-deps.sh
 scripts/build-libarchive.sh >/dev/null
-# The payload packer is a host tool of the native build.
+# The distribution builder (which makes build/windows/dist from the demo
+# payload) and the payload packer are host tools of the native build.
 cmake --preset native >/dev/null
-cmake --build --preset native --target rarpack
+cmake --build --preset native --target distbuild rarpack
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 scripts/wine/prepare-prefix.sh

@@ -1,0 +1,103 @@
+#pragma once
+// A vendor's inputs in a folder of their own: the demo payload with the card
+// driver's INF (and a stand-in for its driver file), a stand-in setup.exe
+// with the headers of a Windows program, the demo's "version" catalog and
+// logo; and what the distribution builder made of them.
+
+#include "platform/TextEncoding.h"
+#include "tools/distbuild/DistBuild.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+// The headers a PE file starts with: "MZ", the offset of "PE\0\0" at 0x3C.
+inline std::string MinimalPeHeaders()
+{
+    std::string bytes = "MZ";
+    bytes.resize(0x3C, '\0');
+    bytes += std::string("\x40\0\0\0", 4);
+    bytes += std::string("PE\0\0", 4);
+    bytes.resize(0x100, '\0');
+    return bytes;
+}
+
+inline std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// UTF-16 LE with its byte-order mark, from UTF-8 text, as the demo's catalogs are.
+inline std::string Utf16Catalog(const std::string& utf8)
+{
+    return std::string(platform::kUtf16LeBom) + platform::EncodeUtf16Le(platform::Utf8ToWide(utf8));
+}
+
+// The text of a UTF-16 LE catalog, as UTF-8.
+inline std::string CatalogText(const std::string& bytes)
+{
+    return platform::WideToUtf8(platform::DecodeUtf16Le(bytes.substr(platform::kUtf16LeBom.size())));
+}
+
+class DistWorld {
+public:
+    DistWorld()
+    {
+        char pattern[] = "/tmp/distbuild-test-XXXXXX";
+        root = ::mkdtemp(pattern);
+        payload = root / "payload";
+        fs::copy(fs::path(DVR_DEMO_DIR) / "payload", payload, fs::copy_options::recursive);
+        fs::create_directories(payload / "driver");
+        fs::copy_file(DVR_CARD_DRIVER_INF, payload / "driver" / "VID1204.inf");
+        WriteBytes(payload / "driver" / "VID1204.sys", "the card's driver");
+        options.setup = root / "setup.exe";
+        WriteBytes(options.setup, MinimalPeHeaders());
+        options.versionCatalog = root / "version";
+        fs::copy_file(fs::path(DVR_DEMO_DIR) / "version", options.versionCatalog);
+        options.logo = root / "logo.bmp";
+        fs::copy_file(fs::path(DVR_DEMO_DIR) / "logo" / "logo.bmp", options.logo);
+        options.payload = payload;
+        options.out = root / "out";
+    }
+    ~DistWorld()
+    {
+        std::error_code ignored;
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(root, ignored);
+    }
+    DistWorld(const DistWorld&) = delete;
+    DistWorld& operator=(const DistWorld&) = delete;
+
+    // Runs the builder; its findings and its summary land in `errors`.
+    int Build()
+    {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = distbuild::BuildDistribution(options, out, err);
+        output = out.str();
+        errors = err.str();
+        return status;
+    }
+
+    fs::path root;
+    fs::path payload;
+    distbuild::Options options;
+    std::string output;
+    std::string errors;
+};
+
+} // namespace testing_support

@@ -1,0 +1,66 @@
+# cmake -P Reproducible.cmake -DDISTBUILD=<distbuild> -DSOURCE=<source tree> -DWORK=<scratch folder>
+#
+# Builds the distribution of the demo payload twice, from two copies in
+# different folders whose files have different times and permissions, into
+# two different folders: the two data.rar must be the same bytes, in RAR 4
+# and RAR 5, with and without SOURCE_DATE_EPOCH.
+foreach(var DISTBUILD SOURCE WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "Reproducible.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+# A stand-in setup.exe: the DOS header with the offset 0x40 of "PE\0\0".
+execute_process(COMMAND printf "MZ%058d\\100\\000\\000\\000PE\\000\\000" 0 OUTPUT_FILE "${WORK}/setup.exe")
+
+function(make_payload folder)
+  file(COPY "${SOURCE}/demo/payload/" DESTINATION "${folder}")
+  file(COPY "${SOURCE}/tests/fixtures/carddriver/VID1204.inf" DESTINATION "${folder}/driver")
+  file(WRITE "${folder}/driver/VID1204.sys" "the card's driver")
+endfunction()
+
+make_payload("${WORK}/first/payload")
+execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 1.1)
+make_payload("${WORK}/second/somewhere/else/payload")
+# Host details that must not reach the archive: times, permissions.
+execute_process(COMMAND touch -d "2001-02-03 04:05:06" "${WORK}/second/somewhere/else/payload/dvr/dvr.exe")
+execute_process(COMMAND chmod a-w "${WORK}/second/somewhere/else/payload/lumaris/readme.txt")
+
+set(runs "rar4" "rar5" "epoch")
+foreach(run IN LISTS runs)
+  set(options "")
+  set(environment "")
+  if(run STREQUAL "rar5")
+    set(options --rar5)
+  elseif(run STREQUAL "epoch")
+    set(environment ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1700000000)
+  endif()
+  foreach(which first second/somewhere/else)
+    execute_process(
+      COMMAND ${environment} "${DISTBUILD}" ${options} --setup "${WORK}/setup.exe"
+              --version-catalog "${SOURCE}/demo/version" --logo "${SOURCE}/demo/logo/logo.bmp"
+              "${WORK}/${which}/payload" "${WORK}/${which}/${run}-dist"
+      RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "distbuild (${run}, ${which}) ended with ${status}:\n${output}${errors}")
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+                          "${WORK}/first/${run}-dist/data/data.rar"
+                          "${WORK}/second/somewhere/else/${run}-dist/data/data.rar"
+                  RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${run}: the two builds made different data.rar")
+  endif()
+  message(STATUS "${run}: the two builds made the same data.rar")
+endforeach()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+                        "${WORK}/first/rar4-dist/data/data.rar" "${WORK}/first/epoch-dist/data/data.rar"
+                RESULT_VARIABLE different)
+if(NOT different)
+  message(FATAL_ERROR "SOURCE_DATE_EPOCH did not change the archive's times")
+endif()
+file(REMOVE_RECURSE "${WORK}")

@@ -1,0 +1,53 @@
+#pragma once
+// The distribution builder: checks a vendor's payload and the files beside
+// it, and when nothing is wrong makes the folder the vendor ships:
+//   setup.exe, version, logo/logo.bmp (when given), data/data.rar
+// and nothing else. The archive holds the payload below its top folder
+// "data", as the setup program unpacks it; its bytes depend on the payload's
+// contents alone (entries sorted, one fixed time, no attributes of the host).
+
+#include "tools/distbuild/Diagnostics.h"
+#include "tools/distbuild/Signing.h"
+#include "tools/rar/RarWriter.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace distbuild {
+
+// Exit codes of the command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitPayloadProblems = 1; // a check found an error: nothing was written
+inline constexpr int kExitUsage = 2;           // wrong command line
+inline constexpr int kExitBuildFailed = 3;     // the checks passed but writing or signing failed
+
+struct Options {
+    std::filesystem::path setup;          // setup.exe
+    std::filesystem::path versionCatalog; // the "version" catalog
+    std::filesystem::path logo;           // empty: no logo
+    std::filesystem::path payload;
+    std::filesystem::path out;
+    rarpack::Format format = rarpack::Format::Rar4;
+    bool checkOnly = false;
+    bool warningsAreErrors = false;
+    std::optional<SigningOptions> signing;
+    // The time of every archive entry and output file.
+    std::uint32_t dosTime = rarpack::Entry{}.dosTime;
+};
+
+// Every check on the inputs of `options`, nothing written.
+Report CheckInputs(const Options& options);
+
+// Checks, then builds the distribution folder; the findings go to `err` and a
+// line saying what was written to `out`. Returns the exit code.
+int BuildDistribution(const Options& options, std::ostream& out, std::ostream& err);
+
+// The DOS time (what RAR 4 stores; RAR 5 stores the same instant) of a Unix
+// time, in UTC, seconds rounded down to even; nothing outside 1980 to 2107.
+std::optional<std::uint32_t> DosTimeOfUnix(long long seconds);
+// The Unix time of a DOS time read as UTC.
+long long UnixOfDosTime(std::uint32_t dosTime);
+
+} // namespace distbuild

@@ -1,0 +1,182 @@
+#include "tools/distbuild/DriverCheck.h"
+
+#include "platform/TextEncoding.h"
+#include "setup/CardDriver.h"
+#include "tools/distbuild/InfFile.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace distbuild {
+
+namespace {
+
+using platform::WideToUtf8;
+
+constexpr std::wstring_view kInfPath = L"driver\\VID1204.inf";
+constexpr std::wstring_view kDriverFolder = L"driver";
+
+bool IsGuid(std::wstring_view text)
+{
+    if (text.size() != 38 || text.front() != L'{' || text.back() != L'}') {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        const bool hex = (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+        if (dash ? c != L'-' : !hex) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A decoration names 64-bit Windows when its platform part is NTamd64 (with
+// any version after it, "NTamd64.6.1").
+bool ForAmd64(std::wstring_view decoration)
+{
+    return decoration.size() >= 7 && SameInfName(decoration.substr(0, 7), L"NTamd64") &&
+           (decoration.size() == 7 || decoration[7] == L'.');
+}
+
+struct ModelsHit {
+    bool found = false;
+    bool amd64 = false;
+};
+
+// Looks for the card's id among the hardware and compatible ids of every
+// models section [Manufacturer] names.
+ModelsHit FindHardwareId(const InfFile& inf, const InfSection& manufacturer)
+{
+    ModelsHit hit;
+    for (const InfLine& line : manufacturer.lines) {
+        if (line.values.empty() || line.values.front().empty()) {
+            continue;
+        }
+        const std::wstring& models = line.values.front();
+        std::vector<std::pair<std::wstring, bool>> sections{{models, false}};
+        for (std::size_t i = 1; i < line.values.size(); ++i) {
+            sections.emplace_back(models + L"." + line.values[i], ForAmd64(line.values[i]));
+        }
+        for (const auto& [name, amd64] : sections) {
+            const InfSection* section = inf.Section(name);
+            if (section == nullptr) {
+                continue;
+            }
+            for (const InfLine& device : section->lines) {
+                for (std::size_t i = 1; i < device.values.size(); ++i) {
+                    if (SameInfName(device.values[i], kCardHardwareId)) {
+                        hit.found = true;
+                        hit.amd64 = hit.amd64 || amd64;
+                    }
+                }
+            }
+        }
+    }
+    return hit;
+}
+
+void CheckNamedFile(const PayloadTree& tree, const std::string& infShown, const InfLine& line, std::wstring name,
+                    const std::wstring& subfolder, const char* what, Report& report)
+{
+    std::wstring relative = std::wstring(kDriverFolder) + L"\\";
+    if (!subfolder.empty()) {
+        relative += subfolder + L"\\";
+    }
+    relative += name;
+    const PayloadItem* item = tree.Find(relative);
+    if (item == nullptr || item->folder) {
+        report.Error(infShown, line.number,
+                     std::string(what) + " '" + WideToUtf8(name) + "' is not in the payload's driver folder");
+    }
+}
+
+void CheckSourceFiles(const PayloadTree& tree, const std::string& infShown, const InfFile& inf, Report& report)
+{
+    for (const InfSection& section : inf.Sections()) {
+        const bool sourceFiles =
+            SameInfName(section.name, L"SourceDisksFiles") ||
+            (section.name.size() > 17 && SameInfName(section.name.substr(0, 17), L"SourceDisksFiles."));
+        if (!sourceFiles) {
+            continue;
+        }
+        for (const InfLine& line : section.lines) {
+            const std::wstring& name = line.key.empty() ? line.values.front() : line.key;
+            // filename = disk id [, subfolder [, size]]
+            const std::wstring subfolder = line.key.empty() || line.values.size() < 2 ? L"" : line.values[1];
+            if (!name.empty()) {
+                CheckNamedFile(tree, infShown, line, name, subfolder, "the driver file", report);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void CheckDriver(const PayloadTree& tree, Report& report)
+{
+    const std::string infShown = tree.Shown("driver/VID1204.inf");
+    const PayloadItem* item = tree.Find(kInfPath);
+    if (item == nullptr || item->folder) {
+        report.Error(infShown, 0,
+                     std::string(item == nullptr ? "missing" : "a folder, not a file") +
+                         ": the card driver's INF (Install driver shows \"Can not find Driver files \")");
+        return;
+    }
+    std::ifstream in(tree.HostPath(*item), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        report.Error(infShown, 0, "cannot be read");
+        return;
+    }
+    const std::optional<InfFile> inf = InfFile::Parse(bytes);
+    const InfSection* version = inf ? inf->Section(L"Version") : nullptr;
+    const InfLine* signature = version != nullptr ? InfFile::Key(*version, L"Signature") : nullptr;
+    if (signature == nullptr || signature->values.empty() ||
+        (!SameInfName(signature->values.front(), L"$Windows NT$") &&
+         !SameInfName(signature->values.front(), L"$Chicago$"))) {
+        report.Error(infShown, version != nullptr ? version->number : 0,
+                     "not an INF file: no [Version] section with Signature=\"$Windows NT$\" (UTF-16 LE with a "
+                     "byte-order mark or 8-bit text)");
+        return;
+    }
+    const InfLine* className = InfFile::Key(*version, L"Class");
+    const InfLine* classGuid = InfFile::Key(*version, L"ClassGuid");
+    if (className == nullptr || className->values.front().empty() || className->values.front().size() >= 32) {
+        report.Error(infShown, version->number,
+                     "[Version] names no setup class (Class=, at most 31 characters): the setup program cannot "
+                     "create the card's device node (\"GetINFClass\")");
+    }
+    if (classGuid == nullptr || !IsGuid(classGuid->values.front())) {
+        report.Error(infShown, classGuid != nullptr ? classGuid->number : version->number,
+                     "[Version] has no ClassGuid={xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}: the setup program cannot "
+                     "create the card's device node (\"GetINFClass\")");
+    }
+    const InfSection* manufacturer = inf->Section(L"Manufacturer");
+    const ModelsHit hit = manufacturer != nullptr ? FindHardwareId(*inf, *manufacturer) : ModelsHit{};
+    if (!hit.found) {
+        report.Error(infShown, manufacturer != nullptr ? manufacturer->number : 0,
+                     "no device of its models sections has the card's hardware id " + WideToUtf8(kCardHardwareId) +
+                         ": the driver would not install on the card");
+    } else if (!hit.amd64) {
+        report.Warning(infShown, manufacturer->number,
+                       "the card's hardware id is only in undecorated models sections, which 64-bit Windows does "
+                       "not read: add the decoration NTamd64 in [Manufacturer] and its [<models>.NTamd64] section");
+    }
+    CheckSourceFiles(tree, infShown, *inf, report);
+    const InfLine* catalog = InfFile::Key(*version, L"CatalogFile");
+    if (catalog == nullptr) {
+        catalog = InfFile::Key(*version, L"CatalogFile.NTamd64");
+    }
+    if (catalog == nullptr || catalog->values.front().empty()) {
+        report.Warning(infShown, version->number,
+                       "[Version] names no CatalogFile: 64-bit Windows loads no driver without a signed catalog");
+    } else {
+        CheckNamedFile(tree, infShown, *catalog, catalog->values.front(), L"", "the catalog", report);
+    }
+}
+
+} // namespace distbuild

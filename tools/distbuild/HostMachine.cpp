@@ -1,0 +1,150 @@
+#include "tools/distbuild/HostMachine.h"
+
+#include "platform/TextEncoding.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
+
+namespace distbuild {
+
+namespace {
+
+std::string HostPath(const std::wstring& path) { return platform::WideToUtf8(path); }
+
+bool StatIs(const std::wstring& path, mode_t kind)
+{
+    struct stat status {};
+    return ::stat(HostPath(path).c_str(), &status) == 0 && (status.st_mode & S_IFMT) == kind;
+}
+
+class HostReadStream final : public platform::IReadStream {
+public:
+    explicit HostReadStream(const std::string& path) : m_in(path, std::ios::binary) {}
+    bool IsOpen() const { return m_in.is_open(); }
+
+    long long Read(void* buffer, std::size_t size) override
+    {
+        m_in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size));
+        if (m_in.bad()) {
+            return -1;
+        }
+        return static_cast<long long>(m_in.gcount());
+    }
+
+private:
+    std::ifstream m_in;
+};
+
+class ReadOnlyHostFiles final : public platform::IFiles {
+public:
+    bool ReadFile(const std::wstring& path, std::string& bytes) override
+    {
+        if (!StatIs(path, S_IFREG)) {
+            return false;
+        }
+        std::ifstream in(HostPath(path), std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    }
+    bool FileExists(const std::wstring& path) override { return StatIs(path, S_IFREG); }
+    bool FolderExists(const std::wstring& path) override { return StatIs(path, S_IFDIR); }
+    std::unique_ptr<platform::IReadStream> OpenForReading(const std::wstring& path) override
+    {
+        if (!StatIs(path, S_IFREG)) {
+            return nullptr;
+        }
+        auto stream = std::make_unique<HostReadStream>(HostPath(path));
+        return stream->IsOpen() ? std::move(stream) : nullptr;
+    }
+
+    // The checks change nothing.
+    bool WriteFile(const std::wstring&, std::string_view) override { return false; }
+    std::unique_ptr<platform::IWriteStream> CreateForWriting(const std::wstring&) override { return nullptr; }
+    bool Copy(const std::wstring&, const std::wstring&, bool) override { return false; }
+    bool Delete(const std::wstring&) override { return false; }
+    bool CreateFolder(const std::wstring&) override { return false; }
+    bool RemoveFolder(const std::wstring&) override { return false; }
+    bool ListFolder(const std::wstring&, std::vector<platform::FolderEntry>&) override { return false; }
+    std::optional<unsigned> GetAttributes(const std::wstring&) override { return std::nullopt; }
+    bool SetAttributes(const std::wstring&, unsigned) override { return false; }
+    std::unique_ptr<platform::IFolderHold> CreatePrivateFolder(const std::wstring&) override { return nullptr; }
+    bool CopyBelow(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
+    bool DeleteBelow(const std::wstring&, const std::wstring&) override { return false; }
+    bool MoveReplacing(const std::wstring&, const std::wstring&) override { return false; }
+};
+
+[[noreturn]] void NotUsedByTheChecks(const char* what)
+{
+    std::fprintf(stderr, "distbuild: internal error: %s is not used by the checks\n", what);
+    std::abort();
+}
+
+class Latin1System final : public platform::ISystem {
+public:
+    std::wstring ModulePath() override { return L"distbuild"; }
+    std::wstring AnsiToWide(std::string_view bytes) override
+    {
+        std::wstring text;
+        for (const char byte : bytes) {
+            text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
+        }
+        return text;
+    }
+    std::string WideToAnsi(std::wstring_view text) override
+    {
+        std::string bytes;
+        for (const wchar_t unit : text) {
+            bytes.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+        }
+        return bytes;
+    }
+
+    std::wstring TempPath() override { NotUsedByTheChecks("ISystem::TempPath"); }
+    std::wstring SystemDirectory() override { NotUsedByTheChecks("ISystem::SystemDirectory"); }
+    std::uint16_t SystemDefaultLanguageId() override { NotUsedByTheChecks("ISystem::SystemDefaultLanguageId"); }
+    bool CreateSingleInstanceMutex(const std::wstring&) override
+    {
+        NotUsedByTheChecks("ISystem::CreateSingleInstanceMutex");
+    }
+    bool StartSockets() override { NotUsedByTheChecks("ISystem::StartSockets"); }
+    void StopSockets() override { NotUsedByTheChecks("ISystem::StopSockets"); }
+    void StartCom() override { NotUsedByTheChecks("ISystem::StartCom"); }
+    void StopCom() override { NotUsedByTheChecks("ISystem::StopCom"); }
+    [[noreturn]] void ExitProcess(int) override { NotUsedByTheChecks("ISystem::ExitProcess"); }
+    unsigned OsMajorVersion() override { NotUsedByTheChecks("ISystem::OsMajorVersion"); }
+    std::optional<std::string> WideToOemExact(std::wstring_view) override
+    {
+        NotUsedByTheChecks("ISystem::WideToOemExact");
+    }
+    void Pause(unsigned) override { NotUsedByTheChecks("ISystem::Pause"); }
+};
+
+} // namespace
+
+struct HostMachine::Parts {
+    ReadOnlyHostFiles files;
+    Latin1System system;
+};
+
+HostMachine::HostMachine() : m_parts(std::make_unique<Parts>()) {}
+HostMachine::~HostMachine() = default;
+
+platform::IFiles& HostMachine::Files() { return m_parts->files; }
+platform::ISystem& HostMachine::System() { return m_parts->system; }
+platform::IArchiveFacility& HostMachine::Archives() { NotUsedByTheChecks("Archives"); }
+platform::IShell& HostMachine::Shell() { NotUsedByTheChecks("Shell"); }
+platform::IDeviceInstaller& HostMachine::DeviceInstaller() { NotUsedByTheChecks("DeviceInstaller"); }
+platform::IDeviceIo& HostMachine::DeviceIo() { NotUsedByTheChecks("DeviceIo"); }
+platform::IDrives& HostMachine::Drives() { NotUsedByTheChecks("Drives"); }
+
+HostMachineScope::HostMachineScope() { platform::SetCurrentMachine(&m_machine); }
+HostMachineScope::~HostMachineScope() { platform::SetCurrentMachine(nullptr); }
+
+} // namespace distbuild

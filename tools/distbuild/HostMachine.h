@@ -1,0 +1,48 @@
+#pragma once
+// The machine the checks run on: the setup program's own readers (its profile
+// reader for the catalogs, its reader of the file lists) reach files through
+// platform::Files(), and here those are the real files of the build host,
+// named by their host paths in UTF-16. The checks only read: every call that
+// would change a file fails. 8-bit text is read as Latin-1, one character per
+// byte: which code page the user's Windows has is not known here, so the
+// checks warn about 8-bit text that is not ASCII instead of guessing.
+
+#include "platform/Machine.h"
+
+#include <memory>
+
+namespace distbuild {
+
+class HostMachine final : public platform::Machine {
+public:
+    HostMachine();
+    ~HostMachine() override;
+
+    platform::IFiles& Files() override;
+    platform::ISystem& System() override;
+    // The checks use files and text conversions only.
+    platform::IArchiveFacility& Archives() override;
+    platform::IShell& Shell() override;
+    platform::IDeviceInstaller& DeviceInstaller() override;
+    platform::IDeviceIo& DeviceIo() override;
+    platform::IDrives& Drives() override;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// Makes a HostMachine the current machine while it lives; the tool has no
+// other machine, so afterwards there is none.
+class HostMachineScope {
+public:
+    HostMachineScope();
+    ~HostMachineScope();
+    HostMachineScope(const HostMachineScope&) = delete;
+    HostMachineScope& operator=(const HostMachineScope&) = delete;
+
+private:
+    HostMachine m_machine;
+};
+
+} // namespace distbuild

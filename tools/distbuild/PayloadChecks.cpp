@@ -1,0 +1,271 @@
+#include "tools/distbuild/PayloadChecks.h"
+
+#include "platform/PathRules.h"
+#include "platform/TextEncoding.h"
+#include "platform/TextLines.h"
+#include "setup/Languages.h"
+#include "setup/Products.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace distbuild {
+
+namespace {
+
+using platform::WideToUtf8;
+
+// A short folder below which only the name itself can be at fault.
+constexpr std::wstring_view kShortFolder = L"C:\\x";
+
+// The help file the recorder's help shortcut opens for each language; the
+// recorder's list must bring all four, since the user picks the language.
+constexpr std::array<std::wstring_view, 4> kHelpFiles = {L"english.chm", L"portuguese.chm", L"sim_chinese.chm",
+                                                         L"tra_chinese.chm"};
+
+// What the install sequences copy from the folder of the chosen language.
+struct LanguageFile {
+    std::wstring_view productFolder;
+    std::wstring_view name;
+    const char* why;
+};
+constexpr std::array<LanguageFile, 4> kLanguageFiles = {{
+    {L"lumaris", L"Lumaris.exe", "the client program of this language"},
+    {L"orvanta", kControlFile, "the browser control of this language"},
+    {L"orvanta", L"orvanta.exe", "copied beside the recorder"},
+    {L"orvanta", L"index.htm", "copied beside the recorder"},
+}};
+
+std::vector<std::wstring_view> Levels(std::wstring_view path)
+{
+    std::vector<std::wstring_view> levels;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find_first_of(L"\\/", start), path.size());
+        if (end > start) {
+            levels.push_back(path.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return levels;
+}
+
+std::string Quoted(std::wstring_view text) { return "'" + WideToUtf8(text) + "'"; }
+
+// Why a level is no name Windows makes, or nothing when it is one.
+std::optional<std::string> RefusedLevel(std::wstring_view level)
+{
+    if (platform::SafeEntryPath(kShortFolder, level)) {
+        return std::nullopt;
+    }
+    const bool character = std::any_of(level.begin(), level.end(), [](wchar_t c) {
+        return c < 0x20 || std::wstring_view(L":<>\"|?*").find(c) != std::wstring_view::npos;
+    });
+    if (character) {
+        return Quoted(level) + " holds a character Windows does not allow in names (< > : \" | ? * or a control "
+                               "character)";
+    }
+    if (level.find_first_not_of(L". ") == std::wstring_view::npos) {
+        return Quoted(level) + " names no file: Windows reads it as a step up or trims it away";
+    }
+    return Quoted(level) + " is a device name on Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension)";
+}
+
+// Why a relative path cannot be made below a folder, or nothing.
+std::optional<std::string> RefusedPath(std::wstring_view path)
+{
+    if (path.empty()) {
+        return "an empty name";
+    }
+    if (path.front() == L'\\' || path.front() == L'/') {
+        return Quoted(path) + " is absolute";
+    }
+    for (const std::wstring_view level : Levels(path)) {
+        if (auto refused = RefusedLevel(level)) {
+            return refused;
+        }
+    }
+    if (!platform::EntryStaysInside(path)) {
+        return Quoted(path) + " does not stay inside its folder";
+    }
+    return std::nullopt;
+}
+
+bool EndsInDotOrBlank(std::wstring_view level) { return level.back() == L'.' || level.back() == L' '; }
+
+bool IsAscii(std::wstring_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+}
+
+std::wstring HostWide(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return platform::Utf8ToWide(std::string(text.begin(), text.end()));
+}
+
+void CheckListLine(const PayloadTree& tree, const Product& product, const std::string& listShown, std::size_t number,
+                   const std::wstring& line, std::map<std::wstring, std::size_t>& seen, Report& report)
+{
+    if (line.empty()) {
+        report.Warning(listShown, number, "blank line: the setup program reads it as an entry that names no file");
+        return;
+    }
+    if (!IsAscii(line)) {
+        report.Warning(listShown, number,
+                       "8-bit text that is not ASCII: the setup program reads the list in the code page of the "
+                       "user's Windows, so the name depends on the user's language settings");
+    }
+    if (const auto refused = RefusedPath(line)) {
+        report.Error(listShown, number, *refused + ": the setup program skips this line");
+        return;
+    }
+    const auto [first, added] = seen.emplace(WindowsNameKey(line), number);
+    if (!added) {
+        report.Warning(listShown, number,
+                       Quoted(line) + " is listed twice (first on line " + std::to_string(first->second) + ")");
+        return;
+    }
+    const std::wstring inPayload = std::wstring(product.payloadFolder) + L"\\" + line;
+    const PayloadItem* item = tree.Find(inPayload);
+    if (item == nullptr) {
+        std::wstring shown = inPayload;
+        std::replace(shown.begin(), shown.end(), L'\\', L'/');
+        report.Error(listShown, number,
+                     Quoted(line) + " is not in the payload (no " + tree.Shown(WideToUtf8(shown)) + ")");
+        return;
+    }
+    if (item->folder) {
+        report.Error(listShown, number, Quoted(line) + " names a folder: the setup program copies files only");
+        return;
+    }
+    // The copy's target path is the install folder, a backslash and the line.
+    const std::size_t longestFolder = platform::kLongestFilePath - 1 - line.size();
+    if (line.size() + 1 >= platform::kLongestFilePath || longestFolder < kAssumedInstallFolderLength) {
+        report.Warning(listShown, number,
+                       Quoted(line) + " is long: it fits only install folders of at most " +
+                           std::to_string(line.size() + 1 >= platform::kLongestFilePath ? 0 : longestFolder) +
+                           " characters (the destination page refuses longer ones; assumed budget " +
+                           std::to_string(kAssumedInstallFolderLength) + ")");
+    }
+}
+
+// The names the setup program and the uninstaller take from a product's
+// installed files, each with why.
+std::vector<std::pair<std::wstring, std::string>> NamesTheListNeeds(const Product& product)
+{
+    std::vector<std::pair<std::wstring, std::string>> names;
+    const bool recorder = product.payloadFolder == kProducts[kProductRecorder].payloadFolder;
+    if (recorder) {
+        names.emplace_back(product.program, "the desktop and Start-menu shortcuts and the finish page start it");
+        for (const std::wstring_view help : kHelpFiles) {
+            names.emplace_back(help, "the help shortcut of one language opens it");
+        }
+    }
+    names.emplace_back(kUninstaller, "the Start-menu shortcut 'uninstall' starts it");
+    names.emplace_back(L"file", "the uninstaller reads the installed list to know what to remove");
+    return names;
+}
+
+void CheckFileList(const PayloadTree& tree, const Product& product, Report& report)
+{
+    const std::wstring listName = std::wstring(product.payloadFolder) + L"\\file";
+    const std::string listShown = tree.Shown(WideToUtf8(product.payloadFolder) + "/file");
+    const PayloadItem* list = tree.Find(listName);
+    if (list == nullptr || list->folder) {
+        report.Error(listShown, 0,
+                     std::string(list == nullptr ? "missing" : "a folder, not a file") +
+                         ": the file list of this product (its install button shows \"setup files init failed!\")");
+        return;
+    }
+    const auto lines = platform::ReadTextLines(HostWide(tree.HostPath(*list)));
+    if (!lines) {
+        report.Error(listShown, 0, "cannot be read");
+        return;
+    }
+    std::map<std::wstring, std::size_t> seen;
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        CheckListLine(tree, product, listShown, i + 1, (*lines)[i], seen, report);
+    }
+    for (const auto& [name, why] : NamesTheListNeeds(product)) {
+        if (seen.find(WindowsNameKey(name)) == seen.end()) {
+            report.Warning(listShown, 0, "does not name " + Quoted(name) + ": " + why);
+        }
+    }
+}
+
+} // namespace
+
+std::wstring AssumedWorkFolder()
+{
+    return L"C:\\Users\\" + std::wstring(20, L'u') + L"\\AppData\\Local\\Temp\\SETUP\\";
+}
+
+void CheckEntryNames(const PayloadTree& tree, Report& report)
+{
+    const std::wstring workFolder = AssumedWorkFolder();
+    for (const PayloadItem& item : tree.Items()) {
+        const std::string shown = tree.Shown(item.relative);
+        const std::wstring level(Levels(item.name).back());
+        if (const auto refused = RefusedLevel(level)) {
+            report.Error(shown, 0, *refused + ": the setup program refuses to unpack it");
+            continue;
+        }
+        // The archive stores each entry below its top folder "data".
+        const std::wstring entry = L"data\\" + item.name;
+        if (!platform::SafeEntryPath(workFolder, entry)) {
+            report.Error(shown, 0,
+                         "too long: unpacked it is " + std::to_string(workFolder.size() + entry.size()) +
+                             " characters, Windows makes no path of " + std::to_string(platform::kLongestFilePath + 1) +
+                             " or more (assumed work folder of " + std::to_string(workFolder.size()) +
+                             " characters, C:\\Users\\<20 characters>\\AppData\\Local\\Temp\\SETUP\\)");
+            continue;
+        }
+        // CreateDirectoryW keeps room for an 8.3 name below every folder it makes.
+        if (item.folder && workFolder.size() + entry.size() > platform::kLongestFolderPath) {
+            report.Error(shown, 0,
+                         "too long for a folder: unpacked it is " + std::to_string(workFolder.size() + entry.size()) +
+                             " characters, Windows makes no folder path of " +
+                             std::to_string(platform::kLongestFolderPath + 1) + " or more (assumed work folder of " +
+                             std::to_string(workFolder.size()) + " characters)");
+            continue;
+        }
+        if (EndsInDotOrBlank(level)) {
+            report.Warning(shown, 0,
+                           "ends in a dot or blank, which Windows drops from names: it is unpacked as " +
+                               Quoted(std::wstring_view(level).substr(0, level.find_last_not_of(L". ") + 1)));
+        }
+    }
+}
+
+void CheckFileLists(const PayloadTree& tree, Report& report)
+{
+    CheckFileList(tree, kProducts[kProductRecorder], report);
+    CheckFileList(tree, kProducts[kProductClient], report);
+}
+
+void CheckLanguageFolders(const PayloadTree& tree, Report& report)
+{
+    for (int index = 0; index < kLanguageCount; ++index) {
+        const std::wstring language = LanguageByIndex(index).displayName;
+        for (const LanguageFile& file : kLanguageFiles) {
+            const std::wstring folder = std::wstring(file.productFolder) + L"\\" + language;
+            const std::wstring path = folder + L"\\" + std::wstring(file.name);
+            const PayloadItem* item = tree.Find(path);
+            if (item != nullptr && !item->folder) {
+                continue;
+            }
+            std::wstring shown = path;
+            std::replace(shown.begin(), shown.end(), L'\\', L'/');
+            const std::string what = item != nullptr ? "a folder, not a file" : "missing";
+            report.Error(tree.Shown(WideToUtf8(shown)), 0,
+                         what + ": " + file.why + " (an install in " + WideToUtf8(language) + " would copy nothing)");
+        }
+    }
+}
+
+} // namespace distbuild
