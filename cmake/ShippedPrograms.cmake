@@ -18,7 +18,11 @@ add_compile_options($<${_dvr_compiled}:-g>)
 # source folder reads as "src", the build folder as "build". The build folder
 # comes last as it may lie inside the source folder, and the compiler tries
 # the last mapping first.
+# libarchive's headers come from its cache, which lies below the home folder:
+# "libarchive".
+include(${CMAKE_CURRENT_LIST_DIR}/LibArchive.cmake)
 add_compile_options(
+  $<${_dvr_compiled}:-ffile-prefix-map=${DVR_LIBARCHIVE_PREFIX}=libarchive>
   $<${_dvr_compiled}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=src>
   $<${_dvr_compiled}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>)
 

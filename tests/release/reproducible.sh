@@ -7,10 +7,12 @@
 # their checksum) and the distribution folder's data\data.rar.
 #
 # SOURCE is a git checkout: the copies hold what git sees in it (committed or
-# not, never what it ignores, so no build folder). Both builds use the
-# libarchive prefix and the host's packer of the build that runs the test, and
-# JOBS compile jobs each, side by side. WORK is emptied first and removed
-# again when the bytes agree; when they do not, the two builds stay there.
+# not, never what it ignores, so no build folder). Both builds use the host's
+# packer of the build that runs the test and its libarchive, the second one
+# from a copy of the prefix in a folder of its own (the cache lies below the
+# home folder, which differs between machines), with JOBS compile jobs each,
+# side by side. WORK is emptied first and removed again when the bytes agree;
+# when they do not, the two builds stay there.
 set -euo pipefail
 
 if (($# != 6)); then
@@ -26,6 +28,9 @@ shipped=(setup/setup.exe setup/setup.exe.debug uninstall/uninstall.exe uninstall
   dist/setup.exe dist/data/data.rar)
 
 rm -rf "$work"
+libarchives=("$libarchive" "$work/second-copy/libarchive")
+mkdir -p "${libarchives[1]}"
+cp -R "$libarchive/include" "$libarchive/lib" "${libarchives[1]}"
 for tree in "${trees[@]}"; do
   mkdir -p "$tree"
   # Tracked files that still exist, and new ones git does not ignore.
@@ -35,7 +40,7 @@ for tree in "${trees[@]}"; do
 done
 
 build() {
-  local tree=$1
+  local tree=$1 libarchive=$2
   cmake -S "$tree" -B "$tree/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE="$build_type" \
     -DDVR_RARPACK="$rarpack" -DDVR_LIBARCHIVE_ROOT="$libarchive" >"$tree.log" 2>&1 &&
@@ -43,8 +48,8 @@ build() {
 }
 
 pids=()
-for tree in "${trees[@]}"; do
-  build "$tree" &
+for i in "${!trees[@]}"; do
+  build "${trees[$i]}" "${libarchives[$i]}" &
   pids+=($!)
 done
 failed=0
