@@ -5,6 +5,8 @@
 # debug information; the linker keeps only the sections a program reaches and
 # writes no time stamp. dvr_shipped_program() then strips a program: the
 # debug information stays beside it in the build folder, for crash analysis.
+# The windows preset builds MinSizeRel (-Os): built Release (-O3), setup.exe
+# comes out about 140 KB larger, over its size limit (tests/release).
 include_guard(GLOBAL)
 
 set(_dvr_compiled $<COMPILE_LANGUAGE:C,CXX>)
@@ -15,11 +17,10 @@ add_compile_options($<${_dvr_compiled}:-ffunction-sections> $<${_dvr_compiled}:-
 # again (dvr_shipped_program).
 add_compile_options($<${_dvr_compiled}:-g>)
 # No folder of this build in an object (debug information, __FILE__): the
-# source folder reads as "src", the build folder as "build". The build folder
-# comes last as it may lie inside the source folder, and the compiler tries
-# the last mapping first.
-# libarchive's headers come from its cache, which lies below the home folder:
-# "libarchive".
+# source folder reads as "src", the build folder as "build", libarchive's
+# prefix (its cache lies below the home folder) as "libarchive". The build
+# folder comes last as it may lie inside the source folder, and the compiler
+# tries the last mapping first.
 include(${CMAKE_CURRENT_LIST_DIR}/LibArchive.cmake)
 add_compile_options(
   $<${_dvr_compiled}:-ffile-prefix-map=${DVR_LIBARCHIVE_PREFIX}=libarchive>
