@@ -1,5 +1,6 @@
 #include "progress/TextProgressCtrl.h"
 
+#include "platform/DecimalText.h"
 #include "progress/MemDC.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ void CTextProgressCtrl::OnPaint()
 
     if (m_bShowText) {
         const std::wstring text =
-            m_strText.empty() ? std::to_wstring(TruncateToInt(fraction * 100.0)) + L"%" : m_strText;
+            m_strText.empty() ? platform::DecimalText(TruncateToInt(fraction * 100.0)) + L"%" : m_strText;
         dc.SetBkMode(ui::kTransparent);
 
         dc.SelectClipRect(filled);

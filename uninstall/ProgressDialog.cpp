@@ -1,5 +1,6 @@
 #include "uninstall/ProgressDialog.h"
 
+#include "platform/DecimalText.h"
 #include "progress/PacedBar.h"
 #include "uninstall/Templates.h"
 #include "uninstall/UninstallState.h"
@@ -59,7 +60,7 @@ void CProgressDlg::OnTimer(unsigned id)
         ++g_nProgressTicks;
         // The bar shows this text in place of its own percentage; each number
         // but 0 and 100 stands for two ticks.
-        m_ctrlProgress.SetWindowText(L"Processing completed " + std::to_wstring(g_nProgressTicks / 2) + L"%");
+        m_ctrlProgress.SetWindowText(L"Processing completed " + platform::DecimalText(g_nProgressTicks / 2) + L"%");
         m_ctrlProgress.StepIt();
     }
     ui::CDialog::OnTimer(id);

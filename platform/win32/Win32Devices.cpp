@@ -1,7 +1,7 @@
 // The device services of the real machine: SetupAPI, newdev and the kernel's
 // device I/O, passed through with their results and last-error codes untouched.
 
-#include "platform/win32/Win32Machine.h"
+#include "platform/win32/Win32Devices.h"
 
 #include <windows.h>
 #include <setupapi.h>

@@ -1,11 +1,12 @@
 #pragma once
-// The real Windows machine.
+// The real Windows machine: its parts, and the machine of the parts every
+// program uses. The archive reader (platform/archive, over libarchive) and the
+// device calls (Win32Devices.h, over SetupAPI and newdev) are libraries of their
+// own, linked only by the program whose machine carries them.
 
-#include "platform/Devices.h"
 #include "platform/Drives.h"
 #include "platform/Machine.h"
 #include "platform/Shell.h"
-#include "platform/archive/LibArchiveFacility.h"
 
 namespace platform::win32 {
 
@@ -66,65 +67,21 @@ public:
     std::optional<DiskSpace> SpaceOf(const std::wstring& root) override;
 };
 
-class Win32DeviceInstaller : public IDeviceInstaller {
-public:
-    Win32DeviceInstaller();
-    ~Win32DeviceInstaller() override;
-    Win32DeviceInstaller(const Win32DeviceInstaller&) = delete;
-    Win32DeviceInstaller& operator=(const Win32DeviceInstaller&) = delete;
-
-    bool FindFile(const std::wstring& path) override;
-    DeviceInfoSet GetClassDevs(unsigned flags) override;
-    bool EnumDeviceInfo(DeviceInfoSet set, unsigned long index, DeviceInfoData& data) override;
-    bool GetDeviceRegistryProperty(DeviceInfoSet set, const DeviceInfoData& data, unsigned property,
-                                   std::uint8_t* buffer, unsigned long bufferSize,
-                                   unsigned long* requiredSize) override;
-    bool DestroyDeviceInfoList(DeviceInfoSet set) override;
-    bool GetInfClass(const std::wstring& infPath, Guid& classGuid, wchar_t* className,
-                     unsigned long classNameCapacity) override;
-    DeviceInfoSet CreateDeviceInfoList(const Guid& classGuid) override;
-    bool CreateDeviceInfo(DeviceInfoSet set, const std::wstring& deviceName, const Guid& classGuid,
-                          const wchar_t* description, unsigned flags, DeviceInfoData& data) override;
-    bool SetDeviceRegistryProperty(DeviceInfoSet set, DeviceInfoData& data, unsigned property,
-                                   const std::uint8_t* buffer, unsigned long size) override;
-    bool CallClassInstaller(unsigned installFunction, DeviceInfoSet set, DeviceInfoData& data) override;
-    bool UpdateDriverForPlugAndPlayDevices(const std::wstring& hardwareId, const std::wstring& infPath, unsigned flags,
-                                           bool* rebootRequired) override;
-    unsigned long LastError() override;
-    void SetLastError(unsigned long error) override;
-
-private:
-    void* m_newdev = nullptr; // newdev.dll, from System32 only; loaded on first use
-};
-
-class Win32DeviceIo : public IDeviceIo {
-public:
-    KernelHandle CreateFileHandle(const std::wstring& name, unsigned long access, unsigned long share,
-                                  unsigned long disposition, unsigned long flagsAndAttributes) override;
-    KernelHandle CreateEventHandle(bool manualReset, bool initialState) override;
-    bool DeviceIoControl(KernelHandle device, unsigned long code, const void* input, unsigned long inputSize,
-                         void* output, unsigned long outputSize, unsigned long* bytesReturned) override;
-    bool CloseHandle(KernelHandle handle) override;
-};
-
+// The files, the system and the shell, which every program uses. A program's
+// machine derives from this one and gives the other parts: those it uses, and
+// for those it never calls a part that ends the process when asked, as a
+// program that reaches a part it was built without is a build fault (the same
+// as a program that never chose its machine).
 class Win32Machine : public Machine {
 public:
     IFiles& Files() override { return m_files; }
     ISystem& System() override { return m_system; }
-    IArchiveFacility& Archives() override { return m_archives; }
     IShell& Shell() override { return m_shell; }
-    IDeviceInstaller& DeviceInstaller() override { return m_deviceInstaller; }
-    IDeviceIo& DeviceIo() override { return m_deviceIo; }
-    IDrives& Drives() override { return m_drives; }
 
 private:
     Win32Files m_files;
     Win32System m_system;
-    LibArchiveFacility m_archives;
     Win32Shell m_shell;
-    Win32DeviceInstaller m_deviceInstaller;
-    Win32DeviceIo m_deviceIo;
-    Win32Drives m_drives;
 };
 
 } // namespace platform::win32
