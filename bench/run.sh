@@ -54,7 +54,7 @@ cache=${DVR_CACHE:-$HOME/.cache/dvr-suite}
 deps=${DVR_DEPS_BUILD_DIR:-$repo/build/deps}
 "$repo/scripts/build-libarchive.sh" >/dev/null
 stamp=$(ls -d "$cache"/libarchive-3.7.4-*/native/.complete | sort -V | tail -n1)
-revision=$(awk '{ print $2 }' "$stamp")
+revision=$(awk 'NR == 1 { print $2 }' "$stamp")
 src=$deps/src/libarchive-3.7.4
 if [[ ! -f $deps/src/libarchive_$revision.dsc || ! -d $src ]]; then
   log "fetching the libarchive $revision source (private cache, the shared one stays as it is)"
