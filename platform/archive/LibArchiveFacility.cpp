@@ -8,9 +8,10 @@
 #include <archive_entry.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstddef>
+#include <unordered_map>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <locale.h>
@@ -20,8 +21,14 @@ namespace platform {
 
 namespace {
 
-// Reading in blocks of this size measured no slower than larger ones.
-constexpr std::size_t kReadBlockSize = 64 * 1024;
+// The archive is read in blocks of this size. libarchive hands out the data of
+// stored entries straight from them, and copies only what a request of its own
+// finds split between two blocks: the RAR 5 reader asks for 64 KiB at a time, so
+// with blocks of 64 KiB it copied nearly every byte, with 1 MiB one in sixteen.
+// RAR 4 data comes out in pieces as long as the rest of the block, so the writes
+// grow with it too. The one block is all the reading memory there is, whatever
+// the payload's size.
+constexpr std::size_t kReadBlockSize = 1024 * 1024;
 
 #if defined(_WIN32)
 // On Windows libarchive keeps RAR 4 names wide and RAR 5 names in UTF-8, and we
@@ -67,7 +74,7 @@ private:
 class LibArchiveReader final : public IArchive {
 public:
     explicit LibArchiveReader(std::unique_ptr<IReadStream> source)
-        : m_archive(archive_read_new()), m_source(std::move(source))
+        : m_archive(archive_read_new()), m_source(std::move(source)), m_block(kReadBlockSize)
     {
     }
     ~LibArchiveReader() override { Close(); }
@@ -217,36 +224,86 @@ private:
 
     // The destination folder is the caller's; every level below it is ours to make,
     // and one that exists must be a real folder: a link left there would lead the
-    // entry out of the destination.
-    static bool EnsureFolderLevel(const std::wstring& path)
+    // entry out of the destination. Each level is looked at once per archive: a
+    // payload names the same few folders for thousands of files, and every look
+    // costs a walk of the path's levels through the system (under Wine a server
+    // round trip and a stat for each of them).
+    bool EnsureFolderLevel(const std::wstring& path)
     {
+        if (m_folders.count(path) != 0) {
+            return true;
+        }
         const auto attributes = Files().GetAttributes(path);
         if (!attributes) {
-            return Files().CreateFolder(path);
+            if (!Files().CreateFolder(path)) {
+                return false;
+            }
+            m_folders.emplace(path, true);
+            return true;
         }
-        return (*attributes & kAttributeDirectory) != 0 && (*attributes & kAttributeReparsePoint) == 0;
+        if ((*attributes & kAttributeDirectory) == 0 || (*attributes & kAttributeReparsePoint) != 0) {
+            return false;
+        }
+        m_folders.emplace(path, false);
+        return true;
+    }
+
+    // Whether the folder that holds `path` was made by this archive. Nothing was
+    // in it then, and since then only this archive's own files and folders went
+    // in (it makes no links): a name there is no leftover and no link.
+    bool InFolderMadeHere(const std::wstring& path) const
+    {
+        const auto separator = path.find_last_of(L'\\');
+        if (separator == std::wstring::npos) {
+            return false;
+        }
+        const auto folder = m_folders.find(path.substr(0, separator));
+        return folder != m_folders.end() && folder->second;
     }
 
     int WriteEntryFile(archive_entry* entry, const std::wstring& path)
     {
+        // In a folder of our own making the file is created at once; only when
+        // that fails (a file of the same name came earlier in the archive and is
+        // read-only, or a folder of that name is there) does it take the way
+        // below, which looks first.
+        std::unique_ptr<IWriteStream> file;
+        if (InFolderMadeHere(path)) {
+            file = Files().CreateForWriting(path);
+        }
+        if (file == nullptr) {
+            file = CreateOverLeftover(path);
+        }
+        if (file == nullptr) {
+            return kRarCreate;
+        }
+        return FinishEntryFile(entry, path, *file);
+    }
+
+    // Creates the file where something may be in the way: a real folder or a link
+    // is refused, a file is replaced.
+    static std::unique_ptr<IWriteStream> CreateOverLeftover(const std::wstring& path)
+    {
         IFiles& files = Files();
         if (const auto attributes = files.GetAttributes(path)) {
             if ((*attributes & (kAttributeDirectory | kAttributeReparsePoint)) != 0) {
-                return kRarCreate;
+                return nullptr;
             }
             // A payload unpacked again over an old work folder meets its own
             // read-only (or hidden, or system) leftovers, which Windows will not
             // replace: the archive's copy wins.
             if (!files.SetAttributes(path, kAttributeNormal)) {
-                return kRarCreate;
+                return nullptr;
             }
         }
-        auto file = files.CreateForWriting(path);
-        if (file == nullptr) {
-            return kRarCreate;
-        }
-        int result = CopyData(entry, *file);
-        if (!file->Close() && result == kRarSuccess) {
+        return files.CreateForWriting(path);
+    }
+
+    int FinishEntryFile(archive_entry* entry, const std::wstring& path, IWriteStream& file)
+    {
+        IFiles& files = Files();
+        int result = CopyData(entry, file);
+        if (!file.Close() && result == kRarSuccess) {
             result = kRarClose;
         }
         if (result != kRarSuccess) {
@@ -304,8 +361,10 @@ private:
 
     archive* m_archive;
     std::unique_ptr<IReadStream> m_source;
-    std::array<unsigned char, kReadBlockSize> m_block{};
+    std::vector<unsigned char> m_block;
     bool m_sourceFailed = false;
+    // The folders this archive made (true) or found to be real folders (false).
+    std::unordered_map<std::wstring, bool> m_folders;
     archive_entry* m_entry = nullptr; // the header read last, until it is extracted
     int m_final = kRarSuccess;        // the end or the first failure; kRarSuccess while going on
 };
