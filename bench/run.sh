@@ -52,17 +52,32 @@ results=$work/results.txt
 # ---------------------------------------------------------------------------
 cache=${DVR_CACHE:-$HOME/.cache/dvr-suite}
 deps=${DVR_DEPS_BUILD_DIR:-$repo/build/deps}
-"$repo/scripts/build-libarchive.sh" >/dev/null
-stamp=$(ls -d "$cache"/libarchive-3.7.4-*/native/.complete | sort -V | tail -n1)
+# The script prints the prefix of each world's library; its name ends in the
+# patch set (patches/libarchive), and its stamp names the Debian revision and
+# the patches.
+prefix=$("$repo/scripts/build-libarchive.sh" | awk '$1 == "native:" { print $2 }')
+stamp=$prefix/.complete
+[[ -f $stamp ]] || die "no native libarchive from scripts/build-libarchive.sh"
 revision=$(awk 'NR == 1 { print $2 }' "$stamp")
+patch_set=${prefix%/native}
+patch_set=${patch_set##*-}
 src=$deps/src/libarchive-3.7.4
-if [[ ! -f $deps/src/libarchive_$revision.dsc || ! -d $src ]]; then
-  log "fetching the libarchive $revision source (private cache, the shared one stays as it is)"
+# The source must carry every patch of the library too (the CRC code lives in
+# one of them): a source unpacked for another patch set is unpacked again.
+source_matches() {
+  local name
+  [[ -f $deps/src/libarchive_$revision.dsc && -d $src ]] || return 1
+  for name in $(awk '$1 == "patch" { print $3 }' "$stamp"); do
+    patch -d "$src" -p1 -R --force --dry-run -s <"$repo/patches/libarchive/$name" >/dev/null 2>&1 || return 1
+  done
+}
+if ! source_matches; then
+  log "unpacking the libarchive $revision source with patch set $patch_set (private cache, the shared one stays as it is)"
   DVR_CACHE=$work/libarchive-cache "$repo/scripts/build-libarchive.sh" native >/dev/null
   rm -rf "$work/libarchive-cache"
 fi
-[[ -f $deps/src/libarchive_$revision.dsc ]] ||
-  die "the source in $deps/src is not libarchive $revision, the revision of the cached library"
+source_matches ||
+  die "the source in $deps/src is not libarchive $revision with patch set $patch_set, that of the cached library"
 
 # The options come from the library's build script itself, so bsdtar cannot
 # drift from the library the product links; only the command-line tool is added.
@@ -79,14 +94,14 @@ build_bsdtar() {
     mingw) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DWINDOWS_VERSION=WIN7
                   -DENABLE_ICONV=OFF) ;;
   esac
-  if [[ ! -f $bdir/.built-$revision ]]; then
-    log "building bsdtar ($t) from libarchive $revision"
+  if [[ ! -f $bdir/.built-$revision-$patch_set ]]; then
+    log "building bsdtar ($t) from libarchive $revision with patch set $patch_set"
     rm -rf "$bdir"
     cmake -S "$src" -B "$bdir" "${opts[@]}" >"$work/bsdtar-$t.log" 2>&1 ||
       { tail -n 30 "$work/bsdtar-$t.log" >&2; die "configuring bsdtar ($t) failed"; }
     cmake --build "$bdir" -j4 --target bsdtar >>"$work/bsdtar-$t.log" 2>&1 ||
       { tail -n 30 "$work/bsdtar-$t.log" >&2; die "building bsdtar ($t) failed"; }
-    touch "$bdir/.built-$revision"
+    touch "$bdir/.built-$revision-$patch_set"
   fi
 }
 
