@@ -21,14 +21,15 @@ namespace platform {
 
 namespace {
 
-// The archive is read in blocks of this size. libarchive hands out the data of
-// stored entries straight from them, and copies only what a request of its own
-// finds split between two blocks: the RAR 5 reader asks for 64 KiB at a time, so
-// with blocks of 64 KiB it copied nearly every byte, with 1 MiB one in sixteen.
-// RAR 4 data comes out in pieces as long as the rest of the block, so the writes
-// grow with it too. The one block is all the reading memory there is, whatever
-// the payload's size.
-constexpr std::size_t kReadBlockSize = 1024 * 1024;
+// The archive is read in blocks of this size. The data of stored entries goes
+// from the block through libarchive's CRC to the file while it is still in the
+// processor's cache: with blocks of 1 MiB, which fall out of it, unpacking took
+// 1.1 to 1.4 times as long natively as with 64 KiB, although libarchive then copies
+// most of the RAR 5 reader's 64 KiB requests, split between two blocks, into a
+// buffer of its own (that copy stays in the cache too). Under Wine the block size
+// made no difference. One block is all the reading memory there is, whatever the
+// payload's size.
+constexpr std::size_t kReadBlockSize = 64 * 1024;
 
 #if defined(_WIN32)
 // On Windows libarchive keeps RAR 4 names wide and RAR 5 names in UTF-8, and we
