@@ -197,6 +197,27 @@ TEST_F(Facility, UnpacksARar5PayloadTwiceOverItsOwnReadOnlyFiles)
     EXPECT_TRUE(ReadOnly(L"data\\info"));
 }
 
+// Within one archive a file goes into a folder the archive made without a look
+// first; a name that came before in the same archive is still met as it would be
+// over an old work folder: a read-only file is replaced, a folder is refused.
+TEST_F(Facility, ASecondEntryOfTheSameNameReplacesTheFirstEvenWhenItIsReadOnly)
+{
+    const std::vector<Entry> entries = {Folder("data"), File("data/info", "first", true),
+                                        File("data/info", "second, longer")};
+    EXPECT_EQ(Unpack(entries, Format::Rar5), AllExtracted(3));
+    EXPECT_EQ(Extracted(L"data\\info"), "second, longer");
+    EXPECT_FALSE(ReadOnly(L"data\\info"));
+}
+
+TEST_P(EachFormat, AFileOfTheNameOfAFolderMadeBeforeInTheSameArchiveIsRefused)
+{
+    const std::vector<Entry> entries = {Folder("data"), Folder("data/info"), File("data/info", "not here"),
+                                        File("data/after", "late")};
+    EXPECT_EQ(Unpack(entries, GetParam()), (Codes{0, 0, 0, 0, 0, 0, platform::kRarCreate}));
+    EXPECT_TRUE(machine.files.FolderExists(kDestination + L"data\\info"));
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"data\\after"));
+}
+
 // ---------------------------------------------------------------------------
 // Files that are no archive
 
