@@ -83,7 +83,7 @@ private:
 // caller waits for a free one only when all of them are still being written.
 class WriterThread {
 public:
-    explicit WriterThread(std::size_t pieceSize) : m_pieceSize(pieceSize) {}
+    explicit WriterThread(std::size_t pieceSize) : m_pieceSize(std::max<std::size_t>(pieceSize, 1)) {}
     ~WriterThread()
     {
         if (m_thread.joinable()) {
