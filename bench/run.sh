@@ -2,16 +2,22 @@
 # The extraction benchmark: the setup program's extraction path (ExtractArchive
 # over the libarchive facility, bench/extract_bench) against bsdtar built from the
 # same libarchive source with the same options, on stored RAR 4 and RAR 5
-# archives of the same payload folder made by rarpack, natively and under Wine.
-# Prints wall time (median of the runs), the ratio ours / bsdtar and the peak
-# memory of each, at two payload sizes, so that a peak that grows with the
-# payload shows. See bench/README.md.
+# archives of the same payload folder made by rarpack, and against a plain copy
+# of that folder (cp -r natively, bench/copy_tree with CopyFileW under Wine), the
+# limit for a program that reads the archive once and writes every byte once.
+# Natively and under Wine. Prints wall time (median of the runs), the ratios
+# ours / copy and ours / bsdtar and the peak memory of each, at several payload
+# sizes, so that a peak that grows with the payload shows. See bench/README.md.
 #
 # Usage: bench/run.sh [native] [wine]          (default: both worlds)
 # Environment:
 #   BENCH_RUNS   runs per case (default 5)
-#   BENCH_SIZES  payload sizes in MiB (default "50 200")
+#   BENCH_SIZES  payload sizes in MiB (default "50 200 1024"; the payloads and
+#                one output take about 4.5 times the largest size on disk)
+#   BENCH_CPUS   the processors the measured programs (and the wineserver) run
+#                on, for taskset (default 12-14; empty: no pinning)
 #   BENCH_DIR    scratch folder (default <repo>/build/bench)
+#   BENCH_DATA   the payload folders and archives (default BENCH_DIR/data)
 #   BENCH_KEEP   1 keeps the payload trees and archives for the next run
 #                (default: deleted at the end, about 1 GB)
 #
@@ -24,7 +30,10 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 work=${BENCH_DIR:-$repo/build/bench}
 runs=${BENCH_RUNS:-5}
-read -r -a sizes <<<"${BENCH_SIZES:-50 200}"
+read -r -a sizes <<<"${BENCH_SIZES:-50 200 1024}"
+cpus=${BENCH_CPUS-12-14}
+pin=()
+[[ -z $cpus ]] || pin=(taskset -c "$cpus")
 worlds=("$@")
 ((${#worlds[@]})) || worlds=(native wine)
 for w in "${worlds[@]}"; do
@@ -43,17 +52,32 @@ results=$work/results.txt
 # ---------------------------------------------------------------------------
 cache=${DVR_CACHE:-$HOME/.cache/dvr-suite}
 deps=${DVR_DEPS_BUILD_DIR:-$repo/build/deps}
-"$repo/scripts/build-libarchive.sh" >/dev/null
-stamp=$(ls -d "$cache"/libarchive-3.7.4-*/native/.complete | sort -V | tail -n1)
-revision=$(awk '{ print $2 }' "$stamp")
+# The script prints the prefix of each world's library; its name ends in the
+# patch set (patches/libarchive), and its stamp names the Debian revision and
+# the patches.
+prefix=$("$repo/scripts/build-libarchive.sh" | awk '$1 == "native:" { print $2 }')
+stamp=$prefix/.complete
+[[ -f $stamp ]] || die "no native libarchive from scripts/build-libarchive.sh"
+revision=$(awk 'NR == 1 { print $2 }' "$stamp")
+patch_set=${prefix%/native}
+patch_set=${patch_set##*-}
 src=$deps/src/libarchive-3.7.4
-if [[ ! -f $deps/src/libarchive_$revision.dsc || ! -d $src ]]; then
-  log "fetching the libarchive $revision source (private cache, the shared one stays as it is)"
+# The source must carry every patch of the library too (the CRC code lives in
+# one of them): a source unpacked for another patch set is unpacked again.
+source_matches() {
+  local name
+  [[ -f $deps/src/libarchive_$revision.dsc && -d $src ]] || return 1
+  for name in $(awk '$1 == "patch" { print $3 }' "$stamp"); do
+    patch -d "$src" -p1 -R --force --dry-run -s <"$repo/patches/libarchive/$name" >/dev/null 2>&1 || return 1
+  done
+}
+if ! source_matches; then
+  log "unpacking the libarchive $revision source with patch set $patch_set (private cache, the shared one stays as it is)"
   DVR_CACHE=$work/libarchive-cache "$repo/scripts/build-libarchive.sh" native >/dev/null
   rm -rf "$work/libarchive-cache"
 fi
-[[ -f $deps/src/libarchive_$revision.dsc ]] ||
-  die "the source in $deps/src is not libarchive $revision, the revision of the cached library"
+source_matches ||
+  die "the source in $deps/src is not libarchive $revision with patch set $patch_set, that of the cached library"
 
 # The options come from the library's build script itself, so bsdtar cannot
 # drift from the library the product links; only the command-line tool is added.
@@ -70,14 +94,14 @@ build_bsdtar() {
     mingw) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake" -DWINDOWS_VERSION=WIN7
                   -DENABLE_ICONV=OFF) ;;
   esac
-  if [[ ! -f $bdir/.built-$revision ]]; then
-    log "building bsdtar ($t) from libarchive $revision"
+  if [[ ! -f $bdir/.built-$revision-$patch_set ]]; then
+    log "building bsdtar ($t) from libarchive $revision with patch set $patch_set"
     rm -rf "$bdir"
     cmake -S "$src" -B "$bdir" "${opts[@]}" >"$work/bsdtar-$t.log" 2>&1 ||
       { tail -n 30 "$work/bsdtar-$t.log" >&2; die "configuring bsdtar ($t) failed"; }
-    cmake --build "$bdir" --target bsdtar >>"$work/bsdtar-$t.log" 2>&1 ||
+    cmake --build "$bdir" -j4 --target bsdtar >>"$work/bsdtar-$t.log" 2>&1 ||
       { tail -n 30 "$work/bsdtar-$t.log" >&2; die "building bsdtar ($t) failed"; }
-    touch "$bdir/.built-$revision"
+    touch "$bdir/.built-$revision-$patch_set"
   fi
 }
 
@@ -87,12 +111,12 @@ build_ours() {
   local t=$1 bdir=$work/$1 opts=(-G Ninja -DCMAKE_BUILD_TYPE=Release) targets=(extract_bench bench_measure)
   case $t in
     native) targets+=(bench_tree rarpack) ;;
-    windows) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") ;;
+    windows) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") targets+=(copy_tree) ;;
   esac
   log "building our programs ($t)"
   cmake -S "$repo" -B "$bdir" "${opts[@]}" >"$work/$t.log" 2>&1 ||
     { tail -n 30 "$work/$t.log" >&2; die "configuring $t failed"; }
-  cmake --build "$bdir" --target "${targets[@]}" >>"$work/$t.log" 2>&1 ||
+  cmake --build "$bdir" -j4 --target "${targets[@]}" >>"$work/$t.log" 2>&1 ||
     { tail -n 30 "$work/$t.log" >&2; die "building $t failed"; }
 }
 
@@ -110,7 +134,7 @@ done
 # ---------------------------------------------------------------------------
 # Payloads: one folder per size, packed as RAR 4 and as RAR 5.
 # ---------------------------------------------------------------------------
-data=$work/data
+data=${BENCH_DATA:-$work/data}
 mkdir -p "$data"
 for size in "${sizes[@]}"; do
   tree=$data/tree-$size
@@ -146,8 +170,9 @@ trap cleanup EXIT
 
 # ---------------------------------------------------------------------------
 # Measuring. Every run starts with an empty output folder and no dirty pages
-# left by the run before; the two tools take turns, so that a change of load
-# on the machine falls on both. Every run's output is compared with the payload.
+# left by the run before; the three contenders take turns, each run in another
+# order, so that a change of load on the machine falls on all of them. Every
+# run's output is compared with the payload.
 # ---------------------------------------------------------------------------
 out=$work/out
 : >"$results"
@@ -165,20 +190,22 @@ measure() {
   mkdir -p "$out"
   sync
   if [[ $world == native ]]; then
-    if [[ $tool == ours ]]; then
-      cmd=("$work/native/bench/extract_bench" "$archive" "$out")
-    else
-      cmd=("$work/bsdtar-native/bin/bsdtar" -x --no-same-owner --no-same-permissions -f "$archive" -C "$out")
-    fi
-    report=$("$work/native/bench/bench_measure" "${cmd[@]}" 2>&1) || { echo "$report" >&2; die "$world $tool failed"; }
+    case $tool in
+      ours) cmd=("$work/native/bench/extract_bench" "$archive" "$out") ;;
+      bsdtar) cmd=("$work/bsdtar-native/bin/bsdtar" -x --no-same-owner --no-same-permissions -f "$archive" -C "$out") ;;
+      copy) cmd=(cp -r "$data/tree-$size" "$out/data") ;;
+    esac
+    report=$("${pin[@]}" "$work/native/bench/bench_measure" "${cmd[@]}" 2>&1) ||
+      { echo "$report" >&2; die "$world $tool failed"; }
   else
-    if [[ $tool == ours ]]; then
-      cmd=("$(winpath "$work/windows/bench/extract_bench.exe")" "$(winpath "$archive")" "$(winpath "$out")")
-    else
-      cmd=("$(winpath "$work/bsdtar-mingw/bin/bsdtar.exe")" -x --no-same-owner --no-same-permissions
-           -f "$(winpath "$archive")" -C "$(winpath "$out")")
-    fi
-    report=$(timeout 900 wine "$work/windows/bench/bench_measure.exe" "${cmd[@]}" 2>&1) ||
+    case $tool in
+      ours) cmd=("$(winpath "$work/windows/bench/extract_bench.exe")" "$(winpath "$archive")" "$(winpath "$out")") ;;
+      bsdtar) cmd=("$(winpath "$work/bsdtar-mingw/bin/bsdtar.exe")" -x --no-same-owner --no-same-permissions
+                   -f "$(winpath "$archive")" -C "$(winpath "$out")") ;;
+      copy) cmd=("$(winpath "$work/windows/bench/copy_tree.exe")" "$(winpath "$data/tree-$size")"
+                 "$(winpath "$out/data")") ;;
+    esac
+    report=$(timeout 900 "${pin[@]}" wine "$work/windows/bench/bench_measure.exe" "${cmd[@]}" 2>&1) ||
       { echo "$report" >&2; die "$world $tool failed"; }
   fi
   diff -r "$data/tree-$size" "$out/data" >/dev/null || die "$world $tool: $format-$size extracted differently"
@@ -200,16 +227,19 @@ for world in "${worlds[@]}"; do
     "$repo/scripts/wine/prepare-prefix.sh" --copy "$WINEPREFIX" >/dev/null
     bench_prefix=$WINEPREFIX
     # A server that stays up between runs: every run starts as warm as the first.
-    wineserver -p
-    wine cmd /c exit >/dev/null 2>&1 || true
+    "${pin[@]}" wineserver -p
+    "${pin[@]}" wine cmd /c exit >/dev/null 2>&1 || true
   fi
   loads+=("$world start: $(uptime)")
-  log "$world: ${#sizes[@]} sizes x 2 formats x 2 tools x $runs runs"
+  log "$world: ${#sizes[@]} sizes x 2 formats x 3 contenders x $runs runs"
+  tools=(ours bsdtar copy)
   for size in "${sizes[@]}"; do
+    loads+=("$world $size MiB: $(uptime)")
     for format in rar4 rar5; do
       for ((run = 1; run <= runs; run++)); do
-        measure "$world" "$format" "$size" ours "$run"
-        measure "$world" "$format" "$size" bsdtar "$run"
+        for ((i = 0; i < 3; i++)); do
+          measure "$world" "$format" "$size" "${tools[(run + i) % 3]}" "$run"
+        done
       done
     done
   done
@@ -228,35 +258,42 @@ field() {
 
 echo
 echo "Extraction benchmark: medians of $runs runs; times in seconds, peak memory in MiB"
-printf '%-6s %-5s %4s | %7s %8s %6s %4s | %7s | %8s %10s | %9s | %8s %10s\n' \
-  world format MiB ours bsdtar ratio goal "best r" "ours MiB" "bsdtar MiB" "ours ext" "ours cpu" "bsdtar cpu"
+printf '%-6s %-5s %4s | %7s %7s %7s | %6s %6s %5s | %8s %8s %8s | %8s %8s\n' \
+  world format MiB ours bsdtar copy "o/copy" "o/bsd" goal "ours MiB" "bsd MiB" "copy MiB" "ours ext" "ours cpu"
 for world in "${worlds[@]}"; do
   for format in rar4 rar5; do
     for size in "${sizes[@]}"; do
       awk -v w="$world" -v f="$format" -v s="$size" \
         -v o="$(field "$world" "$format" "$size" ours 6 | median)" \
         -v b="$(field "$world" "$format" "$size" bsdtar 6 | median)" \
-        -v ob="$(field "$world" "$format" "$size" ours 6 | fastest)" \
-        -v bb="$(field "$world" "$format" "$size" bsdtar 6 | fastest)" \
+        -v c="$(field "$world" "$format" "$size" copy 6 | median)" \
         -v op="$(field "$world" "$format" "$size" ours 8 | median)" \
         -v bp="$(field "$world" "$format" "$size" bsdtar 8 | median)" \
+        -v cp="$(field "$world" "$format" "$size" copy 8 | median)" \
         -v ox="$(field "$world" "$format" "$size" ours 9 | median)" \
         -v oc="$(field "$world" "$format" "$size" ours 7 | median)" \
-        -v bc="$(field "$world" "$format" "$size" bsdtar 7 | median)" \
         'function cpu(ms) { return ms < 0 ? "-" : sprintf("%.3f", ms / 1000) }
          BEGIN {
-           printf "%-6s %-5s %4s | %7.3f %8.3f %6.3f %4s | %7.3f | %8.1f %10.1f | %9.3f | %8s %10s\n",
-             w, f, s, o / 1000, b / 1000, o / b, (o / b <= 1.10 ? "ok" : "MISS"), ob / bb, op / 1024, bp / 1024,
-             ox / 1000, cpu(oc), cpu(bc)
+           # Within 1.25 of the copy from 200 MiB on (at 50 MiB start-up weighs
+           # in), and under Wine at least 1.4 times as fast as bsdtar.
+           goal = "-"
+           if (s >= 200) {
+             goal = o / c <= 1.25 && (w != "wine" || b / o >= 1.4) ? "ok" : "MISS"
+           }
+           printf "%-6s %-5s %4s | %7.3f %7.3f %7.3f | %6.2f %6.2f %5s | %8.1f %8.1f %8.1f | %8.3f %8s\n",
+             w, f, s, o / 1000, b / 1000, c / 1000, o / c, o / b, goal, op / 1024, bp / 1024, cp / 1024,
+             ox / 1000, cpu(oc)
          }'
     done
   done
 done
 echo
-echo "ours, bsdtar: wall time of the whole process; ratio: ours / bsdtar (goal: at most 1.10);"
-echo "best r: the fastest run of ours / the fastest of bsdtar; ours ext: the ExtractArchive call alone,"
-echo "inside the process; cpu: user + system time of the process (not under Wine, where the"
-echo "server's share is missing). Wine's peak working set is polled and approximate."
+echo "ours, bsdtar, copy: wall time of the whole process (copy: cp -r natively, copy_tree with"
+echo "CopyFileW under Wine); o/copy, o/bsd: ours / copy, ours / bsdtar. Goal from 200 MiB on:"
+echo "o/copy at most 1.25, and under Wine o/bsd at most 1/1.4 = 0.71. ours ext: the ExtractArchive"
+echo "call alone, inside the process; cpu: user + system time of the process (not under Wine, where"
+echo "the server's share is missing). Wine's peak working set is polled and approximate."
+echo "Measured programs pinned to processors: ${cpus:-none}"
 echo "Load while measuring:"
 printf '  %s\n' "${loads[@]}"
 echo "Every run: $results"

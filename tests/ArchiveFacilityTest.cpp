@@ -46,8 +46,27 @@ Codes AllExtracted(std::size_t entries)
     return codes;
 }
 
+// The two ways the facility writes an entry's data: on the calling thread, and
+// on its writer thread (see ArchiveWriting). The tests' entries are small, so
+// the product's settings write them on the calling thread; on the writer thread
+// every entry with data goes through it, in pieces of 1,000 bytes, so that a
+// fault falls inside, between and at the edges of pieces and the reading runs
+// ahead of the writing.
+enum class Writing { OneThread, WriterThread };
+
+const auto kWritings = ::testing::Values(Writing::OneThread, Writing::WriterThread);
+
+std::string WritingName(Writing writing) { return writing == Writing::OneThread ? "" : "OnTheWriterThread"; }
+
+platform::ArchiveWriting WritingSettings(Writing writing)
+{
+    return writing == Writing::OneThread ? platform::ArchiveWriting{} : platform::ArchiveWriting{0, 1000};
+}
+
 class Facility : public ArchiveWorld {
 protected:
+    void WriteOn(Writing writing) { facility = platform::LibArchiveFacility(WritingSettings(writing)); }
+
     // Puts `bytes` in place as the archive and opens it for a test that walks
     // it call by call.
     std::unique_ptr<platform::IArchive> PutAndOpen(const std::string& bytes)
@@ -195,6 +214,27 @@ TEST_F(Facility, UnpacksARar5PayloadTwiceOverItsOwnReadOnlyFiles)
     EXPECT_EQ(Walk(), AllExtracted(2));
     EXPECT_EQ(Extracted(L"data\\info"), "catalog");
     EXPECT_TRUE(ReadOnly(L"data\\info"));
+}
+
+// Within one archive a file goes into a folder the archive made without a look
+// first; a name that came before in the same archive is still met as it would be
+// over an old work folder: a read-only file is replaced, a folder is refused.
+TEST_F(Facility, ASecondEntryOfTheSameNameReplacesTheFirstEvenWhenItIsReadOnly)
+{
+    const std::vector<Entry> entries = {Folder("data"), File("data/info", "first", true),
+                                        File("data/info", "second, longer")};
+    EXPECT_EQ(Unpack(entries, Format::Rar5), AllExtracted(3));
+    EXPECT_EQ(Extracted(L"data\\info"), "second, longer");
+    EXPECT_FALSE(ReadOnly(L"data\\info"));
+}
+
+TEST_P(EachFormat, AFileOfTheNameOfAFolderMadeBeforeInTheSameArchiveIsRefused)
+{
+    const std::vector<Entry> entries = {Folder("data"), Folder("data/info"), File("data/info", "not here"),
+                                        File("data/after", "late")};
+    EXPECT_EQ(Unpack(entries, GetParam()), (Codes{0, 0, 0, 0, 0, 0, platform::kRarCreate}));
+    EXPECT_TRUE(machine.files.FolderExists(kDestination + L"data\\info"));
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"data\\after"));
 }
 
 // ---------------------------------------------------------------------------
@@ -392,11 +432,14 @@ struct DeclaredSizeCase {
 
 void PrintTo(const DeclaredSizeCase& c, std::ostream* os) { *os << c.name; }
 
-class DeclaredSize : public Facility, public ::testing::WithParamInterface<DeclaredSizeCase> {};
+class DeclaredSize : public Facility, public ::testing::WithParamInterface<std::tuple<DeclaredSizeCase, Writing>> {
+protected:
+    DeclaredSize() { WriteOn(std::get<1>(GetParam())); }
+};
 
 TEST_P(DeclaredSize, ThatDiffersFromTheDataIsBadData)
 {
-    const DeclaredSizeCase& c = GetParam();
+    const DeclaredSizeCase& c = std::get<0>(GetParam());
     const std::string archive = rarpack::WriteArchive({File("a.txt", "hello"), File("b.txt", "later")}, c.format);
     PutArchive(c.format == Format::Rar4 ? Rar4WithDeclaredSize(archive, c.declared)
                                         : Rar5WithDeclaredSize(archive, c.declared));
@@ -405,12 +448,14 @@ TEST_P(DeclaredSize, ThatDiffersFromTheDataIsBadData)
     EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, DeclaredSize,
-                         ::testing::Values(DeclaredSizeCase{"Rar4DataEndsEarly", Format::Rar4, 9},
-                                           DeclaredSizeCase{"Rar4MoreDataThanDeclared", Format::Rar4, 3},
-                                           DeclaredSizeCase{"Rar5DataEndsEarly", Format::Rar5, 9},
-                                           DeclaredSizeCase{"Rar5MoreDataThanDeclared", Format::Rar5, 3}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Archives, DeclaredSize,
+    ::testing::Combine(::testing::Values(DeclaredSizeCase{"Rar4DataEndsEarly", Format::Rar4, 9},
+                                         DeclaredSizeCase{"Rar4MoreDataThanDeclared", Format::Rar4, 3},
+                                         DeclaredSizeCase{"Rar5DataEndsEarly", Format::Rar5, 9},
+                                         DeclaredSizeCase{"Rar5MoreDataThanDeclared", Format::Rar5, 3}),
+                       kWritings),
+    [](const auto& info) { return std::get<0>(info.param).name + WritingName(std::get<1>(info.param)); });
 
 // ---------------------------------------------------------------------------
 // Damaged data: one flipped bit anywhere in an entry's data, or a recorded CRC
@@ -495,17 +540,23 @@ protected:
     }
 };
 
-class IntactData : public DataDamageBase, public ::testing::WithParamInterface<SourceArchive> {};
+class IntactData : public DataDamageBase, public ::testing::WithParamInterface<std::tuple<SourceArchive, Writing>> {
+protected:
+    IntactData() { WriteOn(std::get<1>(GetParam())); }
+    const SourceArchive& Source() const { return std::get<0>(GetParam()); }
+};
 
-TEST_P(IntactData, UnpacksToWhatItsRecordedCrcSays) { ExpectUnpackedAsRecorded(GetParam().bytes(), GetParam().entry); }
+TEST_P(IntactData, UnpacksToWhatItsRecordedCrcSays) { ExpectUnpackedAsRecorded(Source().bytes(), Source().entry); }
 
 TEST_P(IntactData, WithARecordedCrcThatDoesNotMatchIsBadData)
 {
-    ExpectBadDataAndNoFile(testing_support::WithDataCrcFlipped(GetParam().bytes()));
+    ExpectBadDataAndNoFile(testing_support::WithDataCrcFlipped(Source().bytes()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Archives, IntactData, ::testing::ValuesIn(AllSourceArchives()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Archives, IntactData, ::testing::Combine(::testing::ValuesIn(AllSourceArchives()), kWritings),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + WritingName(std::get<1>(info.param));
+                         });
 
 // A bit of the packed data: the lowest or the highest of its first and of its
 // middle byte, and the last bit a decoder reads.
@@ -523,11 +574,15 @@ const BitCase kBits[] = {
     {"LastBitRead", BitCase::LastRead, 0},
 };
 
-class FlippedBit : public DataDamageBase, public ::testing::WithParamInterface<std::tuple<SourceArchive, BitCase>> {};
+class FlippedBit : public DataDamageBase,
+                   public ::testing::WithParamInterface<std::tuple<SourceArchive, BitCase, Writing>> {
+protected:
+    FlippedBit() { WriteOn(std::get<2>(GetParam())); }
+};
 
 TEST_P(FlippedBit, InThePackedDataIsBadData)
 {
-    const auto& [s, bit] = GetParam();
+    const auto& [s, bit, writing] = GetParam();
     const std::string archive = s.bytes();
     const std::size_t size = testing_support::FirstEntryLayout(archive).dataSize;
     ASSERT_GT(size, 2U + s.unreadBits / 8);
@@ -538,8 +593,12 @@ TEST_P(FlippedBit, InThePackedDataIsBadData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Archives, FlippedBit,
-                         ::testing::Combine(::testing::ValuesIn(AllSourceArchives()), ::testing::ValuesIn(kBits)),
-                         [](const auto& info) { return std::get<0>(info.param).name + std::get<1>(info.param).name; });
+                         ::testing::Combine(::testing::ValuesIn(AllSourceArchives()), ::testing::ValuesIn(kBits),
+                                            kWritings),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + std::get<1>(info.param).name +
+                                    WritingName(std::get<2>(info.param));
+                         });
 
 // The control for the last bit read: the bits after it are not the entry's data.
 class UnreadEnd : public DataDamageBase, public ::testing::WithParamInterface<SourceArchive> {};
@@ -932,7 +991,11 @@ protected:
     }
 };
 
-class FaultedFormat : public Faulted, public ::testing::WithParamInterface<Format> {};
+class FaultedFormat : public Faulted, public ::testing::WithParamInterface<std::tuple<Format, Writing>> {
+protected:
+    FaultedFormat() { WriteOn(std::get<1>(GetParam())); }
+    Format ArchiveFormat() const { return std::get<0>(GetParam()); }
+};
 
 const std::vector<Entry> kFaultPayload = {
     Folder("data"),
@@ -957,11 +1020,14 @@ struct DiskFullCase {
 
 void PrintTo(const DiskFullCase& c, std::ostream* os) { *os << c.name; }
 
-class DiskFull : public Faulted, public ::testing::WithParamInterface<std::tuple<DiskFullCase, Format>> {};
+class DiskFull : public Faulted, public ::testing::WithParamInterface<std::tuple<DiskFullCase, Format, Writing>> {
+protected:
+    DiskFull() { WriteOn(std::get<2>(GetParam())); }
+};
 
 TEST_P(DiskFull, IsAWriteErrorThatLeavesOnlyWholeFilesInsideTheDestination)
 {
-    const auto& [c, format] = GetParam();
+    const auto& [c, format, writing] = GetParam();
     machine.files.freeSpace = c.freeSpace;
     PutArchive(rarpack::WriteArchive(kFaultPayload, format));
     const auto before = Paths();
@@ -984,16 +1050,18 @@ const DiskFullCase kDiskFullCases[] = {
     {"ExactlyEnough", kAll, AllExtracted(kFaultPayload.size())},
 };
 
-INSTANTIATE_TEST_SUITE_P(Payload, DiskFull, ::testing::Combine(::testing::ValuesIn(kDiskFullCases), kFormats),
+INSTANTIATE_TEST_SUITE_P(Payload, DiskFull,
+                         ::testing::Combine(::testing::ValuesIn(kDiskFullCases), kFormats, kWritings),
                          [](const auto& info) {
-                             return std::get<0>(info.param).name + FormatName(std::get<1>(info.param));
+                             return std::get<0>(info.param).name + FormatName(std::get<1>(info.param)) +
+                                    WritingName(std::get<2>(info.param));
                          });
 
 // Every step of the payload's bytes: the first file that does not fit fails as
 // a write error, every file before it is whole, nothing of it or after it is left.
 TEST_P(FaultedFormat, ADiskFullAtAnyPointLeavesOnlyTheWholeFilesBeforeIt)
 {
-    PutArchive(rarpack::WriteArchive(kFaultPayload, GetParam()));
+    PutArchive(rarpack::WriteArchive(kFaultPayload, ArchiveFormat()));
     const auto before = Paths();
     const std::uint64_t step = 997;
     for (std::uint64_t free = 0; free <= kAll + step; free += step) {
@@ -1013,7 +1081,7 @@ TEST_P(FaultedFormat, ADiskFullAtAnyPointLeavesOnlyTheWholeFilesBeforeIt)
 // further the archive reads, the more comes out.
 TEST_P(FaultedFormat, AnArchiveThatStopsReadingAtAnyPointNeverPassesForWhole)
 {
-    const std::string archive = rarpack::WriteArchive(kFaultPayload, GetParam());
+    const std::string archive = rarpack::WriteArchive(kFaultPayload, ArchiveFormat());
     PutArchive(archive);
     const auto before = Paths();
     std::size_t filesBefore = 0;
@@ -1040,6 +1108,8 @@ TEST_P(FaultedFormat, AnArchiveThatStopsReadingAtAnyPointNeverPassesForWhole)
     EXPECT_EQ(Walk(), AllExtracted(kFaultPayload.size())) << "every byte readable";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FaultedFormat, kFormats, kFormatName);
+INSTANTIATE_TEST_SUITE_P(Formats, FaultedFormat, ::testing::Combine(kFormats, kWritings), [](const auto& info) {
+    return FormatName(std::get<0>(info.param)) + WritingName(std::get<1>(info.param));
+});
 
 } // namespace

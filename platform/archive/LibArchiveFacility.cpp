@@ -10,7 +10,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <locale.h>
@@ -20,7 +29,14 @@ namespace platform {
 
 namespace {
 
-// Reading in blocks of this size measured no slower than larger ones.
+// The archive is read in blocks of this size. The data of stored entries goes
+// from the block through libarchive's CRC to the file while it is still in the
+// processor's cache: with blocks of 1 MiB, which fall out of it, unpacking took
+// 1.1 to 1.4 times as long natively as with 64 KiB, although libarchive then copies
+// most of the RAR 5 reader's 64 KiB requests, split between two blocks, into a
+// buffer of its own (that copy stays in the cache too). Under Wine the block size
+// made no difference. One block is all the reading memory there is, whatever the
+// payload's size.
 constexpr std::size_t kReadBlockSize = 64 * 1024;
 
 #if defined(_WIN32)
@@ -61,13 +77,154 @@ private:
 };
 #endif
 
+// Writes the data of one entry at a time on a thread of its own (see
+// ArchiveWriting). libarchive's blocks last only until the next read, so what is
+// handed over is copied into a piece; a full piece goes to the thread, and the
+// caller waits for a free one only when all of them are still being written.
+class WriterThread {
+public:
+    explicit WriterThread(std::size_t pieceSize) : m_pieceSize(std::max<std::size_t>(pieceSize, 1)) {}
+    ~WriterThread()
+    {
+        if (m_thread.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_stop = true;
+            }
+            m_wake.notify_all();
+            m_thread.join();
+        }
+    }
+    WriterThread(const WriterThread&) = delete;
+    WriterThread& operator=(const WriterThread&) = delete;
+
+    // Starts an entry written into `file`; false when no thread can be had, and
+    // the caller writes it itself.
+    bool Start(IWriteStream& file)
+    {
+        if (!m_thread.joinable()) {
+            try {
+                for (Piece& piece : m_pieces) {
+                    piece.bytes.resize(m_pieceSize);
+                    m_free.push_back(&piece);
+                }
+                m_thread = std::thread(&WriterThread::Run, this);
+            } catch (const std::exception&) {
+                m_free.clear();
+                return false;
+            }
+        }
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_file = &file;
+        m_failed = false;
+        return true;
+    }
+
+    // Hands over `size` bytes of the entry; false once a write has failed, after
+    // which nothing more is written.
+    bool Put(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        while (size > 0) {
+            if (m_filling == nullptr) {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_done.wait(lock, [this] { return !m_free.empty() || m_failed; });
+                if (m_failed) {
+                    return false;
+                }
+                m_filling = m_free.back();
+                m_free.pop_back();
+                m_filling->length = 0;
+            }
+            const std::size_t count = std::min(size, m_pieceSize - m_filling->length);
+            std::memcpy(m_filling->bytes.data() + m_filling->length, bytes, count);
+            m_filling->length += count;
+            bytes += count;
+            size -= count;
+            if (m_filling->length == m_pieceSize) {
+                HandOver();
+            }
+        }
+        return true;
+    }
+
+    // Waits until everything handed over is written (or dropped after a failed
+    // write); true when every write succeeded. The file is the caller's again.
+    bool Finish()
+    {
+        if (m_filling != nullptr) {
+            HandOver();
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+        m_file = nullptr;
+        return !m_failed;
+    }
+
+private:
+    struct Piece {
+        std::vector<unsigned char> bytes;
+        std::size_t length = 0;
+    };
+
+    void HandOver()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(m_filling);
+        }
+        m_filling = nullptr;
+        m_wake.notify_one();
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) {
+                return;
+            }
+            Piece* piece = m_queue.front();
+            m_queue.pop_front();
+            m_writing = true;
+            const bool drop = m_failed;
+            IWriteStream* file = m_file;
+            lock.unlock();
+            const bool written = drop || piece->length == 0 || file->Write(piece->bytes.data(), piece->length);
+            lock.lock();
+            m_failed = m_failed || !written;
+            m_writing = false;
+            m_free.push_back(piece);
+            m_done.notify_all();
+        }
+    }
+
+    static constexpr std::size_t kPieces = 8;
+
+    const std::size_t m_pieceSize;
+    std::array<Piece, kPieces> m_pieces;
+    Piece* m_filling = nullptr;     // the caller's, until handed over
+    std::mutex m_mutex;             // guards everything below
+    std::condition_variable m_wake; // a piece to write, or the end
+    std::condition_variable m_done; // a piece written
+    std::vector<Piece*> m_free;
+    std::deque<Piece*> m_queue;
+    IWriteStream* m_file = nullptr;
+    bool m_failed = false;
+    bool m_writing = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
 // One archive open for extraction. libarchive keeps going after a fatal error
 // and one damaged archive can return the same failure forever, so the first
 // failure is kept and every later call returns it.
 class LibArchiveReader final : public IArchive {
 public:
-    explicit LibArchiveReader(std::unique_ptr<IReadStream> source)
-        : m_archive(archive_read_new()), m_source(std::move(source))
+    LibArchiveReader(std::unique_ptr<IReadStream> source, const ArchiveWriting& writing)
+        : m_archive(archive_read_new()), m_source(std::move(source)), m_block(kReadBlockSize),
+          m_alongsideFrom(writing.alongsideFrom), m_writer(writing.pieceSize)
     {
     }
     ~LibArchiveReader() override { Close(); }
@@ -217,36 +374,86 @@ private:
 
     // The destination folder is the caller's; every level below it is ours to make,
     // and one that exists must be a real folder: a link left there would lead the
-    // entry out of the destination.
-    static bool EnsureFolderLevel(const std::wstring& path)
+    // entry out of the destination. Each level is looked at once per archive: a
+    // payload names the same few folders for thousands of files, and every look
+    // costs a walk of the path's levels through the system (under Wine a server
+    // round trip and a stat for each of them).
+    bool EnsureFolderLevel(const std::wstring& path)
     {
+        if (m_folders.count(path) != 0) {
+            return true;
+        }
         const auto attributes = Files().GetAttributes(path);
         if (!attributes) {
-            return Files().CreateFolder(path);
+            if (!Files().CreateFolder(path)) {
+                return false;
+            }
+            m_folders.emplace(path, true);
+            return true;
         }
-        return (*attributes & kAttributeDirectory) != 0 && (*attributes & kAttributeReparsePoint) == 0;
+        if ((*attributes & kAttributeDirectory) == 0 || (*attributes & kAttributeReparsePoint) != 0) {
+            return false;
+        }
+        m_folders.emplace(path, false);
+        return true;
+    }
+
+    // Whether the folder that holds `path` was made by this archive. Nothing was
+    // in it then, and since then only this archive's own files and folders went
+    // in (it makes no links): a name there is no leftover and no link.
+    bool InFolderMadeHere(const std::wstring& path) const
+    {
+        const auto separator = path.find_last_of(L'\\');
+        if (separator == std::wstring::npos) {
+            return false;
+        }
+        const auto folder = m_folders.find(path.substr(0, separator));
+        return folder != m_folders.end() && folder->second;
     }
 
     int WriteEntryFile(archive_entry* entry, const std::wstring& path)
     {
+        // In a folder of our own making the file is created at once; only when
+        // that fails (a file of the same name came earlier in the archive and is
+        // read-only, or a folder of that name is there) does it take the way
+        // below, which looks first.
+        std::unique_ptr<IWriteStream> file;
+        if (InFolderMadeHere(path)) {
+            file = Files().CreateForWriting(path);
+        }
+        if (file == nullptr) {
+            file = CreateOverLeftover(path);
+        }
+        if (file == nullptr) {
+            return kRarCreate;
+        }
+        return FinishEntryFile(entry, path, *file);
+    }
+
+    // Creates the file where something may be in the way: a real folder or a link
+    // is refused, a file is replaced.
+    static std::unique_ptr<IWriteStream> CreateOverLeftover(const std::wstring& path)
+    {
         IFiles& files = Files();
         if (const auto attributes = files.GetAttributes(path)) {
             if ((*attributes & (kAttributeDirectory | kAttributeReparsePoint)) != 0) {
-                return kRarCreate;
+                return nullptr;
             }
             // A payload unpacked again over an old work folder meets its own
             // read-only (or hidden, or system) leftovers, which Windows will not
             // replace: the archive's copy wins.
             if (!files.SetAttributes(path, kAttributeNormal)) {
-                return kRarCreate;
+                return nullptr;
             }
         }
-        auto file = files.CreateForWriting(path);
-        if (file == nullptr) {
-            return kRarCreate;
-        }
-        int result = CopyData(entry, *file);
-        if (!file->Close() && result == kRarSuccess) {
+        return files.CreateForWriting(path);
+    }
+
+    int FinishEntryFile(archive_entry* entry, const std::wstring& path, IWriteStream& file)
+    {
+        IFiles& files = Files();
+        int result = CopyData(entry, file);
+        if (!file.Close() && result == kRarSuccess) {
             result = kRarClose;
         }
         if (result != kRarSuccess) {
@@ -272,6 +479,20 @@ private:
         if (size == 0) {
             return kRarSuccess;
         }
+        if (static_cast<std::uint64_t>(size) >= m_alongsideFrom && m_writer.Start(file)) {
+            const int read =
+                ReadData(size, [this](const void* block, std::size_t length) { return m_writer.Put(block, length); });
+            // Every byte read before a failed write went to the file first: the
+            // failed write is what a caller writing block by block would have met.
+            return m_writer.Finish() ? read : kRarWrite;
+        }
+        return ReadData(size, [&file](const void* block, std::size_t length) { return file.Write(block, length); });
+    }
+
+    // Reads the current entry's `size` bytes of data into `write`.
+    template <typename Write>
+    int ReadData(la_int64_t size, Write&& write)
+    {
         la_int64_t written = 0;
         // Read on until libarchive itself says the entry has ended: it checks the
         // CRC only in the read after the last byte, so stopping at the size would
@@ -291,7 +512,7 @@ private:
             if (static_cast<la_int64_t>(length) > size - written) {
                 return kRarBadData;
             }
-            if (!file.Write(block, length)) {
+            if (!write(block, length)) {
                 return kRarWrite;
             }
             written += static_cast<la_int64_t>(length);
@@ -304,8 +525,12 @@ private:
 
     archive* m_archive;
     std::unique_ptr<IReadStream> m_source;
-    std::array<unsigned char, kReadBlockSize> m_block{};
+    std::vector<unsigned char> m_block;
     bool m_sourceFailed = false;
+    // The folders this archive made (true) or found to be real folders (false).
+    std::unordered_map<std::wstring, bool> m_folders;
+    std::uint64_t m_alongsideFrom;
+    WriterThread m_writer;            // last: its thread ends before the rest goes
     archive_entry* m_entry = nullptr; // the header read last, until it is extracted
     int m_final = kRarSuccess;        // the end or the first failure; kRarSuccess while going on
 };
@@ -320,7 +545,7 @@ std::unique_ptr<IArchive> LibArchiveFacility::OpenForExtraction(const std::wstri
         return nullptr;
     }
     [[maybe_unused]] NameLocale names;
-    auto reader = std::make_unique<LibArchiveReader>(std::move(source));
+    auto reader = std::make_unique<LibArchiveReader>(std::move(source), m_writing);
     openResult = reader->Open();
     if (openResult != kRarSuccess) {
         return nullptr;

@@ -32,13 +32,39 @@
 
 #include "platform/Archive.h"
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
 
+// How the facility writes the data of large entries: on a second thread, in
+// pieces copied out of libarchive's blocks, while the calling thread reads on
+// and libarchive checks the CRC. Measured natively on a payload of 1 GiB, one
+// thread took 1.3 to 1.6 times as long as a plain copy of the files, the two
+// side by side 1.0 to 1.2 times; at 200 MiB, where most entries are a few
+// pieces long, it makes no difference either way. At most eight pieces exist at
+// a time, whatever the entry's size. The results are the same as when every
+// block is written before the next is read: a write that fails wins over
+// whatever the reading found after it, and an entry's result is known when its
+// extraction returns.
+struct ArchiveWriting {
+    // Entries of at least this many bytes are written on the second thread,
+    // smaller ones on the calling thread (passing them over would cost more
+    // than it saves). 0: every entry with data.
+    std::size_t alongsideFrom = 256 * 1024;
+    // The size of a piece.
+    std::size_t pieceSize = 128 * 1024;
+};
+
 class LibArchiveFacility : public IArchiveFacility {
 public:
+    LibArchiveFacility() = default;
+    explicit LibArchiveFacility(const ArchiveWriting& writing) : m_writing(writing) {}
+
     std::unique_ptr<IArchive> OpenForExtraction(const std::wstring& path, int& openResult) override;
+
+private:
+    ArchiveWriting m_writing;
 };
 
 } // namespace platform
