@@ -18,9 +18,10 @@ root=$PWD
 
 scripts/install-deps.sh
 scripts/build-libarchive.sh >/dev/null
-# The payload packer is a host tool of the native build.
+# The distribution builder (which makes the distribution folder) and the
+# payload packer are host tools of the native build.
 cmake --preset native >/dev/null
-cmake --build --preset native -j6 --target rarpack
+cmake --build --preset native -j6 --target distbuild rarpack
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j6 --target robot dist
 scripts/wine/prepare-prefix.sh
