@@ -165,6 +165,7 @@ banner() {
 }
 
 # le16 N, le32 N: N as little-endian bytes, as the icon's directory has them.
+# shellcheck disable=SC2059  # the format is the bytes, as octal escapes
 le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))"; }
 le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
 
