@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# reproducible.sh SOURCE WORK BUILD_TYPE RARPACK LIBARCHIVE_ROOT JOBS
+# reproducible.sh SOURCE WORK BUILD_TYPE RARPACK DISTBUILD LIBARCHIVE_ROOT JOBS
 #
 # Builds the shipped programs twice from copies of the source tree in two
 # folders of different names and depths, and fails unless both builds give the
@@ -8,18 +8,19 @@
 #
 # SOURCE is a git checkout: the copies hold what git sees in it (committed or
 # not, never what it ignores, so no build folder). Both builds use the host's
-# packer of the build that runs the test and its libarchive, the second one
+# packer and distribution builder of the build that runs the test and its
+# libarchive, the second one
 # from a copy of the prefix in a folder of its own (the cache lies below the
 # home folder, which differs between machines), with JOBS compile jobs each,
 # side by side. WORK is emptied first and removed again when the bytes agree;
 # when they do not, the two builds stay there.
 set -euo pipefail
 
-if (($# != 6)); then
-  echo "usage: $0 SOURCE WORK BUILD_TYPE RARPACK LIBARCHIVE_ROOT JOBS" >&2
+if (($# != 7)); then
+  echo "usage: $0 SOURCE WORK BUILD_TYPE RARPACK DISTBUILD LIBARCHIVE_ROOT JOBS" >&2
   exit 2
 fi
-source_dir=$1 work=$2 build_type=$3 rarpack=$4 libarchive=$5 jobs=$6
+source_dir=$1 work=$2 build_type=$3 rarpack=$4 distbuild=$5 libarchive=$6 jobs=$7
 
 # Two places that share nothing of their paths but the work folder.
 trees=("$work/a/src" "$work/second-copy/one-level-deeper/src")
@@ -43,7 +44,7 @@ build() {
   local tree=$1 libarchive=$2
   cmake -S "$tree" -B "$tree/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$tree/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE="$build_type" \
-    -DDVR_RARPACK="$rarpack" -DDVR_LIBARCHIVE_ROOT="$libarchive" >"$tree.log" 2>&1 &&
+    -DDVR_RARPACK="$rarpack" -DDVR_DISTBUILD="$distbuild" -DDVR_LIBARCHIVE_ROOT="$libarchive" >"$tree.log" 2>&1 &&
     cmake --build "$tree/build" -j "$jobs" --target setup uninstall dist >>"$tree.log" 2>&1
 }
 
