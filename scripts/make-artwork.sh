@@ -130,6 +130,10 @@ MVG
 # banner WIDTH HEIGHT FILE [MARK]: the side picture. It is drawn 124 units
 # wide and scaled evenly to its pixel size, which is its place in dialog units
 # at 96 DPI with Tahoma 9 (about 1.75 pixels per unit). MARK as for the icon.
+# Stored with a palette of 256 colours, a third of the bytes of true colour:
+# the octree at full depth keeps enough blues for the gradients, and the
+# error diffusion hides the steps between them. Uncompressed, because
+# diffused pixels leave run-length coding nothing to gain.
 banner() {
   local out_w=$1 out_h=$2 file=$3 mark=${4:-record_dot}
   local w=124 h=$((out_h * 124 / out_w))
@@ -155,22 +159,50 @@ banner() {
     -geometry -$((w4 * 3 / 4))-$((w4 * 3 / 4)) -compose Over -composite \
     -draw "$(<"$tmp/rings.mvg")" -draw "$(<"$tmp/emblem.mvg")" -draw "$(<"$tmp/lettering.mvg")" \
     -draw "scale $X,$X stroke none fill #ffffff80 rectangle 44,153 76,153.75" \
-    -filter Lanczos -resize "${out_w}x${out_h}!" \
-    -alpha off -type TrueColor -strip "BMP3:$file"
+    -filter Lanczos -resize "${out_w}x${out_h}!" -alpha off \
+    -dither FloydSteinberg -treedepth 8 -colors 256 -type Palette -compress None \
+    -strip "BMP3:$file"
 }
 
+# le16 N, le32 N: N as little-endian bytes, as the icon's directory has them.
+# shellcheck disable=SC2059  # the format is the bytes, as octal escapes
+le16() { printf "\\$(printf %03o $(($1 & 255)))\\$(printf %03o $(($1 >> 8 & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16 & 65535)); }
+
 # icon FILE [MARK]: the simpler drawing up to 32 pixels, the detailed one above.
+# Up to 32 pixels each image is a 32-bit bitmap; from 40 up a PNG, a third of
+# the bytes (the icon loader of Windows Vista and later, and Wine's, read PNG
+# images of any size). ImageMagick writes PNG only for 256 pixels, so the
+# directory is put together here: the bitmaps' entries taken from icons of
+# one image each that ImageMagick wrote, the PNGs' entries made here.
 icon() {
-  local file=$1 mark=${2:-record_dot} sizes=() s src
+  local file=$1 mark=${2:-record_dot} s src offset
+  local sizes=(16 20 24 32 40 48 64 256)
   icon_master small "$tmp/small.png" "$mark"
   icon_master full "$tmp/full.png" "$mark"
-  for s in 16 20 24 32 40 48 64 256; do
+  offset=$((6 + 16 * ${#sizes[@]}))
+  : >"$tmp/entries" && : >"$tmp/images"
+  for s in "${sizes[@]}"; do
     src=$tmp/full.png
     ((s <= 32)) && src=$tmp/small.png
-    "$im" "$src" -filter Lanczos -resize ${s}x${s} "${STRIP[@]}" "PNG32:$tmp/icon-$s.png"
-    sizes+=("$tmp/icon-$s.png")
+    # Quality 95: the strongest zlib level with adaptive filtering.
+    "$im" "$src" -filter Lanczos -resize ${s}x${s} "${STRIP[@]}" -quality 95 "PNG32:$tmp/icon-$s.png"
+    if ((s <= 32)); then
+      "$im" "$tmp/icon-$s.png" "ICO:$tmp/icon-$s.ico"
+      # Its one entry without the offset, then the bitmap behind it.
+      tail -c +7 "$tmp/icon-$s.ico" | head -c 12 >>"$tmp/entries"
+      tail -c +23 "$tmp/icon-$s.ico" >"$tmp/image"
+    else
+      # Width and height (0 stands for 256), no palette, one plane, 32 bits.
+      { le16 $((s & 255 | (s & 255) << 8)); le16 0; le16 1; le16 32; } >>"$tmp/entries"
+      le32 "$(stat -c %s "$tmp/icon-$s.png")" >>"$tmp/entries"
+      cp "$tmp/icon-$s.png" "$tmp/image"
+    fi
+    le32 $offset >>"$tmp/entries"
+    offset=$((offset + $(stat -c %s "$tmp/image")))
+    cat "$tmp/image" >>"$tmp/images"
   done
-  "$im" "${sizes[@]}" "${STRIP[@]}" "$file"
+  { le16 0; le16 1; le16 ${#sizes[@]}; cat "$tmp/entries" "$tmp/images"; } >"$file"
 }
 
 icon "$out/setup.ico"
