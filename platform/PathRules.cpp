@@ -8,21 +8,6 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// The levels of a relative path, empty ones left out: "a//b/" is "a", "b".
-std::vector<std::wstring_view> Levels(std::wstring_view entry)
-{
-    std::vector<std::wstring_view> levels;
-    std::size_t start = 0;
-    while (start <= entry.size()) {
-        const std::size_t end = std::min(entry.find_first_of(L"/\\", start), entry.size());
-        if (end > start) {
-            levels.push_back(entry.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return levels;
-}
-
 // The system drops trailing dots and blanks from path levels, so "... " and
 // ". ." end up as ".." or "." or nothing: none of them names a file of its own.
 bool IsDotsAndBlanks(std::wstring_view level) { return level.find_first_not_of(L". ") == std::wstring_view::npos; }
@@ -69,6 +54,20 @@ bool IsNameToMake(std::wstring_view level)
 
 } // namespace
 
+std::vector<std::wstring_view> PathLevels(std::wstring_view entry)
+{
+    std::vector<std::wstring_view> levels;
+    std::size_t start = 0;
+    while (start <= entry.size()) {
+        const std::size_t end = std::min(entry.find_first_of(L"/\\", start), entry.size());
+        if (end > start) {
+            levels.push_back(entry.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return levels;
+}
+
 bool FitsFilePath(std::wstring_view path) { return path.size() <= kLongestFilePath; }
 
 bool EntryStaysInside(std::wstring_view entry)
@@ -77,7 +76,7 @@ bool EntryStaysInside(std::wstring_view entry)
         entry.find(L'\0') != std::wstring_view::npos) {
         return false;
     }
-    const std::vector<std::wstring_view> levels = Levels(entry);
+    const std::vector<std::wstring_view> levels = PathLevels(entry);
     return std::none_of(levels.begin(), levels.end(), IsDotsAndBlanks);
 }
 
@@ -91,7 +90,7 @@ std::optional<std::vector<std::wstring>> SafeEntryLevels(std::wstring_view folde
         path += L'\\';
     }
     std::vector<std::wstring> levels;
-    for (const std::wstring_view level : Levels(entry)) {
+    for (const std::wstring_view level : PathLevels(entry)) {
         if (!IsNameToMake(level)) {
             return std::nullopt;
         }

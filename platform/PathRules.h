@@ -19,6 +19,10 @@ namespace platform {
 inline constexpr std::size_t kLongestFilePath = 259;
 inline constexpr std::size_t kLongestFolderPath = 247;
 
+// The levels of a relative path, "\\" and "/" both separating them and empty
+// levels left out: "a//b/" is "a", "b".
+std::vector<std::wstring_view> PathLevels(std::wstring_view entry);
+
 // Whether `path` fits a path buffer of 260 characters with its terminator.
 bool FitsFilePath(std::wstring_view path);
 

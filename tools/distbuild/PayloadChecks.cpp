@@ -40,20 +40,6 @@ constexpr std::array<LanguageFile, 4> kLanguageFiles = {{
     {L"orvanta", L"index.htm", "copied beside the recorder"},
 }};
 
-std::vector<std::wstring_view> Levels(std::wstring_view path)
-{
-    std::vector<std::wstring_view> levels;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find_first_of(L"\\/", start), path.size());
-        if (end > start) {
-            levels.push_back(path.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return levels;
-}
-
 std::string Quoted(std::wstring_view text) { return "'" + WideToUtf8(text) + "'"; }
 
 // Why a level is no name Windows makes, or nothing when it is one.
@@ -84,7 +70,7 @@ std::optional<std::string> RefusedPath(std::wstring_view path)
     if (path.front() == L'\\' || path.front() == L'/') {
         return Quoted(path) + " is absolute";
     }
-    for (const std::wstring_view level : Levels(path)) {
+    for (const std::wstring_view level : platform::PathLevels(path)) {
         if (auto refused = RefusedLevel(level)) {
             return refused;
         }
@@ -210,7 +196,7 @@ void CheckEntryNames(const PayloadTree& tree, Report& report)
     const std::wstring workFolder = AssumedWorkFolder();
     for (const PayloadItem& item : tree.Items()) {
         const std::string shown = tree.Shown(item.relative);
-        const std::wstring level(Levels(item.name).back());
+        const std::wstring level(platform::PathLevels(item.name).back());
         if (const auto refused = RefusedLevel(level)) {
             report.Error(shown, 0, *refused + ": the setup program refuses to unpack it");
             continue;
