@@ -139,7 +139,7 @@ banner() {
   local w=124 h=$((out_h * 124 / out_w))
   local w4=$((w * X)) h4=$((h * X))
   # Watermark rings, centred near the lower right corner; the lens and the
-  # lettering sit in the upper part, clear of the rings' busiest area.
+  # lettering sit in the upper half, clear of the rings' busiest area.
   local wx=104 wy=$((h - 44))
   {
     echo "scale $X,$X fill none stroke #ffffff22 stroke-width 1"

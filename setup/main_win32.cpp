@@ -10,7 +10,7 @@
 
 namespace {
 
-// The setup program uses every part of the machine: it unpacks the payload,
+// The setup program uses every service of the machine: it unpacks the payload,
 // installs the card driver, finds the card and checks the drives' free space.
 class SetupMachine final : public platform::win32::Win32Machine {
 public:

@@ -1,6 +1,6 @@
 #pragma once
-// The real Windows machine: its parts, and the machine of the parts every
-// program uses. The archive reader (platform/archive, over libarchive) and the
+// The real Windows machine: its services, and the machine of the services
+// every program uses. The archive reader (platform/archive, over libarchive) and the
 // device calls (Win32Devices.h, over SetupAPI and newdev) are libraries of their
 // own, linked only by the program whose machine carries them.
 
@@ -68,10 +68,10 @@ public:
 };
 
 // The files, the system and the shell, which every program uses. A program's
-// machine derives from this one and gives the other parts: those it uses, and
-// for those it never calls a part that ends the process when asked, as a
-// program that reaches a part it was built without is a build fault (the same
-// as a program that never chose its machine).
+// machine derives from this one and gives the other services: those it uses,
+// and for those it never calls one that ends the process when asked, as a
+// program that reaches a service it was built without is a build fault (the
+// same as a program that never chose its machine).
 class Win32Machine : public Machine {
 public:
     IFiles& Files() override { return m_files; }

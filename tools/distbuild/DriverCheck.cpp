@@ -34,7 +34,7 @@ bool IsGuid(std::wstring_view text)
     return true;
 }
 
-// A decoration names 64-bit Windows when its platform part is NTamd64 (with
+// A decoration names 64-bit Windows when its platform field is NTamd64 (with
 // any version after it, "NTamd64.6.1").
 bool ForAmd64(std::wstring_view decoration)
 {

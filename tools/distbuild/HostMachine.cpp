@@ -128,16 +128,16 @@ public:
 
 } // namespace
 
-struct HostMachine::Parts {
+struct HostMachine::Services {
     ReadOnlyHostFiles files;
     Latin1System system;
 };
 
-HostMachine::HostMachine() : m_parts(std::make_unique<Parts>()) {}
+HostMachine::HostMachine() : m_services(std::make_unique<Services>()) {}
 HostMachine::~HostMachine() = default;
 
-platform::IFiles& HostMachine::Files() { return m_parts->files; }
-platform::ISystem& HostMachine::System() { return m_parts->system; }
+platform::IFiles& HostMachine::Files() { return m_services->files; }
+platform::ISystem& HostMachine::System() { return m_services->system; }
 platform::IArchiveFacility& HostMachine::Archives() { NotUsedByTheChecks("Archives"); }
 platform::IShell& HostMachine::Shell() { NotUsedByTheChecks("Shell"); }
 platform::IDeviceInstaller& HostMachine::DeviceInstaller() { NotUsedByTheChecks("DeviceInstaller"); }

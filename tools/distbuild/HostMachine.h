@@ -28,8 +28,8 @@ public:
     platform::IDrives& Drives() override;
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    struct Services;
+    std::unique_ptr<Services> m_services;
 };
 
 // Makes a HostMachine the current machine while it lives; the tool has no

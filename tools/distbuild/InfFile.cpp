@@ -113,7 +113,7 @@ std::optional<InfFile> InfFile::Parse(std::string_view bytes)
         if (bytes.find('\0') != std::string_view::npos) {
             return std::nullopt;
         }
-        // Only the ASCII parts (sections, keys, ids, file names) are compared.
+        // Only ASCII text (sections, keys, ids, file names) is compared.
         text.assign(bytes.begin(), bytes.end());
     }
     // Physical lines joined where a line ends in '\'.

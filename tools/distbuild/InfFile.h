@@ -1,7 +1,7 @@
 #pragma once
 // A reading of a driver's INF file as far as the checks need it: sections and
 // their lines (key, values), with line numbers for messages. The rules are
-// those of Windows' INF parser for the parts used here: UTF-16 LE with its
+// those of Windows' INF parser for what is used here: UTF-16 LE with its
 // byte-order mark or 8-bit text; ';' starts a comment outside quotes; a '\' at
 // the end of a line continues it; section names and keys match without regard
 // to letter case; %name% in a value is the text of name in [Strings].

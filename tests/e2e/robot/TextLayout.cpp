@@ -79,7 +79,7 @@ RECT TextRoom(const Window& control, TextKind kind, int dpi, int lineHeight) {
   return r;
 }
 
-// The part of `room` (client coordinates of `control`) that the glyph check
+// The region of `room` (client coordinates of `control`) that the glyph check
 // reads, in the picture's coordinates.
 RECT InPicture(const Window& control, const RECT& room, const ScreenImage& image) {
   POINT origin{0, 0};
