@@ -3,6 +3,7 @@
 #include "platform/TextEncoding.h"
 #include "setup/IniFile.h"
 #include "setup/Languages.h"
+#include "tools/distbuild/HostMachine.h"
 
 #include <algorithm>
 #include <fstream>
@@ -230,10 +231,7 @@ void CheckCatalog(CatalogFile which, const std::filesystem::path& host, const st
                        [](wchar_t c) { return static_cast<wchar_t>(c & 0xFF); });
     }
     const Layout layout = ScanLines(text, shown, report);
-    const std::wstring file = [&] {
-        const std::u8string path = host.u8string();
-        return platform::Utf8ToWide(std::string(path.begin(), path.end()));
-    }();
+    const std::wstring file = HostWide(host);
     const auto languageKeys = KeysOf(which, {});
     for (const LanguageSection& section : LanguageSections(which)) {
         CheckSection(file, layout, section.name, "the texts in " + section.language, languageKeys, shown, report);

@@ -1,6 +1,5 @@
 #include "tools/distbuild/DistBuild.h"
 
-#include "platform/TextEncoding.h"
 #include "tools/distbuild/CatalogCheck.h"
 #include "tools/distbuild/DriverCheck.h"
 #include "tools/distbuild/HostMachine.h"
@@ -191,8 +190,7 @@ std::vector<fs::path> Uninstallers(const fs::path& root)
     std::vector<fs::path> found;
     for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
         PayloadItem probe;
-        const std::u8string name = item.path().filename().u8string();
-        probe.name = platform::Utf8ToWide(std::string(name.begin(), name.end()));
+        probe.name = HostWide(item.path().filename());
         if (item.is_regular_file() && IsUninstaller(probe)) {
             found.push_back(item.path());
         }

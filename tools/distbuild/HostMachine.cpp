@@ -133,6 +133,12 @@ struct HostMachine::Services {
     Latin1System system;
 };
 
+std::wstring HostWide(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return platform::Utf8ToWide(std::string(text.begin(), text.end()));
+}
+
 HostMachine::HostMachine() : m_services(std::make_unique<Services>()) {}
 HostMachine::~HostMachine() = default;
 

@@ -9,7 +9,9 @@
 
 #include "platform/Machine.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace distbuild {
 
@@ -44,5 +46,8 @@ public:
 private:
     HostMachine m_machine;
 };
+
+// How the machine names the host file at `path`: its UTF-8 bytes as UTF-16.
+std::wstring HostWide(const std::filesystem::path& path);
 
 } // namespace distbuild

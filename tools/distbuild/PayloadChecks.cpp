@@ -5,6 +5,7 @@
 #include "platform/TextLines.h"
 #include "setup/Languages.h"
 #include "setup/Products.h"
+#include "tools/distbuild/HostMachine.h"
 
 #include <algorithm>
 #include <array>
@@ -86,12 +87,6 @@ bool EndsInDotOrBlank(std::wstring_view level) { return level.back() == L'.' || 
 bool IsAscii(std::wstring_view text)
 {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
-}
-
-std::wstring HostWide(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return platform::Utf8ToWide(std::string(text.begin(), text.end()));
 }
 
 void CheckListLine(const PayloadTree& tree, const Product& product, const std::string& listShown, std::size_t number,
