@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -29,23 +28,6 @@ namespace distbuild {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> ReadWhole(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 // A Windows program starts with the DOS header "MZ", whose field at 0x3C
 // points at the PE signature.
@@ -63,7 +45,7 @@ bool IsPeFile(std::string_view bytes)
 
 void CheckProgram(const fs::path& path, const std::string& shown, const char* what, Report& report)
 {
-    const auto bytes = ReadWhole(path);
+    const auto bytes = ReadHostFile(path);
     if (!bytes) {
         report.Error(shown, 0, std::string("cannot be read (") + what + ")");
     } else if (!IsPeFile(*bytes)) {
@@ -73,7 +55,7 @@ void CheckProgram(const fs::path& path, const std::string& shown, const char* wh
 
 void CheckReadable(const fs::path& path, const char* what, Report& report)
 {
-    if (!path.empty() && !ReadWhole(path)) {
+    if (!path.empty() && !ReadHostFile(path)) {
         report.Error(path.string(), 0, std::string("cannot be read (") + what + ")");
     }
 }
@@ -155,7 +137,7 @@ void WriteBytes(const fs::path& path, std::string_view bytes)
 
 void CopyFile(const fs::path& from, const fs::path& to)
 {
-    const auto bytes = ReadWhole(from);
+    const auto bytes = ReadHostFile(from);
     if (!bytes) {
         throw BuildFailure("cannot read " + from.string());
     }
@@ -341,13 +323,13 @@ Report CheckInputs(const Options& options)
     HostMachineScope machine;
     Report report;
     CheckProgram(options.setup, options.setup.string(), "the setup program", report);
-    if (!ReadWhole(options.versionCatalog)) {
+    if (!ReadHostFile(options.versionCatalog)) {
         report.Error(options.versionCatalog.string(), 0, "cannot be read (the catalog \"version\")");
     } else {
         CheckCatalog(CatalogFile::Version, options.versionCatalog, options.versionCatalog.string(), report);
     }
     if (!options.logo.empty()) {
-        if (const auto logo = ReadWhole(options.logo)) {
+        if (const auto logo = ReadHostFile(options.logo)) {
             CheckLogo(*logo, options.logo.string(), report);
         } else {
             report.Error(options.logo.string(), 0, "cannot be read (the logo)");

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace distbuild {
@@ -49,5 +50,9 @@ private:
 
 // How the machine names the host file at `path`: its UTF-8 bytes as UTF-16.
 std::wstring HostWide(const std::filesystem::path& path);
+
+// The bytes of the regular file at `path`; nothing when it is no regular file
+// or cannot be read.
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path);
 
 } // namespace distbuild
