@@ -1,5 +1,6 @@
 #include "tools/distbuild/CatalogCheck.h"
 
+#include "platform/Machine.h"
 #include "platform/TextEncoding.h"
 #include "setup/IniFile.h"
 #include "setup/Languages.h"
@@ -226,9 +227,7 @@ void CheckCatalog(CatalogFile which, const std::filesystem::path& host, const st
                            "so the texts depend on the user's language settings; save the catalog as UTF-16 LE with "
                            "a byte-order mark");
         }
-        text.assign(bytes.begin(), bytes.end());
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](wchar_t c) { return static_cast<wchar_t>(c & 0xFF); });
+        text = platform::System().AnsiToWide(bytes);
     }
     const Layout layout = ScanLines(text, shown, report);
     const std::wstring file = HostWide(host);
