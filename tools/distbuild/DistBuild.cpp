@@ -1,5 +1,7 @@
 #include "tools/distbuild/DistBuild.h"
 
+#include "platform/PathRules.h"
+#include "setup/Products.h"
 #include "tools/distbuild/CatalogCheck.h"
 #include "tools/distbuild/DriverCheck.h"
 #include "tools/distbuild/HostMachine.h"
@@ -60,12 +62,8 @@ void CheckReadable(const fs::path& path, const char* what, Report& report)
     }
 }
 
-bool IsUninstaller(const PayloadItem& item)
-{
-    const std::size_t slash = item.name.rfind(L'\\');
-    const std::wstring_view last = std::wstring_view(item.name).substr(slash == std::wstring::npos ? 0 : slash + 1);
-    return !item.folder && WindowsNameKey(last) == WindowsNameKey(L"uninstall.exe");
-}
+// Whether a file's name (its last level) is the uninstaller's, as Windows compares names.
+bool IsUninstaller(std::wstring_view name) { return WindowsNameKey(name) == WindowsNameKey(kUninstaller); }
 
 void CheckPayload(const Options& options, Report& report)
 {
@@ -83,7 +81,7 @@ void CheckPayload(const Options& options, Report& report)
     }
     if (options.signing) {
         for (const PayloadItem& item : tree.Items()) {
-            if (IsUninstaller(item)) {
+            if (!item.folder && IsUninstaller(platform::PathLevels(item.name).back())) {
                 CheckProgram(tree.HostPath(item), tree.Shown(item.relative), "it is signed with setup.exe", report);
             }
         }
@@ -171,9 +169,7 @@ std::vector<fs::path> Uninstallers(const fs::path& root)
 {
     std::vector<fs::path> found;
     for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
-        PayloadItem probe;
-        probe.name = HostWide(item.path().filename());
-        if (item.is_regular_file() && IsUninstaller(probe)) {
+        if (item.is_regular_file() && IsUninstaller(HostWide(item.path().filename()))) {
             found.push_back(item.path());
         }
     }
