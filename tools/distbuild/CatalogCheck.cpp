@@ -1,8 +1,10 @@
 #include "tools/distbuild/CatalogCheck.h"
 
+#include "platform/Machine.h"
 #include "platform/TextEncoding.h"
 #include "setup/IniFile.h"
 #include "setup/Languages.h"
+#include "tools/distbuild/HostMachine.h"
 
 #include <algorithm>
 #include <fstream>
@@ -225,15 +227,10 @@ void CheckCatalog(CatalogFile which, const std::filesystem::path& host, const st
                            "so the texts depend on the user's language settings; save the catalog as UTF-16 LE with "
                            "a byte-order mark");
         }
-        text.assign(bytes.begin(), bytes.end());
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](wchar_t c) { return static_cast<wchar_t>(c & 0xFF); });
+        text = platform::System().AnsiToWide(bytes);
     }
     const Layout layout = ScanLines(text, shown, report);
-    const std::wstring file = [&] {
-        const std::u8string path = host.u8string();
-        return platform::Utf8ToWide(std::string(path.begin(), path.end()));
-    }();
+    const std::wstring file = HostWide(host);
     const auto languageKeys = KeysOf(which, {});
     for (const LanguageSection& section : LanguageSections(which)) {
         CheckSection(file, layout, section.name, "the texts in " + section.language, languageKeys, shown, report);

@@ -1,6 +1,7 @@
 #include "tools/distbuild/DistBuild.h"
 
-#include "platform/TextEncoding.h"
+#include "platform/PathRules.h"
+#include "setup/Products.h"
 #include "tools/distbuild/CatalogCheck.h"
 #include "tools/distbuild/DriverCheck.h"
 #include "tools/distbuild/HostMachine.h"
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -30,23 +30,6 @@ namespace distbuild {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> ReadWhole(const fs::path& path)
-{
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 // A Windows program starts with the DOS header "MZ", whose field at 0x3C
 // points at the PE signature.
@@ -64,7 +47,7 @@ bool IsPeFile(std::string_view bytes)
 
 void CheckProgram(const fs::path& path, const std::string& shown, const char* what, Report& report)
 {
-    const auto bytes = ReadWhole(path);
+    const auto bytes = ReadHostFile(path);
     if (!bytes) {
         report.Error(shown, 0, std::string("cannot be read (") + what + ")");
     } else if (!IsPeFile(*bytes)) {
@@ -74,17 +57,13 @@ void CheckProgram(const fs::path& path, const std::string& shown, const char* wh
 
 void CheckReadable(const fs::path& path, const char* what, Report& report)
 {
-    if (!path.empty() && !ReadWhole(path)) {
+    if (!path.empty() && !ReadHostFile(path)) {
         report.Error(path.string(), 0, std::string("cannot be read (") + what + ")");
     }
 }
 
-bool IsUninstaller(const PayloadItem& item)
-{
-    const std::size_t slash = item.name.rfind(L'\\');
-    const std::wstring_view last = std::wstring_view(item.name).substr(slash == std::wstring::npos ? 0 : slash + 1);
-    return !item.folder && WindowsNameKey(last) == WindowsNameKey(L"uninstall.exe");
-}
+// Whether a file's name (its last level) is the uninstaller's, as Windows compares names.
+bool IsUninstaller(std::wstring_view name) { return WindowsNameKey(name) == WindowsNameKey(kUninstaller); }
 
 void CheckPayload(const Options& options, Report& report)
 {
@@ -102,7 +81,7 @@ void CheckPayload(const Options& options, Report& report)
     }
     if (options.signing) {
         for (const PayloadItem& item : tree.Items()) {
-            if (IsUninstaller(item)) {
+            if (!item.folder && IsUninstaller(platform::PathLevels(item.name).back())) {
                 CheckProgram(tree.HostPath(item), tree.Shown(item.relative), "it is signed with setup.exe", report);
             }
         }
@@ -156,7 +135,7 @@ void WriteBytes(const fs::path& path, std::string_view bytes)
 
 void CopyFile(const fs::path& from, const fs::path& to)
 {
-    const auto bytes = ReadWhole(from);
+    const auto bytes = ReadHostFile(from);
     if (!bytes) {
         throw BuildFailure("cannot read " + from.string());
     }
@@ -190,10 +169,7 @@ std::vector<fs::path> Uninstallers(const fs::path& root)
 {
     std::vector<fs::path> found;
     for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
-        PayloadItem probe;
-        const std::u8string name = item.path().filename().u8string();
-        probe.name = platform::Utf8ToWide(std::string(name.begin(), name.end()));
-        if (item.is_regular_file() && IsUninstaller(probe)) {
+        if (item.is_regular_file() && IsUninstaller(HostWide(item.path().filename()))) {
             found.push_back(item.path());
         }
     }
@@ -343,13 +319,13 @@ Report CheckInputs(const Options& options)
     HostMachineScope machine;
     Report report;
     CheckProgram(options.setup, options.setup.string(), "the setup program", report);
-    if (!ReadWhole(options.versionCatalog)) {
+    if (!ReadHostFile(options.versionCatalog)) {
         report.Error(options.versionCatalog.string(), 0, "cannot be read (the catalog \"version\")");
     } else {
         CheckCatalog(CatalogFile::Version, options.versionCatalog, options.versionCatalog.string(), report);
     }
     if (!options.logo.empty()) {
-        if (const auto logo = ReadWhole(options.logo)) {
+        if (const auto logo = ReadHostFile(options.logo)) {
             CheckLogo(*logo, options.logo.string(), report);
         } else {
             report.Error(options.logo.string(), 0, "cannot be read (the logo)");

@@ -2,10 +2,9 @@
 
 #include "platform/TextEncoding.h"
 #include "setup/CardDriver.h"
+#include "tools/distbuild/HostMachine.h"
 #include "tools/distbuild/InfFile.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -126,13 +125,12 @@ void CheckDriver(const PayloadTree& tree, Report& report)
                          ": the card driver's INF (Install driver shows \"Can not find Driver files \")");
         return;
     }
-    std::ifstream in(tree.HostPath(*item), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
+    const std::optional<std::string> bytes = ReadHostFile(tree.HostPath(*item));
+    if (!bytes) {
         report.Error(infShown, 0, "cannot be read");
         return;
     }
-    const std::optional<InfFile> inf = InfFile::Parse(bytes);
+    const std::optional<InfFile> inf = InfFile::Parse(*bytes);
     const InfSection* version = inf ? inf->Section(L"Version") : nullptr;
     const InfLine* signature = version != nullptr ? InfFile::Key(*version, L"Signature") : nullptr;
     if (signature == nullptr || signature->values.empty() ||

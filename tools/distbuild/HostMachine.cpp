@@ -43,15 +43,12 @@ class ReadOnlyHostFiles final : public platform::IFiles {
 public:
     bool ReadFile(const std::wstring& path, std::string& bytes) override
     {
-        if (!StatIs(path, S_IFREG)) {
+        auto read = ReadHostFile(HostPath(path));
+        if (!read) {
             return false;
         }
-        std::ifstream in(HostPath(path), std::ios::binary);
-        if (!in) {
-            return false;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
+        bytes = std::move(*read);
+        return true;
     }
     bool FileExists(const std::wstring& path) override { return StatIs(path, S_IFREG); }
     bool FolderExists(const std::wstring& path) override { return StatIs(path, S_IFDIR); }
@@ -132,6 +129,29 @@ struct HostMachine::Services {
     ReadOnlyHostFiles files;
     Latin1System system;
 };
+
+std::wstring HostWide(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return platform::Utf8ToWide(std::string(text.begin(), text.end()));
+}
+
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 HostMachine::HostMachine() : m_services(std::make_unique<Services>()) {}
 HostMachine::~HostMachine() = default;

@@ -9,7 +9,10 @@
 
 #include "platform/Machine.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace distbuild {
 
@@ -44,5 +47,12 @@ public:
 private:
     HostMachine m_machine;
 };
+
+// How the machine names the host file at `path`: its UTF-8 bytes as UTF-16.
+std::wstring HostWide(const std::filesystem::path& path);
+
+// The bytes of the regular file at `path`; nothing when it is no regular file
+// or cannot be read.
+std::optional<std::string> ReadHostFile(const std::filesystem::path& path);
 
 } // namespace distbuild

@@ -5,6 +5,7 @@
 #include "platform/TextLines.h"
 #include "setup/Languages.h"
 #include "setup/Products.h"
+#include "tools/distbuild/HostMachine.h"
 
 #include <algorithm>
 #include <array>
@@ -81,17 +82,18 @@ std::optional<std::string> RefusedPath(std::wstring_view path)
     return std::nullopt;
 }
 
+// How a message names the payload's path `windowsPath` ('\\' between levels).
+std::string Shown(const PayloadTree& tree, std::wstring windowsPath)
+{
+    std::replace(windowsPath.begin(), windowsPath.end(), L'\\', L'/');
+    return tree.Shown(WideToUtf8(windowsPath));
+}
+
 bool EndsInDotOrBlank(std::wstring_view level) { return level.back() == L'.' || level.back() == L' '; }
 
 bool IsAscii(std::wstring_view text)
 {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
-}
-
-std::wstring HostWide(const std::filesystem::path& path)
-{
-    const std::u8string text = path.u8string();
-    return platform::Utf8ToWide(std::string(text.begin(), text.end()));
 }
 
 void CheckListLine(const PayloadTree& tree, const Product& product, const std::string& listShown, std::size_t number,
@@ -119,10 +121,7 @@ void CheckListLine(const PayloadTree& tree, const Product& product, const std::s
     const std::wstring inPayload = std::wstring(product.payloadFolder) + L"\\" + line;
     const PayloadItem* item = tree.Find(inPayload);
     if (item == nullptr) {
-        std::wstring shown = inPayload;
-        std::replace(shown.begin(), shown.end(), L'\\', L'/');
-        report.Error(listShown, number,
-                     Quoted(line) + " is not in the payload (no " + tree.Shown(WideToUtf8(shown)) + ")");
+        report.Error(listShown, number, Quoted(line) + " is not in the payload (no " + Shown(tree, inPayload) + ")");
         return;
     }
     if (item->folder) {
@@ -245,10 +244,8 @@ void CheckLanguageFolders(const PayloadTree& tree, Report& report)
             if (item != nullptr && !item->folder) {
                 continue;
             }
-            std::wstring shown = path;
-            std::replace(shown.begin(), shown.end(), L'\\', L'/');
             const std::string what = item != nullptr ? "a folder, not a file" : "missing";
-            report.Error(tree.Shown(WideToUtf8(shown)), 0,
+            report.Error(Shown(tree, path), 0,
                          what + ": " + file.why + " (an install in " + WideToUtf8(language) + " would copy nothing)");
         }
     }
