@@ -9,22 +9,15 @@
 #
 # Row gallery-<language> fills docs/screenshots/<language>/, row
 # gallery-150-<language> docs/screenshots/150-percent/<language>/, with
-# NN-name.png (the folder is emptied first). Builds what it needs as
-# scripts/run-setup.sh does. The pictures are committed: each is stored with
-# a palette of 256 colours (a dialog has few), which keeps a set near 150 KB.
+# NN-name.png (the folder is emptied first). Builds what it needs with
+# scripts/build-dist.sh, as scripts/run-setup.sh does. The pictures are
+# committed: each is stored with a palette of 256 colours (a dialog has few),
+# which keeps a set near 150 KB.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh
-scripts/build-libarchive.sh >/dev/null
-# The distribution builder (which makes the distribution folder) and the
-# payload packer are host tools of the native build.
-cmake --preset native >/dev/null
-cmake --build --preset native -j6 --target distbuild rarpack
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j6 --target robot dist
-scripts/wine/prepare-prefix.sh
+scripts/build-dist.sh robot dist
 
 journeys=("$@")
 if ((${#journeys[@]} == 0)); then

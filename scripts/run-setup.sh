@@ -9,15 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-scripts/install-deps.sh
-scripts/build-libarchive.sh >/dev/null
-# The distribution builder (which makes build/windows/dist from the demo
-# payload) and the payload packer are host tools of the native build.
-cmake --preset native >/dev/null
-cmake --build --preset native --target distbuild rarpack
-cmake --preset windows >/dev/null
-cmake --build --preset windows
-scripts/wine/prepare-prefix.sh
+scripts/build-dist.sh
 dist=$root/build/windows/dist
 
 if [[ -n "${DISPLAY:-}" ]]; then

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds what running the Windows programs needs: the dependencies, the native
+# build's host tools (the distribution builder, which makes build/windows/dist,
+# and the payload packer), the Windows build and the warm Wine prefix.
+#
+#   build-dist.sh [WINDOWS-TARGET...]   the Windows build's targets (all when none given)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+targets=()
+(($# > 0)) && targets=(--target "$@")
+
+scripts/install-deps.sh
+scripts/build-libarchive.sh >/dev/null
+cmake --preset native >/dev/null
+cmake --build --preset native -j6 --target distbuild rarpack
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j6 "${targets[@]}"
+scripts/wine/prepare-prefix.sh
