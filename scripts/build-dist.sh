@@ -13,7 +13,7 @@ targets=()
 scripts/install-deps.sh
 scripts/build-libarchive.sh >/dev/null
 cmake --preset native >/dev/null
-cmake --build --preset native -j6 --target distbuild rarpack
+cmake --build --preset native --target distbuild rarpack
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j6 "${targets[@]}"
+cmake --build --preset windows "${targets[@]}"
 scripts/wine/prepare-prefix.sh
