@@ -155,8 +155,9 @@ public:
         if (m_filling != nullptr) {
             HandOver();
         }
+        // Every piece is free again only once the last one handed over is written.
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+        m_done.wait(lock, [this] { return m_free.size() == m_pieces.size(); });
         m_file = nullptr;
         return !m_failed;
     }
@@ -187,14 +188,12 @@ private:
             }
             Piece* piece = m_queue.front();
             m_queue.pop_front();
-            m_writing = true;
             const bool drop = m_failed;
             IWriteStream* file = m_file;
             lock.unlock();
             const bool written = drop || piece->length == 0 || file->Write(piece->bytes.data(), piece->length);
             lock.lock();
             m_failed = m_failed || !written;
-            m_writing = false;
             m_free.push_back(piece);
             m_done.notify_all();
         }
@@ -212,7 +211,6 @@ private:
     std::deque<Piece*> m_queue;
     IWriteStream* m_file = nullptr;
     bool m_failed = false;
-    bool m_writing = false;
     bool m_stop = false;
     std::thread m_thread;
 };
