@@ -47,6 +47,7 @@ public:
         NotOnTheExtractionPath("ISystem::WideToOemExact");
     }
     void Pause(unsigned) override { NotOnTheExtractionPath("ISystem::Pause"); }
+    std::optional<std::string> ProgramResource(int) override { NotOnTheExtractionPath("ISystem::ProgramResource"); }
 };
 
 class ExtractionMachine final : public platform::Machine {

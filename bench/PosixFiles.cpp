@@ -165,4 +165,9 @@ bool PosixFiles::DeleteBelow(const std::wstring&, const std::wstring&)
     NotOnTheExtractionPath("IFiles::DeleteBelow");
 }
 
+std::unique_ptr<platform::IHeldFile> PosixFiles::OpenHeld(const std::wstring&)
+{
+    NotOnTheExtractionPath("IFiles::OpenHeld");
+}
+
 } // namespace bench

@@ -89,7 +89,19 @@ public:
 
     std::unique_ptr<platform::IArchive> OpenForExtraction(const std::wstring& path, int& openResult) override
     {
-        auto archive = m_real.OpenForExtraction(path, openResult);
+        return Checked(m_real.OpenForExtraction(path, openResult), openResult);
+    }
+    std::unique_ptr<platform::IArchive> OpenStreamForExtraction(std::unique_ptr<platform::IReadStream> source,
+                                                                int& openResult) override
+    {
+        return Checked(m_real.OpenStreamForExtraction(std::move(source), openResult), openResult);
+    }
+
+    bool opened = false;
+
+private:
+    std::unique_ptr<platform::IArchive> Checked(std::unique_ptr<platform::IArchive> archive, int openResult)
+    {
         fuzz::Require(OneOf(openResult, {platform::kRarSuccess, platform::kRarOpen, platform::kRarBadArchive,
                                          platform::kRarRead, platform::kRarNoMemory}),
                       "opening ends with a documented code");
@@ -98,9 +110,6 @@ public:
         return archive ? std::make_unique<CheckedArchive>(std::move(archive)) : nullptr;
     }
 
-    bool opened = false;
-
-private:
     platform::IArchiveFacility& m_real;
 };
 

@@ -4,6 +4,8 @@
 // path below a destination folder, close. Results are the RAR library's result
 // codes, which the setup program tells apart in its messages.
 
+#include "platform/Machine.h"
+
 #include <memory>
 #include <string>
 
@@ -45,6 +47,9 @@ public:
     // Opens `path` for extraction. On failure returns null and sets `openResult`
     // to the result code; on success sets it to kRarSuccess.
     virtual std::unique_ptr<IArchive> OpenForExtraction(const std::wstring& path, int& openResult) = 0;
+    // The same for a file the caller opened already (and checked): the archive
+    // is read from `source`, from where it stands, and never by its name.
+    virtual std::unique_ptr<IArchive> OpenStreamForExtraction(std::unique_ptr<IReadStream> source, int& openResult) = 0;
 };
 
 } // namespace platform

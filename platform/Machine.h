@@ -49,6 +49,18 @@ public:
     virtual long long Read(void* buffer, std::size_t size) = 0;
 };
 
+// A file open for reading on one handle that shares only reading: while it
+// lives no process can write, replace, rename or delete the file (the
+// program itself neither), so what is read from it after a check is what was
+// checked, however often it is read.
+class IHeldFile : public IReadStream {
+public:
+    // The file's size in bytes; nothing when the system cannot tell it.
+    virtual std::optional<std::uint64_t> Size() = 0;
+    // Goes back to the first byte; false when it cannot.
+    virtual bool Rewind() = 0;
+};
+
 // A folder held in place: while it lives, no process can rename, move or
 // remove the folder (a handle is open on it that does not share deletion).
 class IFolderHold {
@@ -119,6 +131,11 @@ public:
     // the change has reached the disk: a reader finds the old file or the new
     // one, never a part. On failure both stay as they were.
     virtual bool MoveReplacing(const std::wstring& from, const std::wstring& to) = 0;
+
+    // Opens an existing file for reading and holds it (see IHeldFile); null
+    // when it cannot be opened, also while another process has it open for
+    // writing.
+    virtual std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) = 0;
 };
 
 class ISystem {
@@ -164,6 +181,11 @@ public:
     virtual std::optional<std::string> WideToOemExact(std::wstring_view text) = 0;
     // Waits on the calling thread.
     virtual void Pause(unsigned milliseconds) = 0;
+
+    // The bytes of the running program's raw data resource `id`, as the
+    // system loaded the program (the signed image, not whatever the file on
+    // disk holds by now); nothing when the program has no such resource.
+    virtual std::optional<std::string> ProgramResource(int id) = 0;
 };
 
 class IArchiveFacility;

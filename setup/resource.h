@@ -11,6 +11,8 @@ inline constexpr int IDR_MAINFRAME = 128; // the program icon
 inline constexpr int IDB_SIDE_PICTURE = 133;
 inline constexpr int IDB_MENU = 140;
 inline constexpr int IDS_ABOUTBOX = 101;
+// The distribution record (DistributionRecord.h), raw data filled in by distbuild.
+inline constexpr int IDR_DISTRIBUTION_RECORD = 150;
 
 // Language dialog
 inline constexpr int IDC_LANGUAGE = 1026;

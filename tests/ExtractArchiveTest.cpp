@@ -86,17 +86,32 @@ public:
     std::unique_ptr<platform::IArchive> OpenForExtraction(const std::wstring& path, int& openResult) override
     {
         calls.opened.push_back(path);
+        return Open(openResult);
+    }
+    std::unique_ptr<platform::IArchive> OpenStreamForExtraction(std::unique_ptr<platform::IReadStream> source,
+                                                                int& openResult) override
+    {
+        calls.opened.push_back(source != nullptr ? kStream : L"");
+        return Open(openResult);
+    }
+
+    // What `opened` holds for an archive given as an open file.
+    static constexpr const wchar_t* kStream = L"(open file)";
+
+    int openCode = platform::kRarSuccess;
+    std::vector<int> headers;
+    std::vector<int> extractions;
+    Calls calls;
+
+private:
+    std::unique_ptr<platform::IArchive> Open(int& openResult)
+    {
         openResult = openCode;
         if (openCode != platform::kRarSuccess) {
             return nullptr;
         }
         return std::make_unique<ScriptedArchive>(calls, headers, extractions);
     }
-
-    int openCode = platform::kRarSuccess;
-    std::vector<int> headers;
-    std::vector<int> extractions;
-    Calls calls;
 };
 
 struct Case {

@@ -397,6 +397,74 @@ TEST_F(SimFiles, WithoutElevationAPrivateFolderIsHeldButOpenToTheUser)
 }
 
 // A disk with folder and file links for the acts that go through no link.
+// A file the program has open for reading shares reading only, as on
+// Windows: nobody writes, replaces, renames or deletes it until it is closed.
+struct ReadHoldCase {
+    const char* name;
+    std::function<bool(SimFileSystem&)> change;
+};
+
+class SimReadHold : public SimFiles, public ::testing::WithParamInterface<ReadHoldCase> {};
+
+TEST_P(SimReadHold, RefusesEveryChangeUntilTheHandleCloses)
+{
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held" : "closed again");
+        SimFileSystem disk;
+        disk.AddFile(L"C:\\Dist\\data.rar", "genuine");
+        disk.AddFile(L"C:\\Dist\\other", "other");
+        auto file = disk.OpenHeld(L"C:\\Dist\\data.rar");
+        ASSERT_NE(file, nullptr);
+        if (!held) {
+            file.reset();
+        }
+        EXPECT_EQ(GetParam().change(disk), !held);
+        if (held) {
+            EXPECT_EQ(disk.Contents(L"C:\\Dist\\data.rar"), "genuine");
+            char bytes[16] = {};
+            EXPECT_EQ(file->Read(bytes, sizeof bytes), 7);
+            EXPECT_TRUE(file->Rewind());
+            EXPECT_EQ(file->Read(bytes, sizeof bytes), 7) << "read again from the start";
+            EXPECT_EQ(file->Size(), 7u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SimReadHold,
+    ::testing::Values(
+        ReadHoldCase{"intruder_writes", [](SimFileSystem& f) { return f.IntruderWrite(L"C:\\Dist\\data.rar", "x"); }},
+        ReadHoldCase{"intruder_replaces",
+                     [](SimFileSystem& f) { return f.IntruderReplace(L"C:\\Dist\\data.rar", "x"); }},
+        ReadHoldCase{"intruder_renames_its_folder",
+                     [](SimFileSystem& f) { return f.IntruderSwapForLink(L"C:\\Dist", L"C:\\"); }},
+        ReadHoldCase{"program_deletes", [](SimFileSystem& f) { return f.Delete(L"C:\\Dist\\data.rar"); }},
+        ReadHoldCase{"program_writes", [](SimFileSystem& f) { return f.WriteFile(L"C:\\Dist\\data.rar", "x"); }},
+        ReadHoldCase{"program_moves_over_it",
+                     [](SimFileSystem& f) { return f.MoveReplacing(L"C:\\Dist\\other", L"C:\\Dist\\data.rar"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimFiles, AStepAfterOpeningRunsOnceWithTheHandleClosedOrOpenAsTheReadLeftIt)
+{
+    files.AddFile(L"C:\\Dist\\version", "genuine");
+    files.AddFile(L"C:\\Dist\\logo.bmp", "genuine");
+    bool replaced = false;
+    files.AfterOpened(L"C:\\Dist\\version", [&] { replaced = files.IntruderReplace(L"C:\\Dist\\version", "swapped"); });
+    std::string bytes;
+    ASSERT_TRUE(files.ReadFile(L"C:\\Dist\\version", bytes));
+    EXPECT_EQ(bytes, "genuine");
+    EXPECT_TRUE(replaced) << "a whole-file read has closed its handle";
+    ASSERT_TRUE(files.ReadFile(L"C:\\Dist\\version", bytes));
+    EXPECT_EQ(bytes, "swapped") << "the next opening by name meets the other file";
+
+    replaced = true;
+    files.AfterOpened(L"C:\\Dist\\logo.bmp", [&] { replaced = files.IntruderReplace(L"C:\\Dist\\logo.bmp", "x"); });
+    const auto held = files.OpenHeld(L"C:\\Dist\\logo.bmp");
+    EXPECT_FALSE(replaced) << "the held file is open while the step runs";
+    ASSERT_TRUE(files.ReadFile(L"C:\\Dist\\logo.bmp", bytes)) << "others may still read it";
+    EXPECT_EQ(bytes, "genuine");
+}
+
 class SimFilesBelow : public SimFiles {
 protected:
     SimFilesBelow()

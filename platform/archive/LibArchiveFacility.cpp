@@ -542,6 +542,16 @@ std::unique_ptr<IArchive> LibArchiveFacility::OpenForExtraction(const std::wstri
         openResult = kRarOpen;
         return nullptr;
     }
+    return OpenStreamForExtraction(std::move(source), openResult);
+}
+
+std::unique_ptr<IArchive> LibArchiveFacility::OpenStreamForExtraction(std::unique_ptr<IReadStream> source,
+                                                                      int& openResult)
+{
+    if (source == nullptr) {
+        openResult = kRarOpen;
+        return nullptr;
+    }
     [[maybe_unused]] NameLocale names;
     auto reader = std::make_unique<LibArchiveReader>(std::move(source), m_writing);
     openResult = reader->Open();

@@ -62,6 +62,7 @@ public:
     explicit LibArchiveFacility(const ArchiveWriting& writing) : m_writing(writing) {}
 
     std::unique_ptr<IArchive> OpenForExtraction(const std::wstring& path, int& openResult) override;
+    std::unique_ptr<IArchive> OpenStreamForExtraction(std::unique_ptr<IReadStream> source, int& openResult) override;
 
 private:
     ArchiveWriting m_writing;

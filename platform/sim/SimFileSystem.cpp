@@ -74,16 +74,26 @@ private:
     std::wstring m_key;
 };
 
-namespace {
-
-// Reads a snapshot of the file as it was when opened. A file that fails to read
-// beyond `readable` bytes gives those, then a read error for every later read.
-class SimReadStream : public IReadStream {
+// Reads the file as it was when opened: nobody can change it while this handle
+// is open. A file that fails to read beyond `readable` bytes gives those, then
+// a read error for every later read.
+class SimReadStream : public IHeldFile {
 public:
-    SimReadStream(std::string bytes, std::optional<std::uint64_t> readable)
-        : m_bytes(std::move(bytes)), m_readable(readable)
+    SimReadStream(SimFileSystem& files, std::wstring key, std::string bytes, std::optional<std::uint64_t> readable)
+        : m_files(files), m_key(std::move(key)), m_bytes(std::move(bytes)), m_readable(readable)
     {
     }
+    ~SimReadStream() override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const auto it = m_files.m_nodes.find(m_key);
+        if (it != m_files.m_nodes.end() && it->second.readers > 0) {
+            --it->second.readers;
+        }
+    }
+    SimReadStream(const SimReadStream&) = delete;
+    SimReadStream& operator=(const SimReadStream&) = delete;
+
     long long Read(void* buffer, std::size_t size) override
     {
         std::size_t count = std::min(size, m_bytes.size() - m_offset);
@@ -97,14 +107,20 @@ public:
         m_offset += count;
         return static_cast<long long>(count);
     }
+    std::optional<std::uint64_t> Size() override { return m_bytes.size(); }
+    bool Rewind() override
+    {
+        m_offset = 0;
+        return true;
+    }
 
 private:
+    SimFileSystem& m_files;
+    std::wstring m_key;
     std::string m_bytes;
     std::optional<std::uint64_t> m_readable;
     std::size_t m_offset = 0;
 };
-
-} // namespace
 
 std::wstring SimFileSystem::Key(std::wstring_view path)
 {
@@ -187,7 +203,7 @@ bool SimFileSystem::Store(const std::wstring& key, std::string bytes)
     }
     const auto [it, created] = m_nodes.try_emplace(key);
     Node& node = it->second;
-    if (!created && (node.folder || node.inUse || (node.attributes & kAttributeReadOnly) != 0)) {
+    if (!created && (node.folder || node.inUse || node.readers > 0 || (node.attributes & kAttributeReadOnly) != 0)) {
         return false;
     }
     if (created) {
@@ -206,6 +222,7 @@ bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
         return false;
     }
     bytes = it->second.bytes;
+    Opened(path);
     return true;
 }
 
@@ -237,11 +254,34 @@ std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& p
     if (path.size() > kLongestFilePath) {
         return nullptr;
     }
-    const auto it = m_nodes.find(ResolveFile(path));
+    auto stream = NewReader(ResolveFile(path));
+    if (stream != nullptr) {
+        Opened(path);
+    }
+    return stream;
+}
+
+std::unique_ptr<IHeldFile> SimFileSystem::OpenHeld(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (path.size() > kLongestFilePath) {
+        return nullptr;
+    }
+    auto file = NewReader(ResolveFile(path));
+    if (file != nullptr) {
+        Opened(path);
+    }
+    return file;
+}
+
+std::unique_ptr<SimReadStream> SimFileSystem::NewReader(const std::wstring& key)
+{
+    const auto it = m_nodes.find(key);
     if (it == m_nodes.end() || it->second.folder || it->second.unreadable) {
         return nullptr;
     }
-    return std::make_unique<SimReadStream>(it->second.bytes, it->second.readableBytes);
+    ++it->second.readers;
+    return std::make_unique<SimReadStream>(*this, key, it->second.bytes, it->second.readableBytes);
 }
 
 std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring& path)
@@ -253,7 +293,8 @@ std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring
     const auto found = m_nodes.find(key);
     const Node* existing = found == m_nodes.end() ? nullptr : &found->second;
     if (path.size() > kLongestFilePath || !ParentIsFolder(key) ||
-        (existing != nullptr && (existing->folder || existing->inUse || (existing->attributes & kAttributeReadOnly)))) {
+        (existing != nullptr && (existing->folder || existing->inUse || existing->readers > 0 ||
+                                 (existing->attributes & kAttributeReadOnly)))) {
         return nullptr;
     }
     Store(key, {}); // the file exists, empty, from the moment it is opened
@@ -284,7 +325,7 @@ bool SimFileSystem::Delete(const std::wstring& path)
         return false;
     }
     const auto it = m_nodes.find(Resolve(path));
-    if (it == m_nodes.end() || it->second.folder || it->second.inUse ||
+    if (it == m_nodes.end() || it->second.folder || it->second.inUse || it->second.readers > 0 ||
         (it->second.attributes & kAttributeReadOnly) != 0) {
         return false;
     }
@@ -436,7 +477,7 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     const auto existing = m_nodes.find(*key);
     if (existing != m_nodes.end()) {
         Node& node = existing->second;
-        if (node.folder || !node.linkTarget.empty() || node.inUse) {
+        if (node.folder || !node.linkTarget.empty() || node.inUse || node.readers > 0) {
             return false;
         }
         node.attributes = kAttributeNormal; // a read-only file is replaced too
@@ -478,7 +519,7 @@ bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& 
         return false;
     }
     const auto it = m_nodes.find(*key);
-    if (it == m_nodes.end() || it->second.inUse) {
+    if (it == m_nodes.end() || it->second.inUse || it->second.readers > 0) {
         return false;
     }
     const bool link = !it->second.linkTarget.empty();
@@ -495,13 +536,13 @@ bool SimFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& 
     Acting(to);
     const auto source = m_nodes.find(Resolve(from));
     const std::wstring targetKey = Resolve(to);
-    if (source == m_nodes.end() || source->second.folder || source->second.inUse || to.size() > kLongestFilePath ||
-        !ParentIsFolder(targetKey) || source->first == targetKey) {
+    if (source == m_nodes.end() || source->second.folder || source->second.inUse || source->second.readers > 0 ||
+        to.size() > kLongestFilePath || !ParentIsFolder(targetKey) || source->first == targetKey) {
         return false;
     }
     const auto target = m_nodes.find(targetKey);
-    if (target != m_nodes.end() &&
-        (target->second.folder || target->second.inUse || (target->second.attributes & kAttributeReadOnly) != 0)) {
+    if (target != m_nodes.end() && (target->second.folder || target->second.inUse || target->second.readers > 0 ||
+                                    (target->second.attributes & kAttributeReadOnly) != 0)) {
         return false;
     }
     Node moved = std::move(source->second);
@@ -613,6 +654,23 @@ void SimFileSystem::BeforeAct(const std::wstring& path, std::function<void()> st
     m_beforeAct[Key(path)] = std::move(step);
 }
 
+void SimFileSystem::AfterOpened(const std::wstring& path, std::function<void()> step)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_afterOpened[Key(path)] = std::move(step);
+}
+
+void SimFileSystem::Opened(const std::wstring& path)
+{
+    const auto it = m_afterOpened.find(Key(path));
+    if (it == m_afterOpened.end()) {
+        return;
+    }
+    const std::function<void()> step = std::move(it->second);
+    m_afterOpened.erase(it);
+    step();
+}
+
 void SimFileSystem::Acting(const std::wstring& path)
 {
     const auto it = m_beforeAct.find(Key(path));
@@ -643,7 +701,7 @@ bool SimFileSystem::HeldInPlace(const std::wstring& key) const
     // Windows will not rename a folder while a handle is open on it or on
     // anything inside it.
     const auto self = m_nodes.find(key);
-    if (self != m_nodes.end() && self->second.holds > 0) {
+    if (self != m_nodes.end() && (self->second.holds > 0 || self->second.readers > 0)) {
         return true;
     }
     const std::wstring prefix = key + L"\\";
@@ -651,7 +709,7 @@ bool SimFileSystem::HeldInPlace(const std::wstring& key) const
         if (it->first.compare(0, prefix.size(), prefix) != 0) {
             break;
         }
-        if (it->second.holds > 0) {
+        if (it->second.holds > 0 || it->second.readers > 0) {
             return true;
         }
     }
@@ -666,6 +724,26 @@ bool SimFileSystem::IntruderWrite(const std::wstring& path, std::string_view byt
         return false;
     }
     return Store(key, std::string(bytes));
+}
+
+bool SimFileSystem::IntruderReplace(const std::wstring& path, std::string_view bytes)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Renaming over a name replaces the entry itself, a link included.
+    const std::wstring key = Resolve(path);
+    if (ClosedToIntruder(key) || !ParentIsFolder(key)) {
+        return false;
+    }
+    const auto it = m_nodes.find(key);
+    if (it != m_nodes.end() &&
+        (it->second.folder || it->second.inUse || it->second.readers > 0 || it->second.holds > 0)) {
+        return false;
+    }
+    Node& node = m_nodes[key];
+    node = Node{};
+    node.attributes = kAttributeArchive;
+    node.bytes.assign(bytes);
+    return true;
 }
 
 bool SimFileSystem::IntruderSwapForLink(const std::wstring& path, const std::wstring& target)

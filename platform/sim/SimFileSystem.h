@@ -13,8 +13,13 @@
 // moment: between a check the program made and the act that check guards
 // (BeforeAct). That process is held to the rules Windows holds it to: a folder
 // whose access list grants only administrators and the system is closed to it,
-// with everything below it; and an entry that a handle holds in place (or that
-// holds one below it) cannot be renamed away.
+// with everything below it; an entry that a handle holds in place (or that
+// holds one below it) cannot be renamed away; and a file the program has open
+// for reading, which shares reading only as on Windows, can be neither
+// written, replaced, renamed nor deleted (by the program neither) until that
+// handle is closed. A test can let that process act just after the program
+// opened a file for reading (AfterOpened): a check made on what was read, and
+// a later opening by name, would then see two different files.
 
 #include "platform/Machine.h"
 
@@ -27,6 +32,8 @@
 #include <vector>
 
 namespace platform::sim {
+
+class SimReadStream;
 
 class SimFileSystem : public IFiles {
 public:
@@ -47,6 +54,7 @@ public:
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
+    std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override;
 
     // Whether the program under test runs elevated, as setup.exe asks to.
     bool elevated = true;
@@ -83,6 +91,10 @@ public:
     // copy, deletion, folder creation or removal, attribute change): the moment
     // between the checks the program made and the act they guard.
     void BeforeAct(const std::wstring& path, std::function<void()> step);
+    // Runs `step` once, just after the program's next opening of `path` for
+    // reading: after a whole-file read, once its handle is closed again; after
+    // opening a read stream or a held file, while its handle is open.
+    void AfterOpened(const std::wstring& path, std::function<void()> step);
 
     // Another process of the user, not elevated. It writes (creates or replaces)
     // a file; false where an access list closes the way to it.
@@ -91,6 +103,10 @@ public:
     // `target` in its place; false where an access list closes the folder above
     // it, or a handle held on the entry or on anything below it keeps it in place.
     bool IntruderSwapForLink(const std::wstring& path, const std::wstring& target);
+    // It puts a file of its own in the place of the file at `path` (written
+    // beside it, then renamed over it); false where an access list closes the
+    // folder to it, or a handle open on the file does not share deletion.
+    bool IntruderReplace(const std::wstring& path, std::string_view bytes);
 
 private:
     struct Node {
@@ -102,10 +118,12 @@ private:
         unsigned attributes = 0;
         bool adminsOnly = false; // access list: administrators and the system, inherited below
         int holds = 0;           // handles that keep it in place
+        int readers = 0;         // the program's handles reading it, which share reading only
         std::string bytes;
     };
     friend class SimWriteStream;
     friend class SimFolderHold;
+    friend class SimReadStream;
 
     static std::wstring Key(std::wstring_view path);
     static std::wstring ParentKey(const std::wstring& key);
@@ -119,6 +137,10 @@ private:
     const Node* Find(const std::wstring& path) const;
     // Runs the step a test set for this act, if any (see BeforeAct).
     void Acting(const std::wstring& path);
+    // Runs the step a test set for this opening, if any (see AfterOpened).
+    void Opened(const std::wstring& path);
+    // A read stream on the file `key`, counted among its readers while it lives.
+    std::unique_ptr<SimReadStream> NewReader(const std::wstring& key);
     // Whether an access list on a folder above `key` closes it to the intruder.
     bool ClosedToIntruder(const std::wstring& key) const;
     bool HeldInPlace(const std::wstring& key) const;
@@ -134,6 +156,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     std::map<std::wstring, Node> m_nodes;
     std::map<std::wstring, std::function<void()>> m_beforeAct;
+    std::map<std::wstring, std::function<void()>> m_afterOpened;
 };
 
 } // namespace platform::sim

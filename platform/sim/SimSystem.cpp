@@ -148,4 +148,10 @@ std::optional<std::string> SimSystem::WideToOemExact(std::wstring_view text)
     return bytes;
 }
 
+std::optional<std::string> SimSystem::ProgramResource(int id)
+{
+    const auto found = resources.find(id);
+    return found != resources.end() ? std::optional<std::string>(found->second) : std::nullopt;
+}
+
 } // namespace platform::sim

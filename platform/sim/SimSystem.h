@@ -7,6 +7,7 @@
 
 #include "platform/Machine.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ public:
     std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     // Nobody waits: the pause is only written down.
     void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
+    std::optional<std::string> ProgramResource(int id) override;
 
     std::wstring modulePath = L"C:\\dist\\setup.exe";
     std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
@@ -50,6 +52,8 @@ public:
     // The OEM code page: 437 (United States) or 65001 (UTF-8).
     unsigned oemCodePage = 437;
     std::vector<unsigned> pauses; // every Pause, in order
+    // The program's raw data resources by id.
+    std::map<int, std::string> resources;
 };
 
 } // namespace platform::sim

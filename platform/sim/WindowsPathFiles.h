@@ -52,6 +52,10 @@ public:
     {
         return m_disk.OpenForReading(WindowsFullPath(Reading(path)));
     }
+    std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override
+    {
+        return m_disk.OpenHeld(WindowsFullPath(Reading(path)));
+    }
     std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override
     {
         return m_disk.CreateForWriting(WindowsFullPath(Changing(FileChange::Kind::Write, path)));

@@ -145,6 +145,56 @@ std::unique_ptr<IReadStream> Win32Files::OpenForReading(const std::wstring& path
     return std::make_unique<Win32ReadStream>(file);
 }
 
+namespace {
+
+class Win32HeldFile : public IHeldFile {
+public:
+    explicit Win32HeldFile(HANDLE file) : m_file(file) {}
+
+    long long Read(void* buffer, std::size_t size) override
+    {
+        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD read = 0;
+        if (!::ReadFile(m_file.Get(), buffer, chunk, &read, nullptr)) {
+            return -1;
+        }
+        return read;
+    }
+
+    std::optional<std::uint64_t> Size() override
+    {
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(m_file.Get(), &size)) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint64_t>(size.QuadPart);
+    }
+
+    bool Rewind() override
+    {
+        LARGE_INTEGER start{};
+        return SetFilePointerEx(m_file.Get(), start, nullptr, FILE_BEGIN) != FALSE;
+    }
+
+private:
+    FileHandle m_file;
+};
+
+} // namespace
+
+std::unique_ptr<IHeldFile> Win32Files::OpenHeld(const std::wstring& path)
+{
+    // Sharing reading only: no other handle may write the file or delete,
+    // rename or replace it while ours is open, and opening fails while one
+    // that writes is open already.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    return std::make_unique<Win32HeldFile>(file);
+}
+
 std::unique_ptr<IWriteStream> Win32Files::CreateForWriting(const std::wstring& path)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

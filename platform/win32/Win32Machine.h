@@ -29,6 +29,7 @@ public:
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
+    std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override;
 };
 
 class Win32System : public ISystem {
@@ -48,6 +49,7 @@ public:
     unsigned OsMajorVersion() override;
     std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     void Pause(unsigned milliseconds) override;
+    std::optional<std::string> ProgramResource(int id) override;
 };
 
 class Win32Shell : public IShell {

@@ -129,4 +129,20 @@ std::optional<std::string> Win32System::WideToOemExact(std::wstring_view text)
 
 void Win32System::Pause(unsigned milliseconds) { Sleep(milliseconds); }
 
+std::optional<std::string> Win32System::ProgramResource(int id)
+{
+    // The resource as the loader mapped the program: what was signed, whatever
+    // the file holds by now.
+    HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    if (found == nullptr) {
+        return std::nullopt;
+    }
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(static_cast<const char*>(data), SizeofResource(nullptr, found));
+}
+
 } // namespace platform::win32

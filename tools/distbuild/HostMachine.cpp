@@ -75,6 +75,8 @@ public:
     bool CopyBelow(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
     bool DeleteBelow(const std::wstring&, const std::wstring&) override { return false; }
     bool MoveReplacing(const std::wstring&, const std::wstring&) override { return false; }
+    // The checks read files whole.
+    std::unique_ptr<platform::IHeldFile> OpenHeld(const std::wstring&) override { return nullptr; }
 };
 
 [[noreturn]] void NotUsedByTheChecks(const char* what)
@@ -121,6 +123,7 @@ public:
         NotUsedByTheChecks("ISystem::WideToOemExact");
     }
     void Pause(unsigned) override { NotUsedByTheChecks("ISystem::Pause"); }
+    std::optional<std::string> ProgramResource(int) override { NotUsedByTheChecks("ISystem::ProgramResource"); }
 };
 
 } // namespace

@@ -1,0 +1,105 @@
+#include "setup/DistributionRecord.h"
+
+#include "platform/Machine.h"
+#include "setup/resource.h"
+
+namespace {
+
+constexpr std::string_view kMarker = "DVR distribution";
+constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kBlank = 0;
+constexpr std::uint32_t kFilled = 1;
+constexpr std::size_t kFormatOffset = 16;
+constexpr std::size_t kStateOffset = 20;
+constexpr std::size_t kFilesOffset = 24;
+constexpr std::size_t kFileSize = 48;
+
+static_assert(kMarker.size() == kFormatOffset);
+static_assert(kFilesOffset + kDistributionFileCount * kFileSize == kDistributionRecordSize);
+
+std::uint64_t ReadLittleEndian(std::string_view bytes, std::size_t offset, std::size_t width)
+{
+    std::uint64_t value = 0;
+    for (std::size_t i = width; i > 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i - 1]);
+    }
+    return value;
+}
+
+void WriteLittleEndian(std::string& bytes, std::size_t offset, std::size_t width, std::uint64_t value)
+{
+    for (std::size_t i = 0; i < width; ++i) {
+        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+std::string Slot(std::uint32_t state)
+{
+    std::string bytes(kDistributionRecordSize, '\0');
+    bytes.replace(0, kMarker.size(), kMarker);
+    WriteLittleEndian(bytes, kFormatOffset, 4, kFormat);
+    WriteLittleEndian(bytes, kStateOffset, 4, state);
+    return bytes;
+}
+
+} // namespace
+
+std::wstring_view DistributionFileName(DistributionFile file)
+{
+    switch (file) {
+    case DistributionFile::Archive:
+        return L"data\\data.rar";
+    case DistributionFile::VersionCatalog:
+        return L"version";
+    case DistributionFile::Logo:
+        return L"logo\\logo.bmp";
+    }
+    return {};
+}
+
+std::string BlankDistributionRecord() { return Slot(kBlank); }
+
+bool IsDistributionRecordSlot(std::string_view bytes)
+{
+    return bytes.size() == kDistributionRecordSize && bytes.substr(0, kMarker.size()) == kMarker &&
+           ReadLittleEndian(bytes, kFormatOffset, 4) == kFormat;
+}
+
+std::string SerializeDistributionRecord(const DistributionRecord& record)
+{
+    std::string bytes = Slot(kFilled);
+    for (std::size_t i = 0; i < kDistributionFileCount; ++i) {
+        const RecordedFile& file = record.files[i];
+        const std::size_t at = kFilesOffset + i * kFileSize;
+        WriteLittleEndian(bytes, at, 4, file.present ? 1 : 0);
+        WriteLittleEndian(bytes, at + 8, 8, file.size);
+        for (std::size_t j = 0; j < file.digest.size(); ++j) {
+            bytes[at + 16 + j] = static_cast<char>(file.digest[j]);
+        }
+    }
+    return bytes;
+}
+
+std::optional<DistributionRecord> ParseDistributionRecord(std::string_view bytes)
+{
+    if (!IsDistributionRecordSlot(bytes) || ReadLittleEndian(bytes, kStateOffset, 4) != kFilled) {
+        return std::nullopt;
+    }
+    DistributionRecord record;
+    for (std::size_t i = 0; i < kDistributionFileCount; ++i) {
+        RecordedFile& file = record.files[i];
+        const std::size_t at = kFilesOffset + i * kFileSize;
+        file.present = ReadLittleEndian(bytes, at, 4) == 1;
+        file.size = ReadLittleEndian(bytes, at + 8, 8);
+        for (std::size_t j = 0; j < file.digest.size(); ++j) {
+            file.digest[j] = static_cast<std::uint8_t>(bytes[at + 16 + j]);
+        }
+    }
+    return record;
+}
+
+std::optional<DistributionRecord> ProgramDistributionRecord()
+{
+    const auto bytes = platform::System().ProgramResource(IDR_DISTRIBUTION_RECORD);
+    return bytes ? ParseDistributionRecord(*bytes) : std::nullopt;
+}
