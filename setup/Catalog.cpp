@@ -1,6 +1,7 @@
 #include "setup/Catalog.h"
 
 #include "platform/FixedString.h"
+#include "setup/DistributionFiles.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
 #include "setup/IniFile.h"
@@ -22,9 +23,9 @@ std::wstring GetCatalogText(const CatalogKey& key)
     return ReadProfileString(g_strCatalogFile, key.section, key.key, key.defaultText, key.capacity);
 }
 
-std::wstring GetVersionCatalogText(const std::wstring& file, std::wstring_view section, const CatalogKey& key)
+std::wstring GetVersionCatalogText(std::wstring_view section, const CatalogKey& key)
 {
-    return ReadProfileString(file, section, key.key, key.defaultText, key.capacity);
+    return ReadProfileStringFromBytes(SetupCatalog(), section, key.key, key.defaultText, key.capacity);
 }
 
 void SelectPayloadCatalog()

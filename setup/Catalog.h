@@ -20,9 +20,9 @@ std::wstring GetCatalogText(std::wstring_view key, std::wstring_view defaultText
 std::wstring GetCatalogText(const CatalogKey& key);
 
 // The text of an entry of the setup catalog "version" (CatalogFile::Version),
-// read before the payload exists: `file` is that catalog beside the program,
-// `section` the display name of the language in question.
-std::wstring GetVersionCatalogText(const std::wstring& file, std::wstring_view section, const CatalogKey& key);
+// read before the payload exists from the bytes SetupCatalog() read beside the
+// program; `section` is the display name of the language in question.
+std::wstring GetVersionCatalogText(std::wstring_view section, const CatalogKey& key);
 
 // Switches the catalog to g_szPayloadDir + "info", in the section that its key
 // "language" of section "version" names. Called once, after a successful unpack.

@@ -80,15 +80,11 @@ void ShowProcessFileError(int code)
     ShowMessage(text);
 }
 
-int ExtractArchive(const wchar_t* archivePath, const wchar_t* destinationFolder)
+namespace {
+
+int Walk(const std::unique_ptr<platform::IArchive>& archive, int openResult, const std::wstring& path,
+         const std::wstring& destination)
 {
-    if (archivePath == nullptr || destinationFolder == nullptr) {
-        return 0;
-    }
-    const std::wstring path(archivePath);
-    const std::wstring destination(destinationFolder);
-    int openResult = platform::kRarSuccess;
-    const auto archive = platform::Archives().OpenForExtraction(path, openResult);
     if (openResult != platform::kRarSuccess || archive == nullptr) {
         ShowOpenArchiveError(openResult, path);
         return 0;
@@ -117,4 +113,25 @@ int ExtractArchive(const wchar_t* archivePath, const wchar_t* destinationFolder)
         archive->Close();
         return 1;
     }
+}
+
+} // namespace
+
+int ExtractArchive(const wchar_t* archivePath, const wchar_t* destinationFolder)
+{
+    if (archivePath == nullptr || destinationFolder == nullptr) {
+        return 0;
+    }
+    const std::wstring path(archivePath);
+    int openResult = platform::kRarSuccess;
+    const auto archive = platform::Archives().OpenForExtraction(path, openResult);
+    return Walk(archive, openResult, path, destinationFolder);
+}
+
+int ExtractOpenedArchive(std::unique_ptr<platform::IReadStream> source, const std::wstring& archivePath,
+                         const std::wstring& destinationFolder)
+{
+    int openResult = platform::kRarSuccess;
+    const auto archive = platform::Archives().OpenStreamForExtraction(std::move(source), openResult);
+    return Walk(archive, openResult, archivePath, destinationFolder);
 }

@@ -43,11 +43,10 @@ bool CExtractDlg::OnInitDialog()
     // the program, in the section of the language just chosen.
     const std::wstring folder = ProgramFolder();
     if (!folder.empty()) {
-        const std::wstring catalog = folder + L"version";
         const std::wstring_view section = LanguageByIndex(g_nLanguage).displayName;
         m_szInfoText.Clear();
-        m_szInfoText = GetVersionCatalogText(catalog, section, catalog_keys::kExtractInfo);
-        SetWindowText(GetVersionCatalogText(catalog, section, catalog_keys::kExtractTitle));
+        m_szInfoText = GetVersionCatalogText(section, catalog_keys::kExtractInfo);
+        SetWindowText(GetVersionCatalogText(section, catalog_keys::kExtractTitle));
     }
     return true;
 }

@@ -233,9 +233,9 @@ std::optional<Document> Load(const std::wstring& file)
     return Parse(bytes);
 }
 
-std::optional<std::wstring> FindValue(const std::wstring& file, std::wstring_view section, std::wstring_view key)
+std::optional<std::wstring> FindValue(const std::optional<Document>& doc, std::wstring_view section,
+                                      std::wstring_view key)
 {
-    const auto doc = Load(file);
     if (!doc) {
         return std::nullopt;
     }
@@ -290,14 +290,25 @@ std::wstring ReadProfileString(const std::wstring& file, std::wstring_view secti
     if (capacity == 0) {
         return {};
     }
-    const auto value = FindValue(file, section, key);
+    const auto value = FindValue(Load(file), section, key);
+    const std::wstring_view text = value ? std::wstring_view(*value) : defaultText;
+    return std::wstring(text.substr(0, capacity - 1));
+}
+
+std::wstring ReadProfileStringFromBytes(const std::optional<std::string>& bytes, std::wstring_view section,
+                                        std::wstring_view key, std::wstring_view defaultText, std::size_t capacity)
+{
+    if (capacity == 0) {
+        return {};
+    }
+    const auto value = FindValue(bytes ? std::optional<Document>(Parse(*bytes)) : std::nullopt, section, key);
     const std::wstring_view text = value ? std::wstring_view(*value) : defaultText;
     return std::wstring(text.substr(0, capacity - 1));
 }
 
 int ReadProfileInt(const std::wstring& file, std::wstring_view section, std::wstring_view key, int defaultValue)
 {
-    const auto value = FindValue(file, section, key);
+    const auto value = FindValue(Load(file), section, key);
     return value ? LeadingNumber(*value) : defaultValue;
 }
 

@@ -16,6 +16,7 @@
 //   gives the empty text.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@
 // includes the terminator; capacity 0 -> empty).
 std::wstring ReadProfileString(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                                std::wstring_view defaultText, std::size_t capacity);
+
+// The same lookup in the bytes of a profile file read already; nothing for
+// `bytes` reads as a missing file.
+std::wstring ReadProfileStringFromBytes(const std::optional<std::string>& bytes, std::wstring_view section,
+                                        std::wstring_view key, std::wstring_view defaultText, std::size_t capacity);
 
 // The decimal number at the start of the value; a value that does not start with a
 // digit (a sign included) gives 0, a missing file, section or key the default.

@@ -15,6 +15,7 @@ std::wstring g_strCatalogFile;
 int g_nCopyTicks = 0;
 int g_nExtractTicks = 0;
 int g_nDriverScanErrors = 0;
+SetupCatalogState g_setupCatalog;
 
 void ResetInstallState()
 {
@@ -33,4 +34,5 @@ void ResetInstallState()
     g_nCopyTicks = 0;
     g_nExtractTicks = 0;
     g_nDriverScanErrors = 0;
+    g_setupCatalog = {};
 }

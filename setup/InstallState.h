@@ -10,6 +10,7 @@
 #include "platform/FixedString.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 // What the current run installs (g_nProductKind).
@@ -30,6 +31,14 @@ extern std::wstring g_strCatalogFile;
 extern int g_nCopyTicks;
 extern int g_nExtractTicks;
 extern int g_nDriverScanErrors;
+
+// The setup catalog "version" as read once from beside the program
+// (SetupCatalog in DistributionFiles.h); the user-interface thread's alone.
+struct SetupCatalogState {
+    bool read = false;
+    std::optional<std::string> bytes; // nothing: missing, unreadable or not the distribution's
+};
+extern SetupCatalogState g_setupCatalog;
 
 // Back to the process-start values; for tests, which run many journeys in one process.
 void ResetInstallState();

@@ -63,13 +63,12 @@ void CLanguageDlg::InitLanguageList()
 
 void CLanguageDlg::RefreshLanguageTexts()
 {
-    const std::wstring catalog = m_strExeDir + L"version";
     const int selection = m_cbLanguage.GetCurSel();
     if (selection < 0) {
         return;
     }
     const std::wstring_view section = LanguageByIndex(selection).displayName;
-    const auto text = [&](const CatalogKey& key) { return GetVersionCatalogText(catalog, section, key); };
+    const auto text = [&](const CatalogKey& key) { return GetVersionCatalogText(section, key); };
 
     SetWindowText(text(catalog_keys::kLanguageTitle));
     SetDlgItemText(IDC_LANGUAGE_GROUP, text(catalog_keys::kLanguagePrompt));

@@ -6,7 +6,7 @@
 
 #include "platform/Machine.h"
 #include "setup/Catalog.h"
-#include "setup/ExtractArchive.h"
+#include "setup/DistributionFiles.h"
 #include "setup/ExtractDialog.h"
 #include "setup/InstallState.h"
 #include "setup/IniFile.h"
@@ -59,13 +59,15 @@ void EmptyFolder(const std::wstring& root, const std::wstring& relative)
     }
 }
 
-// The logo beside the program goes to a folder of the work folder that the
-// archive may bring; the copy creates no folder and reports nothing.
-void CopyLogo(const std::wstring& logo, const std::wstring& target)
+// The logo beside the program, read and checked once, goes to a folder of the
+// work folder that the archive may bring; the copy creates no folder and
+// reports nothing.
+void CopyLogo(const std::string& logo, const std::wstring& target)
 {
     platform::IFiles& files = platform::Files();
-    files.Copy(logo, target, false);
-    files.SetAttributes(target, platform::kAttributeNormal);
+    if (files.WriteFile(target, logo)) {
+        files.SetAttributes(target, platform::kAttributeNormal);
+    }
 }
 
 } // namespace
@@ -106,9 +108,11 @@ int CSetupDlg::UnpackWorker()
         g_bPayloadReady.store(1, std::memory_order_release);
         return 0;
     }
-    const std::wstring logo = folder + L"logo\\logo.bmp";
-    CopyLogo(logo, m_strWorkDir + L"Setup\\dvr\\bmp\\logo.bmp");
-    CopyLogo(logo, m_strWorkDir + L"Setup\\lumaris\\logo.bmp");
+    // A logo that is not the distribution's is not copied at all.
+    if (const auto logo = ReadDistributionFile(folder + L"logo\\logo.bmp", DistributionFile::Logo)) {
+        CopyLogo(*logo, m_strWorkDir + L"Setup\\dvr\\bmp\\logo.bmp");
+        CopyLogo(*logo, m_strWorkDir + L"Setup\\lumaris\\logo.bmp");
+    }
 
     g_bPayloadReady.store(1, std::memory_order_release);
     return 1;
@@ -136,7 +140,7 @@ int CSetupDlg::UnpackPayload()
     }
 
     const std::wstring archive = GetSetupFolder() + L"data\\data.rar";
-    const int result = ExtractArchive(archive.c_str(), m_strWorkDir.c_str());
+    const int result = UnpackDistributionArchive(archive, m_strWorkDir);
 
     g_szPayloadDir.Clear();
     if (!g_szPayloadDir.AssignWhole(m_strWorkDir + L"data\\")) {
