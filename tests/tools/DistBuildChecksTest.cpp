@@ -220,6 +220,26 @@ const BrokenPayload kBrokenPayloads[] = {
     // ---- the program
     {"SetupNotAProgram", [](DistWorld& w) { WriteBytes(w.options.setup, "#!/bin/sh\n"); }, kFails,
      "setup.exe: error: not a Windows program (no MZ/PE header): the setup program"},
+    // The record of the distribution goes into setup.exe's own slot, before signing.
+    {"SetupOfAnotherBuild",
+     [](DistWorld& w) { WriteBytes(w.options.setup, MinimalProgram::Make(true, std::string(64, 'x'))); }, kFails,
+     "setup.exe: error: cannot take the record of the distribution: it carries no distribution record (raw data "
+     "resource 150): a setup.exe of another build"},
+    {"SetupWhoseResourceIsNoRecord",
+     [](DistWorld& w) {
+         WriteBytes(w.options.setup, MinimalProgram::Make(false, std::string(kDistributionRecordSize, 'x')));
+     },
+     kFails,
+     "setup.exe: error: cannot take the record of the distribution: its raw data resource 150 is no "
+     "distribution record"},
+    {"SetupSignedAlready",
+     [](DistWorld& w) {
+         std::string program = MinimalProgram::Make(true);
+         PutLittleEndian(program, MinimalProgram::kOptional + 112 + 4 * 8, 4, 0x400); // the certificate table
+         PutLittleEndian(program, MinimalProgram::kOptional + 112 + 4 * 8 + 4, 4, 0x100);
+         WriteBytes(w.options.setup, program);
+     },
+     kFails, "setup.exe: error: cannot take the record of the distribution: it is signed already"},
 };
 
 class BrokenPayloadTest : public testing::TestWithParam<BrokenPayload> {};

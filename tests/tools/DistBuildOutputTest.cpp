@@ -90,7 +90,8 @@ TEST_P(FormatTest, WritesTheLayoutAndAnArchiveOfThePayload)
     ASSERT_EQ(world.Build(), distbuild::kExitOk) << world.errors;
     EXPECT_THAT(Layout(world.options.out),
                 testing::ElementsAre("data", "data/data.rar", "logo", "logo/logo.bmp", "setup.exe", "version"));
-    EXPECT_EQ(ReadBytes(world.options.out / "setup.exe"), ReadBytes(world.options.setup));
+    EXPECT_EQ(ReadBytes(world.options.out / "setup.exe"),
+              ExpectedProgram(ReadBytes(world.options.setup), world.options.out));
     EXPECT_EQ(ReadBytes(world.options.out / "version"), ReadBytes(world.options.versionCatalog));
     EXPECT_EQ(ReadBytes(world.options.out / "logo/logo.bmp"), ReadBytes(world.options.logo));
     const Unpacked unpacked = Unpack(ReadBytes(world.options.out / "data/data.rar"));

@@ -8,6 +8,7 @@
 #include "tools/distbuild/LogoCheck.h"
 #include "tools/distbuild/PayloadChecks.h"
 #include "tools/distbuild/PayloadTree.h"
+#include "tools/distbuild/ProgramRecord.h"
 
 #include <algorithm>
 #include <chrono>
@@ -255,7 +256,6 @@ std::size_t Write(const Options& options, std::ostream& out)
         StagePayload(options.payload, packed);
         const fs::path scratch = stage->Path() / "scratch";
         fs::create_directory(scratch);
-        Sign(*options.signing, dist / "setup.exe", "setup.exe", scratch, out);
         for (const fs::path& uninstaller : Uninstallers(packed)) {
             Sign(*options.signing, uninstaller, uninstaller.lexically_relative(packed).generic_string(), scratch, out);
         }
@@ -268,6 +268,15 @@ std::size_t Write(const Options& options, std::ostream& out)
         entry.dosTime = options.dosTime;
     }
     WriteBytes(dist / "data" / "data.rar", rarpack::WriteArchive(entries, options.format));
+
+    // setup.exe carries the record of the files beside it before it is
+    // signed, so that its signature covers them too.
+    if (const auto problem = RecordDistribution(dist)) {
+        throw BuildFailure(*problem);
+    }
+    if (options.signing) {
+        Sign(*options.signing, dist / "setup.exe", "setup.exe", stage->Path() / "scratch", out);
+    }
 
     for (const char* name : {"setup.exe", "version", "logo/logo.bmp", "logo", "data/data.rar", "data"}) {
         if (fs::exists(dist / name)) {
@@ -319,6 +328,9 @@ Report CheckInputs(const Options& options)
     HostMachineScope machine;
     Report report;
     CheckProgram(options.setup, options.setup.string(), "the setup program", report);
+    if (const auto setup = ReadHostFile(options.setup)) {
+        CheckRecordSlot(*setup, options.setup.string(), report);
+    }
     if (!ReadHostFile(options.versionCatalog)) {
         report.Error(options.versionCatalog.string(), 0, "cannot be read (the catalog \"version\")");
     } else {
