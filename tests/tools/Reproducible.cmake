@@ -1,10 +1,11 @@
 # cmake -P Reproducible.cmake -DDISTBUILD=<distbuild> -DSOURCE=<source tree> -DWORK=<scratch folder>
+#   -DMINIMAL_PROGRAM=<the tool that writes a stand-in setup.exe>
 #
 # Builds the distribution of the demo payload twice, from two copies in
 # different folders whose files have different times and permissions, into
 # two different folders: the two data.rar must be the same bytes, in RAR 4
 # and RAR 5, with and without SOURCE_DATE_EPOCH.
-foreach(var DISTBUILD SOURCE WORK)
+foreach(var DISTBUILD SOURCE WORK MINIMAL_PROGRAM)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "Reproducible.cmake needs -D${var}=...")
   endif()
@@ -12,8 +13,11 @@ endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-# A stand-in setup.exe: the DOS header with the offset 0x40 of "PE\0\0".
-execute_process(COMMAND printf "MZ%058d\\100\\000\\000\\000PE\\000\\000" 0 OUTPUT_FILE "${WORK}/setup.exe")
+# A stand-in setup.exe with the record slot the builder fills.
+execute_process(COMMAND "${MINIMAL_PROGRAM}" "${WORK}/setup.exe" RESULT_VARIABLE made)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "minimal_program failed: ${made}")
+endif()
 
 function(make_payload folder)
   file(COPY "${SOURCE}/demo/payload/" DESTINATION "${folder}")
@@ -54,7 +58,14 @@ foreach(run IN LISTS runs)
   if(different)
     message(FATAL_ERROR "${run}: the two builds made different data.rar")
   endif()
-  message(STATUS "${run}: the two builds made the same data.rar")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+                          "${WORK}/first/${run}-dist/setup.exe"
+                          "${WORK}/second/somewhere/else/${run}-dist/setup.exe"
+                  RESULT_VARIABLE different)
+  if(different)
+    message(FATAL_ERROR "${run}: the two builds made different setup.exe (its record)")
+  endif()
+  message(STATUS "${run}: the two builds made the same data.rar and setup.exe")
 endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
