@@ -3,8 +3,11 @@
 # over-long texts, a missing or unreadable payload archive).
 #
 #   -DDIST=<dist folder> -DSTAGE=<its staged payload> -DOUT=<new dist folder>
+#   -DSETUP=<setup.exe as built>
 #       OUT.payload becomes the staged payload of the copy: what its journey
-#       expects to be unpacked
+#       expects to be unpacked. A copy whose archive is packed again here (not
+#       by distbuild) gets setup.exe as built, which carries no record of the
+#       distribution and so reads the files beside it as they are.
 #   -DDROP_INF=ON -DRARPACK=<packer>
 #       the payload is packed again without "driver\VID1204.inf" (the driver
 #       file stays)
@@ -17,15 +20,23 @@
 #       no "data\data.rar" (the data folder stays, empty)
 #   -DTEXT_ARCHIVE=ON
 #       a plain text file as "data\data.rar"
+#   -DSWAP_ARCHIVE=ON -DRARPACK=<packer>
+#       the distribution as distbuild made it, and beside it OUT.swap/data.rar:
+#       a payload archive of someone else's (the staged payload with another
+#       dvr\dvr.exe), which the journey puts in place of data\data.rar while
+#       the language dialog is up
+#   -DSWAP_VERSION=ON
+#       the distribution as distbuild made it, but with a "version" catalog of
+#       someone else's (other Portuguese texts) put in its place
 #   -DPLANT=<dll>
 #       the DLL is put beside setup.exe, where a careless program would load it
-foreach(var DIST STAGE OUT)
+foreach(var DIST STAGE OUT SETUP)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "DistVariant.cmake needs -D${var}=...")
   endif()
 endforeach()
 
-file(REMOVE_RECURSE "${OUT}" "${OUT}.payload")
+file(REMOVE_RECURSE "${OUT}" "${OUT}.payload" "${OUT}.swap")
 file(MAKE_DIRECTORY "${OUT}/data" "${OUT}/logo")
 file(COPY "${DIST}/setup.exe" "${DIST}/version" DESTINATION "${OUT}")
 if(EXISTS "${DIST}/logo/logo.bmp")
@@ -46,6 +57,7 @@ if(DROP_INF)
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")
   endif()
+  file(COPY_FILE "${SETUP}" "${OUT}/setup.exe")
 elseif(LONG_TEXTS)
   set(info "${OUT}.payload/info")
   execute_process(COMMAND iconv -f UTF-16 -t UTF-8 "${info}" OUTPUT_VARIABLE text RESULT_VARIABLE decoded)
@@ -70,10 +82,31 @@ elseif(LONG_TEXTS)
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")
   endif()
+  file(COPY_FILE "${SETUP}" "${OUT}/setup.exe")
 elseif(NO_ARCHIVE)
   # The data folder stays empty.
 elseif(TEXT_ARCHIVE)
   file(WRITE "${OUT}/data/data.rar" "A plain text file where the payload archive belongs.\r\n")
+  file(COPY_FILE "${SETUP}" "${OUT}/setup.exe")
+elseif(SWAP_ARCHIVE)
+  file(COPY "${DIST}/data/data.rar" DESTINATION "${OUT}/data")
+  set(foreign "${OUT}.swap/payload")
+  file(COPY "${STAGE}/" DESTINATION "${foreign}")
+  file(WRITE "${foreign}/dvr/dvr.exe" "someone else's program")
+  execute_process(COMMAND "${RARPACK}" "${OUT}.swap/data.rar" "${foreign}" data RESULT_VARIABLE packed)
+  file(REMOVE_RECURSE "${foreign}")
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "rarpack failed: ${packed}")
+  endif()
+elseif(SWAP_VERSION)
+  file(COPY "${DIST}/data/data.rar" DESTINATION "${OUT}/data")
+  file(WRITE "${OUT}.version.utf8" "[Portuguese]\r\nSetup=Instale isto\r\nSelect_language=Escolha\r\nNext=Clique >\r\n")
+  execute_process(COMMAND iconv -f UTF-8 -t UTF-16 "${OUT}.version.utf8" OUTPUT_FILE "${OUT}/version"
+                  RESULT_VARIABLE encoded)
+  file(REMOVE "${OUT}.version.utf8")
+  if(NOT encoded EQUAL 0)
+    message(FATAL_ERROR "cannot write ${OUT}/version as UTF-16: ${encoded}")
+  endif()
 else()
   file(COPY "${DIST}/data/data.rar" DESTINATION "${OUT}/data")
 endif()

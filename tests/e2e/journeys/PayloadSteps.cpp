@@ -215,6 +215,15 @@ void CheckWorkFolderPresent(const std::string& when) {
              "it does not exist");
 }
 
+void CheckWorkFolderEmpty(const std::string& when) {
+  std::wstring folder = WorkFolder();
+  std::vector<std::wstring> contents;
+  ListContents(folder, contents, 5);
+  std::string listed;
+  for (const std::wstring& path : contents) listed.append("\n  ").append(Utf8(path));
+  ExpectTrue(contents.empty(), "nothing in the work folder " + Quote(folder) + " " + when, "it holds" + listed);
+}
+
 void CheckExtractDialogStaysUp(Context& context, const Window& dialog, int language) {
   try {
     setup::CheckExtractDialog(context, dialog, language);
@@ -429,12 +438,14 @@ void MakeWorkFileReadOnly(const std::wstring& relativePath) {
   log::Info("DeleteFileW failed with error " + std::to_string(error));
 }
 
-void RunToUnpackFailure(Context& context, const std::wstring& archiveMessage, const std::string& shotPrefix) {
+void RunToUnpackFailure(Context& context, const std::wstring& archiveMessage, const std::string& shotPrefix,
+                        const std::function<void()>& whileLanguageDialogUp) {
   const int language = setup::PreselectedLanguage(setup::SystemLanguage());
   CheckWorkFolderAbsent("before setup.exe starts (a fresh machine)");
 
   robot::Process& setup = setup::StartSetup(context);
   Window languageDialog = setup::WaitForLanguageDialog(setup);
+  if (whileLanguageDialogUp) whileLanguageDialogUp();
   setup::PressNext(languageDialog);
 
   auto [extract, box] = WaitForExtractDialogAndMessage(setup);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ namespace journeys::payload {
 std::wstring WorkFolder();
 void CheckWorkFolderAbsent(const std::string& when);
 void CheckWorkFolderPresent(const std::string& when);
+// The work folder holds no file or folder.
+void CheckWorkFolderEmpty(const std::string& when);
 
 // --- the extraction dialog, watched -----------------------------------------
 
@@ -85,7 +88,9 @@ void MakeWorkFileReadOnly(const std::wstring& relativePath);
 // end: `archiveMessage` from the unpacking while the extraction dialog runs,
 // then "Extract setup files Failed!" once the dialog has closed, no main menu,
 // exit status -1, and the work folder left behind. `shotPrefix` names the
-// screenshots.
-void RunToUnpackFailure(Context& context, const std::wstring& archiveMessage, const std::string& shotPrefix);
+// screenshots; `whileLanguageDialogUp` runs once the language dialog is shown,
+// before Next is pressed.
+void RunToUnpackFailure(Context& context, const std::wstring& archiveMessage, const std::string& shotPrefix,
+                        const std::function<void()>& whileLanguageDialogUp = {});
 
 }  // namespace journeys::payload
