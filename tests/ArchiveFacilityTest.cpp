@@ -1113,3 +1113,36 @@ INSTANTIATE_TEST_SUITE_P(Formats, FaultedFormat, ::testing::Combine(kFormats, kW
 });
 
 } // namespace
+
+namespace {
+
+// An archive the caller opened (and checked) is read from that file, from its
+// start, and the file stays held until the archive is done with it.
+TEST_P(EachFormat, AnArchiveTheCallerOpenedIsReadFromThatFile)
+{
+    PutArchive(rarpack::WriteArchive({File("data/info", "checked")}, GetParam()));
+    auto held = machine.files.OpenHeld(kArchive);
+    ASSERT_NE(held, nullptr);
+    char first[4];
+    ASSERT_EQ(held->Read(first, sizeof first), 4);
+    ASSERT_TRUE(held->Rewind()) << "the caller read it once to check it";
+    int openResult = -1;
+    auto archive = facility.OpenStreamForExtraction(std::move(held), openResult);
+    ASSERT_EQ(openResult, platform::kRarSuccess);
+    EXPECT_FALSE(machine.files.IntruderReplace(kArchive, "someone else's")) << "held while it is read";
+    EXPECT_EQ(archive->ReadHeader(), platform::kRarSuccess);
+    EXPECT_EQ(archive->ExtractCurrent(kDestination), platform::kRarSuccess);
+    EXPECT_EQ(archive->ReadHeader(), platform::kRarEndArchive);
+    archive->Close();
+    EXPECT_EQ(Extracted(L"data\\info"), "checked");
+    EXPECT_TRUE(machine.files.IntruderReplace(kArchive, "someone else's")) << "free again once closed";
+}
+
+TEST_F(Facility, NoOpenedFileCannotBeOpened)
+{
+    int openResult = -1;
+    EXPECT_EQ(facility.OpenStreamForExtraction(nullptr, openResult), nullptr);
+    EXPECT_EQ(openResult, platform::kRarOpen);
+}
+
+} // namespace

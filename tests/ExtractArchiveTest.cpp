@@ -143,7 +143,8 @@ protected:
         for (std::size_t i = 0; i < expected.size(); ++i) {
             ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
         }
-        const int result = ExtractArchive(archive.c_str(), kDestination.c_str());
+        const int result = openedByCaller ? ExtractOpenedArchive(OpenedArchive(), archive, kDestination)
+                                          : ExtractArchive(archive.c_str(), kDestination.c_str());
         EXPECT_TRUE(ui.AllStepsTaken());
         std::vector<std::wstring> shown;
         for (const auto& box : ui.MessageBoxes()) {
@@ -155,7 +156,16 @@ protected:
         return result;
     }
 
+    // A file the caller opened, which the scripted facility never reads.
+    std::unique_ptr<platform::IReadStream> OpenedArchive()
+    {
+        machine.files.AddFile(L"C:\\Setup Disk\\opened.rar", "checked bytes");
+        return machine.files.OpenHeld(L"C:\\Setup Disk\\opened.rar");
+    }
+
     ScriptedFacility facility;
+    // Run takes the walk over an archive the caller opened (ExtractOpenedArchive).
+    bool openedByCaller = false;
 };
 
 std::wstring Entry(int n) { return kDestination + L"entry" + std::to_wstring(n); }
@@ -207,6 +217,16 @@ TEST_P(OpenFailure, EndsWithZeroBeforeAnyHeaderIsRead)
     facility.openCode = c.openCode;
     EXPECT_EQ(Run(kArchive, c.expectedMessages), 0);
     EXPECT_EQ(facility.calls.opened, std::vector<std::wstring>{kArchive});
+    EXPECT_EQ(facility.calls.headersRead, 0);
+}
+
+TEST_P(OpenFailure, EndsTheSameForAnArchiveTheCallerOpened)
+{
+    const Case& c = GetParam();
+    facility.openCode = c.openCode;
+    openedByCaller = true;
+    EXPECT_EQ(Run(kArchive, c.expectedMessages), 0) << "the messages name the archive by its path";
+    EXPECT_EQ(facility.calls.opened, std::vector<std::wstring>{ScriptedFacility::kStream});
     EXPECT_EQ(facility.calls.headersRead, 0);
 }
 
@@ -280,6 +300,19 @@ TEST_P(Walk, ExtractsUntilTheFirstFailureAndClosesOnce)
     EXPECT_EQ(facility.calls.extractedInto, std::vector<std::wstring>(c.expectedExtractions, kDestination));
     EXPECT_EQ(facility.calls.closed, 1);
     EXPECT_EQ(facility.calls.callsAfterClose, 0);
+}
+
+TEST_P(Walk, TakesTheSameWalkOverAnArchiveTheCallerOpened)
+{
+    const Case& c = GetParam();
+    facility.headers = c.headers;
+    facility.extractions = c.extractions;
+    openedByCaller = true;
+    EXPECT_EQ(Run(kArchive, c.expectedMessages), c.expectedResult);
+    EXPECT_EQ(facility.calls.opened, std::vector<std::wstring>{ScriptedFacility::kStream});
+    EXPECT_EQ(facility.calls.headersRead, c.expectedHeadersRead);
+    EXPECT_EQ(facility.calls.extractedInto, std::vector<std::wstring>(c.expectedExtractions, kDestination));
+    EXPECT_EQ(facility.calls.closed, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, Walk, ::testing::ValuesIn(WalkCases()),

@@ -6,7 +6,8 @@
 # (PKCS#12 with a password file; PEM certificate and encrypted key with the
 # password in the environment), and checks with osslsigncode verify that
 # setup.exe and every uninstall.exe inside data.rar carry a valid signature by
-# that certificate, that the vendor's payload folder did not change, that a
+# that certificate, that the signed setup.exe carries the record of its
+# data.rar, that the vendor's payload folder did not change, that a
 # wrong password writes nothing, and that signing with SOURCE_DATE_EPOCH is
 # reproducible.
 set -euo pipefail
@@ -53,6 +54,10 @@ verify() { # OUT
   osslsigncode verify -CAfile ca.pem -in "$out/setup.exe" >"$out.verify" 2>&1 ||
     fail "$out/setup.exe: no valid signature: $(cat "$out.verify")"
   grep -q "Throwaway test vendor" "$out.verify" || fail "$out/setup.exe is not signed by the test vendor"
+  # The record of the distribution went in before signing: the signed program
+  # names the SHA-256 of the archive beside it.
+  od -An -tx1 -v "$out/setup.exe" | tr -d ' \n' | grep -q "$(sha256sum <"$out/data/data.rar" | cut -c1-64)" ||
+    fail "$out/setup.exe carries no record of its data/data.rar"
   for u in "${uninstallers[@]}"; do
     file=$out.$(basename "$(dirname "$u")")-uninstall.exe
     "$rarcat" "$out/data/data.rar" "$u" >"$file"
