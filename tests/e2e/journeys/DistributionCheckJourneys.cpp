@@ -20,13 +20,15 @@ void PayloadSwappedArchiveJourney(Context& context) {
   std::wstring foreign = context.DistFile(L"");
   foreign.pop_back();  // the distribution folder's own name
   foreign += L".swap\\data.rar";
-  payload::RunToUnpackFailure(
-      context, archive + L" is not the archive this setup program was made with.", "swapped", [&] {
-        log::Step("another process puts its archive in place of data\\data.rar");
-        ExpectTrue(MoveFileExW(foreign.c_str(), archive.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE,
-                   "someone else's archive in place of data\\data.rar",
-                   "MoveFileExW failed with " + std::to_string(GetLastError()));
-      });
+  payload::RunToUnpackFailure(context, archive + L" is not the archive this setup program was made with.", "swapped",
+                              [&] {
+                                log::Step("another process copies its archive over data\\data.rar");
+                                // A copy: someone else's archive stays where it is, for the next run.
+                                const bool copied = CopyFileW(foreign.c_str(), archive.c_str(), FALSE) != FALSE;
+                                const DWORD error = GetLastError();
+                                ExpectTrue(copied, "someone else's archive in place of data\\data.rar",
+                                           "CopyFileW failed with " + std::to_string(error));
+                              });
   payload::CheckWorkFolderEmpty("after the failed run: nothing of the other archive unpacked");
 }
 
