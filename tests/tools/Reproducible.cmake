@@ -12,8 +12,10 @@ endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-# A stand-in setup.exe: the DOS header with the offset 0x40 of "PE\0\0".
-execute_process(COMMAND printf "MZ%058d\\100\\000\\000\\000PE\\000\\000" 0 OUTPUT_FILE "${WORK}/setup.exe")
+# A stand-in setup.exe: the DOS header with the offset 0x40 of "PE\0\0", and
+# a COFF header of an x86-64 program (Machine 0x8664) after it.
+execute_process(COMMAND printf "MZ%058d\\100\\000\\000\\000PE\\000\\000\\144\\206%018d" 0 0
+                OUTPUT_FILE "${WORK}/setup.exe")
 
 function(make_payload folder)
   file(COPY "${SOURCE}/demo/payload/" DESTINATION "${folder}")
