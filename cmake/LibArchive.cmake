@@ -26,9 +26,9 @@ set(DVR_LIBARCHIVE_ROOT "" CACHE PATH
     "libarchive prefix for this world (include/, lib/libarchive.a); empty = newest in the cache")
 
 # The same key as the script: the start of the SHA-256 of the patches' bytes,
-# taken in byte order of their names. Changing a patch reconfigures, which
-# then asks for the library built with it.
-file(GLOB _dvr_la_patches "${CMAKE_CURRENT_LIST_DIR}/../patches/libarchive/*.patch")
+# taken in byte order of their names. Changing, adding or removing a patch
+# reconfigures, which then asks for the library built with it.
+file(GLOB _dvr_la_patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../patches/libarchive/*.patch")
 list(SORT _dvr_la_patches)
 set(_dvr_la_patch_bytes "")
 foreach(_dvr_la_patch IN LISTS _dvr_la_patches)
