@@ -1,6 +1,7 @@
 # libarchive for RAR reading, as built by scripts/build-libarchive.sh: static,
 # from Debian's source package, once per world, cached outside the repository
-# under <cache>/libarchive-<version>-<debian revision>-p<patch set>/{native,mingw}.
+# under <cache>/libarchive-<version>-<debian revision>-p<patch set>/{native,mingw,mingw32}
+# (mingw32: the 32-bit Windows world).
 # <patch set> names our patches (patches/libarchive), so a build made with
 # other patches, or none, is never picked up.
 #
@@ -13,7 +14,9 @@ include_guard(GLOBAL)
 
 # Same upstream version as the build script: both worlds read RAR with it.
 set(_dvr_la_version 3.7.4)
-if(WIN32)
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_dvr_la_world mingw32)
+elseif(WIN32)
   set(_dvr_la_world mingw)
 else()
   set(_dvr_la_world native)
@@ -23,9 +26,9 @@ set(DVR_LIBARCHIVE_ROOT "" CACHE PATH
     "libarchive prefix for this world (include/, lib/libarchive.a); empty = newest in the cache")
 
 # The same key as the script: the start of the SHA-256 of the patches' bytes,
-# taken in byte order of their names. Changing a patch reconfigures, which
-# then asks for the library built with it.
-file(GLOB _dvr_la_patches "${CMAKE_CURRENT_LIST_DIR}/../patches/libarchive/*.patch")
+# taken in byte order of their names. Changing, adding or removing a patch
+# reconfigures, which then asks for the library built with it.
+file(GLOB _dvr_la_patches CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/../patches/libarchive/*.patch")
 list(SORT _dvr_la_patches)
 set(_dvr_la_patch_bytes "")
 foreach(_dvr_la_patch IN LISTS _dvr_la_patches)

@@ -29,6 +29,21 @@ add_compile_options(
 
 add_link_options(-Wl,--gc-sections -Wl,--no-insert-timestamp)
 
+# Hardening: a canary in every function with an array or an address-taken
+# local (-fstack-protector-strong), and the checked variants of memcpy,
+# strcpy, sprintf and their kin where the compiler knows the size of the
+# destination (_FORTIFY_SOURCE, which mingw-w64's headers implement with
+# __builtin___*_chk). Both need the stack-protector library (libssp); on the
+# link line -fstack-protector-strong makes the compiler link it, statically
+# here like the rest of the runtime. A kernel driver of the test fixtures
+# opts out (it has no C library to call).
+# The linker already marks every program and DLL DYNAMIC_BASE, NX_COMPAT and,
+# in the 64-bit world, HIGH_ENTROPY_VA, and keeps its relocations;
+# tests/release checks all of it in the shipped files.
+add_compile_options($<${_dvr_compiled}:-fstack-protector-strong>)
+add_compile_definitions($<${_dvr_compiled}:_FORTIFY_SOURCE=2>)
+add_link_options(-fstack-protector-strong)
+
 # Static libraries without owners, dates or modes of their members.
 foreach(_dvr_lang C CXX)
   set(CMAKE_${_dvr_lang}_ARCHIVE_CREATE "<CMAKE_AR> qcD <TARGET> <LINK_FLAGS> <OBJECTS>")

@@ -36,6 +36,8 @@ inline constexpr unsigned long kErrorInsufficientBuffer = 122;
 inline constexpr unsigned long kErrorNoMoreItems = 259;
 inline constexpr unsigned long kErrorInvalidUserBuffer = 0x6F8;
 inline constexpr unsigned long kErrorNoSuchDevinst = 0xE000020B;
+// A 32-bit program on 64-bit Windows (WOW64) may not install devices.
+inline constexpr unsigned long kErrorInWow64 = 0xE0000235;
 inline constexpr unsigned long kErrorInvalidHandle = 6;
 
 // A class GUID, laid out as Windows lays out a GUID.

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds libarchive 3.7.4 from Debian trixie's source package as a static
-# library for both worlds (native g++ and mingw-w64) and caches the result
+# library for every world (native g++, mingw-w64 x86-64 and i686) and caches the result
 # outside the repository, so later runs and fresh clones cost nothing.
 #
-# Usage: scripts/build-libarchive.sh [native] [mingw]      (default: both)
+# Usage: scripts/build-libarchive.sh [native] [mingw] [mingw32]   (default: all)
 # Environment:
 #   DVR_CACHE           cache root                 (default ~/.cache/dvr-suite)
 #   DVR_DEPS_BUILD_DIR  scratch folder for sources, builds and logs
 #                                                  (default <repo>/build/deps)
 #   DVR_APT_DIR         private apt configuration  (default <scratch>/apt)
 #
-# Result: $DVR_CACHE/libarchive-3.7.4-<debian revision>-p<patch set>/{native,mingw}/
+# Result: $DVR_CACHE/libarchive-3.7.4-<debian revision>-p<patch set>/{native,mingw,mingw32}/
 #         include/{archive.h,archive_entry.h} and lib/libarchive.a
 #
 # Our own patches (patches/libarchive/*.patch, applied in name order with
@@ -28,15 +28,14 @@ build_dir=${DVR_DEPS_BUILD_DIR:-$repo/build/deps}
 apt_dir=${DVR_APT_DIR:-$build_dir/apt}
 cache=${DVR_CACHE:-${HOME:?set HOME or DVR_CACHE}/.cache/dvr-suite}
 log_dir=$build_dir/logs
-toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 patch_dir=$repo/patches/libarchive
 
 die() { echo "build-libarchive: $*" >&2; exit 1; }
 
 targets=("$@")
-((${#targets[@]})) || targets=(native mingw)
+((${#targets[@]})) || targets=(native mingw mingw32)
 for t in "${targets[@]}"; do
-  [[ $t == native || $t == mingw ]] || die "unknown target '$t' (native or mingw)"
+  [[ $t == native || $t == mingw || $t == mingw32 ]] || die "unknown target '$t' (native, mingw or mingw32)"
 done
 
 # In byte order of their names, whatever the locale: the key is that of the
@@ -78,7 +77,7 @@ stamped_prefix() {
 report() {
   local t
   for t in "${targets[@]}"; do
-    printf '%-7s %s\n' "$t:" "$(stamped_prefix "$t")"
+    printf '%-8s %s\n' "$t:" "$(stamped_prefix "$t")"
   done
 }
 
@@ -95,7 +94,11 @@ for tool in apt-get dpkg-source patch cmake ninja flock; do
   command -v "$tool" >/dev/null || die "$tool not found: run scripts/install-deps.sh"
 done
 for t in "${pending[@]}"; do
-  if [[ $t == native ]]; then cc=gcc; else cc=x86_64-w64-mingw32-gcc-posix; fi
+  case $t in
+    native) cc=gcc ;;
+    mingw) cc=x86_64-w64-mingw32-gcc-posix ;;
+    mingw32) cc=i686-w64-mingw32-gcc-posix ;;
+  esac
   command -v "$cc" >/dev/null || die "$cc not found: run scripts/install-deps.sh"
 done
 
@@ -242,8 +245,10 @@ build_target() {
       # Linked into test executables and maybe shared objects later; glibc's
       # iconv lets RAR4 UTF-16 names and RAR5 UTF-8 names meet the locale.
       opts+=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON -DCMAKE_C_FLAGS=-fPIC -DENABLE_ICONV=ON) ;;
-    mingw)
+    mingw | mingw32)
       # Windows converts names itself (WideChar APIs); WinCrypt comes from advapi32.
+      local toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+      [[ $t == mingw32 ]] && toolchain=$repo/cmake/mingw-w64-i686.cmake
       opts+=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DWINDOWS_VERSION=WIN7 -DENABLE_ICONV=OFF) ;;
   esac
 
@@ -289,7 +294,7 @@ build_target() {
 }
 
 # Targets whose prefix for this very revision is missing. When trixie moved to
-# a new revision since the last build, both are rebuilt, so the two worlds keep
+# a new revision since the last build, all are rebuilt, so the worlds keep
 # reading RAR with the same library.
 to_build=()
 for t in "${targets[@]}"; do
@@ -298,8 +303,8 @@ done
 rm -rf "$base"/*.tmp.*
 
 echo "build-libarchive: building $SRCPKG $version for ${to_build[*]} (logs in $log_dir)" >&2
-# Configure is mostly single-threaded compiler probes, so the two targets are
-# built side by side on the two cores.
+# Configure is mostly single-threaded compiler probes, so the targets are
+# built side by side.
 declare -A pids=()
 for t in "${to_build[@]}"; do
   build_target "$t" &

@@ -6,7 +6,10 @@
 #                   libFuzzer run of every reader (scripts/fuzz.sh), and the
 #                   unpacking worker's journeys again under ThreadSanitizer;
 #   Windows world - the real setup.exe under Wine on a private X server, driven
-#                   by the robot; screenshots land in build/windows/e2e-shots/.
+#                   by the robot; screenshots land in build/windows/e2e-shots/;
+#                   then the 32-bit distribution (build/windows32): its size
+#                   and header checks and the journeys of
+#                   tests/e2e/journeys-x86.txt under 32-bit Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,3 +34,8 @@ cmake --preset windows
 cmake --build --preset windows
 scripts/wine/prepare-prefix.sh
 ctest --preset windows
+
+cmake --preset windows32
+cmake --build --preset windows32
+DVR_WINE_ARCH=win32 scripts/wine/prepare-prefix.sh
+ctest --preset windows32

@@ -56,6 +56,17 @@ int ReportMissingInf()
     return kDriverFailed;
 }
 
+// A 32-bit setup program on 64-bit Windows: SetupAPI and newdev refuse to
+// install devices there (ERROR_IN_WOW64), and only the 64-bit setup program
+// can install the driver. Said in so many words, not as the name of the call
+// that failed. The error code stays the thread's last error.
+void ReportIn64BitWindows()
+{
+    const unsigned long error = platform::DeviceInstaller().LastError();
+    Show(GetCatalogText(catalog_keys::kDriverIn64BitWindows));
+    platform::DeviceInstaller().SetLastError(error);
+}
+
 } // namespace
 
 CCardDriverProc* (*g_pfnNewCardDriverProc)() = NewCardDriverProc;
@@ -93,7 +104,10 @@ int InstallDriverFromInf(const std::wstring& infPath)
                                                       platform::kInstallFlagForce, &rebootRequired)) {
             return kDriverInstalled;
         }
-        return kDriverFailed; // the update tells nothing more
+        if (devices.LastError() == platform::kErrorInWow64) {
+            ReportIn64BitWindows();
+        }
+        return kDriverFailed; // otherwise the update tells nothing more
     case CardSearch::NotFound:
         return CreateCardDevice(infPath, rebootRequired) ? kDriverInstalled : kDriverFailed;
     case CardSearch::ScanFailed:
@@ -190,7 +204,11 @@ bool CreateCardDevice(const std::wstring& infPath, bool& rebootRequired)
     unsigned long error = platform::kErrorSuccess;
     const auto failed = [&](std::wstring_view message) {
         error = devices.LastError();
-        Show(message);
+        if (error == platform::kErrorInWow64) {
+            ReportIn64BitWindows();
+        } else {
+            Show(message);
+        }
     };
 
     platform::DeviceInfoData element;

@@ -136,6 +136,15 @@ inline constexpr CatalogKey kDriverNoCard{CatalogFile::Info,
                                           L"No card is found, please check if the hardware is plugged properly!",
                                           128,
                                           L"driver installation: message when no capture card is found"};
+inline constexpr CatalogKey kDriverIn64BitWindows{
+    CatalogFile::Info,
+    {},
+    L"Driver_64bit_prompt",
+    L"This 32-bit setup program cannot install the card's driver on 64-bit Windows. Please install the driver with "
+    L"the 64-bit setup program.",
+    256,
+    L"driver installation: message when the 32-bit setup program runs on 64-bit Windows, which refuses its driver "
+    L"installation"};
 
 // --- "info", language sections: the destination page ----------------------
 
@@ -250,7 +259,7 @@ inline constexpr CatalogKey kFinishFinish{CatalogFile::Info, {},  L"Finish",
 
 // Every text the programs read from a catalog, each read once, in the order a
 // user meets them: a std::array of pointers to the entries above.
-inline constexpr std::array<const CatalogKey*, 56> kCatalogKeys = {
+inline constexpr std::array<const CatalogKey*, 57> kCatalogKeys = {
     // "version" beside setup.exe
     &catalog_keys::kLanguageTitle,
     &catalog_keys::kLanguagePrompt,
@@ -275,6 +284,7 @@ inline constexpr std::array<const CatalogKey*, 56> kCatalogKeys = {
     &catalog_keys::kMenuNoCard,
     &catalog_keys::kMenuDriverInstalled,
     &catalog_keys::kDriverNoCard,
+    &catalog_keys::kDriverIn64BitWindows,
     &catalog_keys::kDirRecorderTitle,
     &catalog_keys::kDirClientTitle,
     &catalog_keys::kDirControlTitle,

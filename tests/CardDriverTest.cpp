@@ -412,6 +412,53 @@ TEST_F(CardDriver, AFailedUpdateOfAPresentDeviceIsResultTwoWithoutMessage)
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
+// --- a 32-bit setup program on 64-bit Windows -------------------------------------------
+
+// SetupAPI and newdev refuse to install devices from a 32-bit program under
+// WOW64. Whether the card is there or a node must be made, the user is told
+// why and what to run instead, and nothing is left behind.
+struct Wow64Case {
+    const char* name;
+    bool cardPresent;
+};
+
+class InWow64 : public CardDriver, public ::testing::WithParamInterface<Wow64Case> {};
+
+TEST_P(InWow64, SaysTheDriverNeedsThe64BitSetupAndLeavesNoNode)
+{
+    if (GetParam().cardPresent) {
+        devices.AddDevice(L"PCI\\CARD", MultiString({kId}));
+    }
+    const std::size_t nodesBefore = devices.Devices().size();
+    devices.inWow64 = true;
+    AnswerBoxes(1);
+
+    EXPECT_FALSE(InstallCardDriver());
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"This 32-bit setup program cannot install the card's driver on "
+                                                    L"64-bit Windows. Please install the driver with the 64-bit "
+                                                    L"setup program."});
+    EXPECT_EQ(devices.Devices().size(), nodesBefore) << "no node made or removed";
+    EXPECT_EQ(devices.LastError(), platform::kErrorInWow64);
+    EXPECT_EQ(devices.OpenSets(), 0u);
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+INSTANTIATE_TEST_SUITE_P(CardDriver, InWow64,
+                         ::testing::Values(Wow64Case{"card_present", true}, Wow64Case{"node_to_make", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CardDriver, TheWow64TextComesFromTheCatalog)
+{
+    const std::wstring info = kPayload + L"info";
+    WriteUtf16Catalog(info, L"[portuguese]\nDriver_64bit_prompt=Use o programa de 64 bits.\n");
+    g_strCatalogFile = info;
+    g_strCatalogSection = L"portuguese";
+    devices.inWow64 = true;
+    AnswerBoxes(1);
+    EXPECT_FALSE(InstallCardDriver());
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"Use o programa de 64 bits."});
+}
+
 TEST_F(CardDriver, ARestartRequestIsIgnored)
 {
     devices.requestReboot = true;

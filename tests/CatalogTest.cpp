@@ -351,6 +351,7 @@ const std::vector<std::wstring> kInfoKeys = {
     L"Run_client",
     L"Finish",
     L"No_card_prompt",
+    L"Driver_64bit_prompt",
 };
 
 std::string ReadSourceFile(const std::string& path)

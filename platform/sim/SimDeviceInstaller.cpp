@@ -516,6 +516,9 @@ bool SimDeviceInstaller::CallClassInstaller(unsigned installFunction, DeviceInfo
     if (const auto error = InjectedFailure(record)) {
         return Failed(record, *error);
     }
+    if (inWow64) {
+        return Failed(record, kErrorInWow64);
+    }
     Set* found = FindSet(set);
     if (found == nullptr) {
         return Failed(record, kErrorInvalidHandle);
@@ -559,6 +562,9 @@ bool SimDeviceInstaller::UpdateDriverForPlugAndPlayDevices(const std::wstring& h
     }
     if (const auto error = InjectedFailure(record)) {
         return Failed(record, *error);
+    }
+    if (inWow64) {
+        return Failed(record, kErrorInWow64);
     }
     if (!m_files.Exists(infPath) && infClasses.find(Lower(infPath)) == infClasses.end()) {
         return Failed(record, kErrorFileNotFound);

@@ -126,6 +126,10 @@ public:
     void Fail(DeviceFailure failure) { m_failures.push_back(failure); }
     // The driver update asks for a restart.
     bool requestReboot = false;
+    // The program is a 32-bit one on 64-bit Windows: the class installer and
+    // the driver update refuse with ERROR_IN_WOW64, as SetupAPI and newdev do
+    // under WOW64; the device search and the in-memory calls still work.
+    bool inWow64 = false;
     // Wine's driver update succeeds when no device carries the id; Windows fails
     // with ERROR_NO_SUCH_DEVINST.
     bool updateSucceedsWithoutDevice = false;

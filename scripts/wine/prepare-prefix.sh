@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the one warm Wine prefix of the Windows test world, and hands out
-# fresh copies of it.
+# Builds the warm Wine prefix of the Windows test world (one for each
+# DVR_WINE_ARCH, see env.sh), and hands out fresh copies of it.
 #
 #   prepare-prefix.sh               build the warm prefix unless it is ready
 #   prepare-prefix.sh --copy DEST   the same, then copy it to DEST (a new
@@ -10,7 +10,7 @@
 #
 # A new prefix costs 15-20 s of wineboot; a copy of a ready one about a second.
 # The warm prefix lives outside the repository, in
-# ${DVR_CACHE:-~/.cache/dvr-suite}/wine-prefix-<wine version>-<recipe hash>,
+# ${DVR_CACHE:-~/.cache/dvr-suite}/wine-prefix-<wine version>-<recipe hash>[-win32],
 # and carries a stamp with the hash of this recipe: change the recipe and the
 # next run builds a new one. Concurrent callers wait on a lock instead of building twice.
 set -euo pipefail

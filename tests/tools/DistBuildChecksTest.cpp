@@ -126,18 +126,53 @@ const BrokenPayload kBrokenPayloads[] = {
     {"InfWithoutVersion", [](DistWorld& w) { Edit(w.payload / "driver/VID1204.inf", "[Version]", "[Versions]"); },
      kFails, "payload/driver/VID1204.inf: error: not an INF file: no [Version] section"},
     {"InfWithoutTheHardwareId",
-     [](DistWorld& w) { Edit(w.payload / "driver/VID1204.inf", "DEV_1204&SUBSYS", "DEV_1205&SUBSYS"); }, kFails,
+     [](DistWorld& w) {
+         // In the models of both processors.
+         Edit(w.payload / "driver/VID1204.inf", "DEV_1204&SUBSYS", "DEV_1205&SUBSYS");
+         Edit(w.payload / "driver/VID1204.inf", "DEV_1204&SUBSYS", "DEV_1205&SUBSYS");
+     },
+     kFails,
      "payload/driver/VID1204.inf:24: error: no device of its models sections has the card's hardware id "
      "PCI\\VEN_1B07&DEV_1204&SUBSYS_00000000&REV_30"},
     {"InfWithTheIdInAModelsSectionNobodyNames",
-     [](DistWorld& w) { Edit(w.payload / "driver/VID1204.inf", "%Mfg%=Models,NTamd64", "%Mfg%=Other,NTamd64"); },
+     [](DistWorld& w) {
+         Edit(w.payload / "driver/VID1204.inf", "%Mfg%=Models,NTx86,NTamd64", "%Mfg%=Other,NTx86,NTamd64");
+     },
      kFails, "payload/driver/VID1204.inf:24: error: no device of its models sections has the card's hardware id"},
     {"InfFor32BitWindowsOnly",
      [](DistWorld& w) {
-         Edit(w.payload / "driver/VID1204.inf", "%Mfg%=Models,NTamd64", "%Mfg%=Models");
+         Edit(w.payload / "driver/VID1204.inf", "%Mfg%=Models,NTx86,NTamd64", "%Mfg%=Models");
          Edit(w.payload / "driver/VID1204.inf", "[Models.NTamd64]", "[Models]");
      },
      kPacks, "payload/driver/VID1204.inf:24: warning: the card's hardware id is only in undecorated models sections"},
+    {"InfWithoutTheModelsFor64BitWindows",
+     [](DistWorld& w) { Edit(w.payload / "driver/VID1204.inf", "%Mfg%=Models,NTx86,NTamd64", "%Mfg%=Models,NTx86"); },
+     kPacks, "payload/driver/VID1204.inf:24: warning: the card's hardware id is only in undecorated models sections"},
+    // ---- the same INF checked for 32-bit Windows
+    {"InfFor64BitWindowsOnlyIn32BitDistribution",
+     [](DistWorld& w) {
+         w.For32BitWindows();
+         Edit(w.payload / "driver/VID1204.inf", "%Mfg%=Models,NTx86,NTamd64", "%Mfg%=Models,NTamd64");
+     },
+     kPacks,
+     "payload/driver/VID1204.inf:24: warning: the card's hardware id is in no models section that 32-bit Windows "
+     "reads: add the decoration NTx86"},
+    // A decoration for x86 is named, so 32-bit Windows reads it and not the
+    // undecorated section that holds the id.
+    {"InfWithTheIdOnlyBesideTheSectionFor32BitWindows",
+     [](DistWorld& w) {
+         w.For32BitWindows();
+         Edit(w.payload / "driver/VID1204.inf", "[Models.NTamd64]", "[Models]");
+         Edit(w.payload / "driver/VID1204.inf", "[Models.NTx86]", "[Other.NTx86]");
+         Edit(w.payload / "driver/VID1204.inf", "[Other.NTx86]", "[Models.NTx86]\r\n\r\n[Other.NTx86]");
+     },
+     kPacks, "payload/driver/VID1204.inf:24: warning: the card's hardware id is in no models section that 32-bit"},
+    {"InfCatalogOf32BitWindowsMissing",
+     [](DistWorld& w) {
+         w.For32BitWindows();
+         Edit(w.payload / "driver/VID1204.inf", "DriverVer=", "CatalogFile.NTx86=vid1204-x86.cat\r\nDriverVer=");
+     },
+     kFails, "error: the catalog 'vid1204-x86.cat' is not in the payload's driver folder"},
     {"InfWithoutClassGuid", [](DistWorld& w) { Edit(w.payload / "driver/VID1204.inf", "ClassGuid=", "ClassGUIDx="); },
      kFails, "payload/driver/VID1204.inf:8: error: [Version] has no ClassGuid="},
     {"InfDriverFileMissing", [](DistWorld& w) { fs::remove(w.payload / "driver/VID1204.sys"); }, kFails,
@@ -155,7 +190,7 @@ const BrokenPayload kBrokenPayloads[] = {
     {"InfoWithoutALanguage", [](DistWorld& w) { DropSection(w.payload / "info", "portuguese"); }, kPacks,
      "payload/info: warning: no section [portuguese]: the texts in Portuguese show the English defaults"},
     {"InfoWithoutAKey", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair\r\n", ""); }, kPacks,
-     "payload/info:47: warning: [portuguese] has no key 'Exit': the English default \"Exit\" shows"},
+     "payload/info:48: warning: [portuguese] has no key 'Exit': the English default \"Exit\" shows"},
     {"InfoWithoutVersions", [](DistWorld& w) { DropSection(w.payload / "info", "version"); }, kPacks,
      "payload/info: warning: no section [version]: its texts show the English defaults"},
     {"InfoTextTooLong",
@@ -164,13 +199,13 @@ const BrokenPayload kBrokenPayloads[] = {
      "payload/info:2: warning: 'dvr version' in [version] is 21 characters long: main menu: after the label "
      "of the DVR button shows only the first 15"},
     {"InfoTextEmpty", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair", "Exit="); }, kPacks,
-     "payload/info:52: warning: 'Exit' in [portuguese] is empty"},
+     "payload/info:53: warning: 'Exit' in [portuguese] is empty"},
     {"InfoKeyTwice", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair", "Exit=Sair\r\nexit=Fim"); },
-     kPacks, "payload/info:53: warning: 'exit' again in this section (first on line 52): only the first is read"},
+     kPacks, "payload/info:54: warning: 'exit' again in this section (first on line 53): only the first is read"},
     {"InfoKeyMisspelt", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair", "Exti=Sair"); }, kPacks,
-     "payload/info:52: warning: 'Exti' in [portuguese] is no text the programs read (a misspelt key?)"},
+     "payload/info:53: warning: 'Exti' in [portuguese] is no text the programs read (a misspelt key?)"},
     {"InfoStrayLine", [](DistWorld& w) { EditCatalog(w.payload / "info", "Exit=Sair", "Exit=Sair\r\nSair"); }, kPacks,
-     "payload/info:53: warning: neither [section] nor key=value"},
+     "payload/info:54: warning: neither [section] nor key=value"},
     {"InfoMissing", [](DistWorld& w) { fs::remove(w.payload / "info"); }, kPacks,
      "payload/info: warning: missing: the payload's catalog"},
     {"VersionWithUtf8Mark",
@@ -240,6 +275,27 @@ const BrokenPayload kBrokenPayloads[] = {
          WriteBytes(w.options.setup, program);
      },
      kFails, "setup.exe: error: cannot take the record of the distribution: it is signed already"},
+    {"SetupCutAfterItsSignature", [](DistWorld& w) { WriteBytes(w.options.setup, MinimalPeHeaders().substr(0, 0x48)); },
+     kFails, "setup.exe: error: not a Windows program (no MZ/PE header): the setup program"},
+    {"SetupFor32BitWindowsIn64BitDistribution",
+     [](DistWorld& w) { WriteBytes(w.options.setup, MinimalPeHeaders(kMachineI386)); }, kFails,
+     "setup.exe: error: a program for x86 (PE32), not for x64 (PE32+) as --arch x64 asks: the setup program"},
+    {"SetupFor64BitWindowsIn32BitDistribution",
+     [](DistWorld& w) {
+         w.For32BitWindows();
+         WriteBytes(w.options.setup, MinimalPeHeaders(kMachineAmd64));
+     },
+     kFails, "setup.exe: error: a program for x64 (PE32+), not for x86 (PE32) as --arch x86 asks: the setup program"},
+    {"SetupForAnotherProcessor", [](DistWorld& w) { WriteBytes(w.options.setup, MinimalPeHeaders(0xAA64)); }, kFails,
+     "setup.exe: error: a program for machine 0xAA64, not for x64 (PE32+)"},
+    {"UninstallerFor64BitWindowsIn32BitDistribution",
+     [](DistWorld& w) {
+         w.For32BitWindows();
+         WriteBytes(w.payload / "lumaris/uninstall.exe", MinimalPeHeaders(kMachineAmd64));
+     },
+     kFails,
+     "payload/lumaris/uninstall.exe: error: a program for x64 (PE32+), not for x86 (PE32) as --arch x86 asks: the "
+     "uninstaller of the distribution"},
 };
 
 class BrokenPayloadTest : public testing::TestWithParam<BrokenPayload> {};
@@ -263,6 +319,19 @@ INSTANTIATE_TEST_SUITE_P(DistBuild, BrokenPayloadTest, testing::ValuesIn(kBroken
 TEST(DistBuildDemo, PassesWithOnlyTheDriverCatalogWarning)
 {
     DistWorld world;
+    ASSERT_EQ(world.Build(), distbuild::kExitOk) << world.errors;
+    const distbuild::Report report = distbuild::CheckInputs(world.options);
+    ASSERT_EQ(report.Findings().size(), 1u) << world.errors;
+    EXPECT_THAT(distbuild::Format(report.Findings().front()), HasSubstr("names no CatalogFile"));
+}
+
+// The same payload makes the distribution for 32-bit Windows from a PE32
+// setup.exe: the test driver's INF serves both processors.
+TEST(DistBuildDemo, PassesFor32BitWindowsToo)
+{
+    DistWorld world;
+    world.For32BitWindows();
+    WriteBytes(world.payload / "dvr/uninstall.exe", MinimalPeHeaders(kMachineI386));
     ASSERT_EQ(world.Build(), distbuild::kExitOk) << world.errors;
     const distbuild::Report report = distbuild::CheckInputs(world.options);
     ASSERT_EQ(report.Findings().size(), 1u) << world.errors;

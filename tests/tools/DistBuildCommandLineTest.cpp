@@ -62,6 +62,8 @@ const Refusal kRefusals[] = {
      "OUT_DIR must name a folder of its own"},
     {"EpochNotANumber", kRequired, "yesterday", "SOURCE_DATE_EPOCH=yesterday is not a whole number of seconds"},
     {"EpochBefore1980", kRequired, "0", "SOURCE_DATE_EPOCH=0 lies outside 1980 to 2107"},
+    {"ArchUnknown", With({"--arch", "amd64"}), nullptr, "--arch amd64: x64 or x86 expected"},
+    {"ArchInAnotherCase", With({"--arch=X86"}), nullptr, "--arch X86: x64 or x86 expected"},
 };
 
 class CommandLineRefusalTest : public testing::TestWithParam<Refusal> {};
@@ -80,7 +82,7 @@ TEST(DistBuildCommandLine, TakesOptionsAnywhereInBothSpellings)
 {
     const auto parsed = ParseCommandLine({"payload", "--setup=s.exe", "-5", "--version-catalog", "v", "--logo", "l.bmp",
                                           "out/", "-n", "-W", "--sign-pkcs12", "k.p12", "--sign-password-env", "PW",
-                                          "--sign-timestamp", "http://ts.example"},
+                                          "--sign-timestamp", "http://ts.example", "--arch=x86"},
                                          "1700000000");
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     const Options& options = std::get<Options>(parsed);
@@ -90,6 +92,7 @@ TEST(DistBuildCommandLine, TakesOptionsAnywhereInBothSpellings)
     EXPECT_EQ(options.payload, "payload");
     EXPECT_EQ(options.out, "out");
     EXPECT_EQ(options.format, rarpack::Format::Rar5);
+    EXPECT_EQ(options.arch, distbuild::WindowsArch::X86);
     EXPECT_TRUE(options.checkOnly);
     EXPECT_TRUE(options.warningsAreErrors);
     ASSERT_TRUE(options.signing.has_value());
@@ -105,6 +108,7 @@ TEST(DistBuildCommandLine, DefaultsToRar4UnsignedAndTheFixedTime)
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     const Options& options = std::get<Options>(parsed);
     EXPECT_EQ(options.format, rarpack::Format::Rar4);
+    EXPECT_EQ(options.arch, distbuild::WindowsArch::X64);
     EXPECT_FALSE(options.signing.has_value());
     EXPECT_EQ(options.dosTime, rarpack::Entry{}.dosTime);
     EXPECT_TRUE(options.logo.empty());

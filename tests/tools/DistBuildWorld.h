@@ -20,13 +20,20 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-// The headers a PE file starts with: "MZ", the offset of "PE\0\0" at 0x3C.
-inline std::string MinimalPeHeaders()
+// COFF Machine fields: x86-64 and i386.
+inline constexpr std::uint16_t kMachineAmd64 = 0x8664;
+inline constexpr std::uint16_t kMachineI386 = 0x014C;
+
+// The headers a PE file starts with: "MZ", the offset of "PE\0\0" at 0x3C,
+// and the COFF header's Machine field after it (x86-64 unless asked).
+inline std::string MinimalPeHeaders(std::uint16_t machine = kMachineAmd64)
 {
     std::string bytes = "MZ";
     bytes.resize(0x3C, '\0');
     bytes += std::string("\x40\0\0\0", 4);
     bytes += std::string("PE\0\0", 4);
+    bytes += static_cast<char>(machine & 0xFF);
+    bytes += static_cast<char>(machine >> 8);
     bytes.resize(0x100, '\0');
     return bytes;
 }
@@ -97,6 +104,12 @@ public:
         fs::copy_file(fs::path(DVR_DEMO_DIR) / "logo" / "logo.bmp", options.logo);
         options.payload = payload;
         options.out = root / "out";
+    }
+    // A distribution for 32-bit Windows: its setup.exe a PE32 program.
+    void For32BitWindows()
+    {
+        options.arch = distbuild::WindowsArch::X86;
+        WriteBytes(options.setup, MinimalProgram::Make(false));
     }
     ~DistWorld()
     {

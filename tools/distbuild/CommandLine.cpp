@@ -23,6 +23,14 @@ Inputs:
   --version-catalog FILE    the catalog "version" shown before unpacking
   --logo FILE               logo/logo.bmp (optional)
 
+Windows:
+  --arch x64|x86            the processor the distribution is for (default
+                            x64): SETUP_EXE and the payload's uninstallers
+                            must be programs for it (PE32+ for x64, PE32 for
+                            x86), and the card driver's INF must name a models
+                            section that Windows on it reads (NTamd64; NTx86
+                            or undecorated)
+
 Output:
   -5, --rar5                write RAR 5.0 instead of RAR 4 (the default)
   -n, --check               check only: write nothing
@@ -86,6 +94,7 @@ struct Parsed {
     Options options;
     SigningOptions signing;
     bool signingAsked = false;
+    std::string arch = "x64";
     std::vector<std::string> operands;
 };
 
@@ -98,6 +107,7 @@ const std::map<std::string, Setter>& ValueOptions()
         {"--setup", [](Parsed& p, const std::string& v) { p.options.setup = v; }},
         {"--version-catalog", [](Parsed& p, const std::string& v) { p.options.versionCatalog = v; }},
         {"--logo", [](Parsed& p, const std::string& v) { p.options.logo = v; }},
+        {"--arch", [](Parsed& p, const std::string& v) { p.arch = v; }},
         {"--sign-pkcs12", [](Parsed& p, const std::string& v) { p.signing.pkcs12 = v; }},
         {"--sign-cert", [](Parsed& p, const std::string& v) { p.signing.certificate = v; }},
         {"--sign-key", [](Parsed& p, const std::string& v) { p.signing.key = v; }},
@@ -215,6 +225,11 @@ std::variant<Options, HelpRequest, UsageError> ParseCommandLine(const std::vecto
         return *problem;
     }
     Options options = parsed.options;
+    if (const auto arch = ArchNamed(parsed.arch)) {
+        options.arch = *arch;
+    } else {
+        return UsageError{"--arch " + parsed.arch + ": x64 or x86 expected"};
+    }
     if (!parsed.signing.pkcs12.empty() || !parsed.signing.certificate.empty()) {
         options.signing = parsed.signing;
     }

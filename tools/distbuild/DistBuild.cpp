@@ -16,9 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -32,27 +34,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A Windows program starts with the DOS header "MZ", whose field at 0x3C
-// points at the PE signature.
-bool IsPeFile(std::string_view bytes)
+// A program of the distribution: a Windows program (the DOS header "MZ",
+// whose field at 0x3C points at the PE signature) for the processor asked.
+// Windows refuses to start a PE32+ program on 32-bit Windows, and a 32-bit
+// setup program cannot install the card's driver on 64-bit Windows.
+void CheckProgramBytes(std::string_view bytes, const std::string& shown, const char* what, WindowsArch arch,
+                       Report& report)
 {
-    if (bytes.size() < 0x40 || bytes.substr(0, 2) != "MZ") {
-        return false;
+    const std::optional<std::uint16_t> machine = PeMachine(bytes);
+    if (!machine) {
+        report.Error(shown, 0, std::string("not a Windows program (no MZ/PE header): ") + what);
+    } else if (*machine != PeMachineOf(arch)) {
+        report.Error(shown, 0,
+                     std::string("a program for ") + PeMachineName(*machine) + ", not for " +
+                         PeMachineName(PeMachineOf(arch)) + " as --arch " + std::string(ArchName(arch)) +
+                         " asks: " + what);
     }
-    std::uint32_t offset = 0;
-    for (int i = 3; i >= 0; --i) {
-        offset = (offset << 8) | static_cast<unsigned char>(bytes[0x3C + static_cast<std::size_t>(i)]);
-    }
-    return offset <= bytes.size() - 4 && bytes.substr(offset, 4) == std::string_view("PE\0\0", 4);
 }
 
-void CheckProgram(const fs::path& path, const std::string& shown, const char* what, Report& report)
+void CheckProgram(const fs::path& path, const std::string& shown, const char* what, WindowsArch arch, Report& report)
 {
     const auto bytes = ReadHostFile(path);
     if (!bytes) {
         report.Error(shown, 0, std::string("cannot be read (") + what + ")");
-    } else if (!IsPeFile(*bytes)) {
-        report.Error(shown, 0, std::string("not a Windows program (no MZ/PE header): ") + what);
+    } else {
+        CheckProgramBytes(*bytes, shown, what, arch, report);
     }
 }
 
@@ -72,7 +78,7 @@ void CheckPayload(const Options& options, Report& report)
     CheckEntryNames(tree, report);
     CheckFileLists(tree, report);
     CheckLanguageFolders(tree, report);
-    CheckDriver(tree, report);
+    CheckDriver(tree, options.arch, report);
     const PayloadItem* info = tree.Find(L"info");
     if (info == nullptr || info->folder) {
         report.Warning(tree.Shown("info"), 0,
@@ -80,11 +86,18 @@ void CheckPayload(const Options& options, Report& report)
     } else {
         CheckCatalog(CatalogFile::Info, tree.HostPath(*info), tree.Shown(info->relative), report);
     }
-    if (options.signing) {
-        for (const PayloadItem& item : tree.Items()) {
-            if (!item.folder && IsUninstaller(platform::PathLevels(item.name).back())) {
-                CheckProgram(tree.HostPath(item), tree.Shown(item.relative), "it is signed with setup.exe", report);
-            }
+    // An uninstaller is signed with setup.exe, so it must then be a program;
+    // a program, it must start on the Windows the distribution is for.
+    for (const PayloadItem& item : tree.Items()) {
+        if (item.folder || !IsUninstaller(platform::PathLevels(item.name).back())) {
+            continue;
+        }
+        if (options.signing) {
+            CheckProgram(tree.HostPath(item), tree.Shown(item.relative), "it is signed with setup.exe", options.arch,
+                         report);
+        } else if (const auto bytes = ReadHostFile(tree.HostPath(item)); bytes && PeMachine(*bytes)) {
+            CheckProgramBytes(*bytes, tree.Shown(item.relative), "the uninstaller of the distribution", options.arch,
+                              report);
         }
     }
 }
@@ -327,7 +340,7 @@ Report CheckInputs(const Options& options)
 {
     HostMachineScope machine;
     Report report;
-    CheckProgram(options.setup, options.setup.string(), "the setup program", report);
+    CheckProgram(options.setup, options.setup.string(), "the setup program", options.arch, report);
     if (const auto setup = ReadHostFile(options.setup)) {
         CheckRecordSlot(*setup, options.setup.string(), report);
     }

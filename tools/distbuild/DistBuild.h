@@ -8,6 +8,7 @@
 
 #include "tools/distbuild/Diagnostics.h"
 #include "tools/distbuild/Signing.h"
+#include "tools/distbuild/WindowsArch.h"
 #include "tools/rar/RarWriter.h"
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct Options {
     std::filesystem::path logo;           // empty: no logo
     std::filesystem::path payload;
     std::filesystem::path out;
+    // The Windows the distribution is for: setup.exe and the payload's
+    // uninstallers must be programs for it, the INF must serve it.
+    WindowsArch arch = WindowsArch::X64;
     rarpack::Format format = rarpack::Format::Rar4;
     bool checkOnly = false;
     bool warningsAreErrors = false;

@@ -33,22 +33,35 @@ bool IsGuid(std::wstring_view text)
     return true;
 }
 
-// A decoration names 64-bit Windows when its platform field is NTamd64 (with
-// any version after it, "NTamd64.6.1").
-bool ForAmd64(std::wstring_view decoration)
+// The platform of a models section's decoration: the text before the first
+// dot ("NTamd64" of "NTamd64.6.1", "NT" of "NT.6.1").
+std::wstring_view DecorationPlatform(std::wstring_view decoration)
 {
-    return decoration.size() >= 7 && SameInfName(decoration.substr(0, 7), L"NTamd64") &&
-           (decoration.size() == 7 || decoration[7] == L'.');
+    return decoration.substr(0, decoration.find(L'.'));
+}
+
+// Whether Windows on `arch` takes a decorated models section: 64-bit Windows
+// only one for NTamd64; 32-bit Windows one for NTx86, or one that names no
+// processor ("NT", "NT.6.1").
+bool ReadsDecoration(WindowsArch arch, std::wstring_view decoration)
+{
+    const std::wstring_view platform = DecorationPlatform(decoration);
+    if (arch == WindowsArch::X64) {
+        return SameInfName(platform, L"NTamd64");
+    }
+    return SameInfName(platform, L"NTx86") || SameInfName(platform, L"NT");
 }
 
 struct ModelsHit {
-    bool found = false;
-    bool amd64 = false;
+    bool found = false; // in any models section [Manufacturer] names
+    bool read = false;  // in one that Windows on the distribution's processor reads
 };
 
 // Looks for the card's id among the hardware and compatible ids of every
-// models section [Manufacturer] names.
-ModelsHit FindHardwareId(const InfFile& inf, const InfSection& manufacturer)
+// models section [Manufacturer] names. Of each manufacturer's sections,
+// Windows reads the decorated ones for its processor, and only when none is
+// named the undecorated one, which 64-bit Windows never reads.
+ModelsHit FindHardwareId(const InfFile& inf, const InfSection& manufacturer, WindowsArch arch)
 {
     ModelsHit hit;
     for (const InfLine& line : manufacturer.lines) {
@@ -56,11 +69,15 @@ ModelsHit FindHardwareId(const InfFile& inf, const InfSection& manufacturer)
             continue;
         }
         const std::wstring& models = line.values.front();
-        std::vector<std::pair<std::wstring, bool>> sections{{models, false}};
+        std::vector<std::pair<std::wstring, bool>> sections;
+        bool decoratedRead = false;
         for (std::size_t i = 1; i < line.values.size(); ++i) {
-            sections.emplace_back(models + L"." + line.values[i], ForAmd64(line.values[i]));
+            const bool read = ReadsDecoration(arch, line.values[i]);
+            decoratedRead = decoratedRead || read;
+            sections.emplace_back(models + L"." + line.values[i], read);
         }
-        for (const auto& [name, amd64] : sections) {
+        sections.emplace_back(models, !decoratedRead && arch == WindowsArch::X86);
+        for (const auto& [name, read] : sections) {
             const InfSection* section = inf.Section(name);
             if (section == nullptr) {
                 continue;
@@ -69,7 +86,7 @@ ModelsHit FindHardwareId(const InfFile& inf, const InfSection& manufacturer)
                 for (std::size_t i = 1; i < device.values.size(); ++i) {
                     if (SameInfName(device.values[i], kCardHardwareId)) {
                         hit.found = true;
-                        hit.amd64 = hit.amd64 || amd64;
+                        hit.read = hit.read || read;
                     }
                 }
             }
@@ -115,7 +132,7 @@ void CheckSourceFiles(const PayloadTree& tree, const std::string& infShown, cons
 
 } // namespace
 
-void CheckDriver(const PayloadTree& tree, Report& report)
+void CheckDriver(const PayloadTree& tree, WindowsArch arch, Report& report)
 {
     const std::string infShown = tree.Shown("driver/VID1204.inf");
     const PayloadItem* item = tree.Find(kInfPath);
@@ -154,20 +171,24 @@ void CheckDriver(const PayloadTree& tree, Report& report)
                      "create the card's device node (\"GetINFClass\")");
     }
     const InfSection* manufacturer = inf->Section(L"Manufacturer");
-    const ModelsHit hit = manufacturer != nullptr ? FindHardwareId(*inf, *manufacturer) : ModelsHit{};
+    const ModelsHit hit = manufacturer != nullptr ? FindHardwareId(*inf, *manufacturer, arch) : ModelsHit{};
     if (!hit.found) {
         report.Error(infShown, manufacturer != nullptr ? manufacturer->number : 0,
                      "no device of its models sections has the card's hardware id " + WideToUtf8(kCardHardwareId) +
                          ": the driver would not install on the card");
-    } else if (!hit.amd64) {
+    } else if (!hit.read && arch == WindowsArch::X64) {
         report.Warning(infShown, manufacturer->number,
                        "the card's hardware id is only in undecorated models sections, which 64-bit Windows does "
                        "not read: add the decoration NTamd64 in [Manufacturer] and its [<models>.NTamd64] section");
+    } else if (!hit.read) {
+        report.Warning(infShown, manufacturer->number,
+                       "the card's hardware id is in no models section that 32-bit Windows reads: add the "
+                       "decoration NTx86 in [Manufacturer] and its [<models>.NTx86] section");
     }
     CheckSourceFiles(tree, infShown, *inf, report);
     const InfLine* catalog = InfFile::Key(*version, L"CatalogFile");
     if (catalog == nullptr) {
-        catalog = InfFile::Key(*version, L"CatalogFile.NTamd64");
+        catalog = InfFile::Key(*version, arch == WindowsArch::X86 ? L"CatalogFile.NTx86" : L"CatalogFile.NTamd64");
     }
     if (catalog == nullptr || catalog->values.front().empty()) {
         report.Warning(infShown, version->number,
