@@ -70,6 +70,30 @@ std::vector<std::wstring_view> PathLevels(std::wstring_view entry)
 
 bool FitsFilePath(std::wstring_view path) { return path.size() <= kLongestFilePath; }
 
+bool IsFullFolderPath(std::wstring_view path)
+{
+    if (path.find(L'\0') != std::wstring_view::npos) {
+        return false;
+    }
+    const bool driveLetter = path.size() >= 3 && AsciiUpper(path[0]) >= L'A' && AsciiUpper(path[0]) <= L'Z';
+    if (driveLetter && path[1] == L':' && IsSeparator(path[2])) {
+        return true;
+    }
+    if (path.size() < 2 || !IsSeparator(path[0]) || !IsSeparator(path[1])) {
+        return false;
+    }
+    // A share: a server and a share name, each at least one character, and no
+    // server "." or "?", which are the namespaces of devices and of long paths.
+    const std::wstring_view rest = path.substr(2);
+    const std::size_t serverEnd = rest.find_first_of(L"/\\");
+    if (serverEnd == 0 || serverEnd == std::wstring_view::npos || serverEnd + 1 >= rest.size() ||
+        IsSeparator(rest[serverEnd + 1])) {
+        return false;
+    }
+    const std::wstring_view server = rest.substr(0, serverEnd);
+    return server != L"." && server != L"?";
+}
+
 bool EntryStaysInside(std::wstring_view entry)
 {
     if (entry.empty() || IsSeparator(entry.front()) || entry.find(L':') != std::wstring_view::npos ||

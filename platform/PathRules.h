@@ -26,6 +26,12 @@ std::vector<std::wstring_view> PathLevels(std::wstring_view entry);
 // Whether `path` fits a path buffer of 260 characters with its terminator.
 bool FitsFilePath(std::wstring_view path);
 
+// True when `path` names a folder by its whole path, as the shell gives one: a
+// drive and its root ("D:\", "D:\Video") or a share ("\\nas\rec"). Not an
+// empty path, a relative one ("Video", "\Video", "D:Video", "D:"), a server
+// without a share, nor a device or long-path form ("\\.\D:", "\\?\D:\Video").
+bool IsFullFolderPath(std::wstring_view path);
+
 // True when `entry` is a path relative to its folder that stays inside it as
 // Windows reads it: not empty, not rooted ("\x", "/x", "\\server\share"), no
 // drive or stream (no ":" anywhere), no NUL (the system's calls end the path

@@ -36,6 +36,12 @@ enum class ShowCommand : int {
     ShowNormal = 1,
 };
 
+// Which items of the shell's namespace the folder browser lets the user choose.
+enum class BrowseItems {
+    Any,               // every item, also those without a file-system path
+    FileSystemFolders, // only folders of the file system (BIF_RETURNONLYFSDIRS)
+};
+
 // What ShellExecute is asked to do. Empty texts are passed as "none".
 struct ExecuteRequest {
     WindowHandle owner = 0;
@@ -74,12 +80,14 @@ public:
     virtual HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) = 0;
 
     // The shell's folder browser over the whole namespace, owned by the active
-    // window, with `title` above the tree and no new-folder button. Nothing when
-    // the user cancels; otherwise the chosen item's file-system path, which is
-    // empty when the item has none (a printer, the control panel). The path
-    // comes whole, even when it is longer than 259 characters: the caller
-    // decides what fits.
-    virtual std::optional<std::wstring> BrowseForFolder(const std::wstring& title) = 0;
+    // window, with `title` above the tree and no new-folder button. With
+    // BrowseItems::FileSystemFolders the browser's OK is disabled on an item
+    // outside the file system (Computer, Libraries, Network, a printer), so the
+    // user can only choose a folder or cancel. Nothing when the user cancels;
+    // otherwise the chosen item's file-system path, which is empty when the
+    // item has none. The path comes whole, even when it is longer than 259
+    // characters: the caller decides what fits.
+    virtual std::optional<std::wstring> BrowseForFolder(const std::wstring& title, BrowseItems items) = 0;
 
     // Asks the shell to open `request.file` with the verb. True when the shell
     // reports that it started it; the started program is not waited for.

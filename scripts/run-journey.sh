@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one robot journey against a distribution folder under Wine.
 #
-#   run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY SHOTS_DIR
+#   run-journey.sh [--windows VERSION] ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY SHOTS_DIR
 #
 # STAGE_DIR is the folder the build packed into DIST_DIR's payload archive;
 # the robot reads what it expects from there. The journey's row in
@@ -20,13 +20,32 @@
 # The row's seconds bound the robot run; DVR_JOURNEY_TIMEOUT (seconds)
 # overrides them. A machine other than "-" is made in the prefix copy first by
 # scripts/wine/machines/MACHINE.sh.
+#
+# --windows VERSION: the Windows version the prefix copy reports, 7 (the
+# default) or 10 (scripts/wine/windows-version.sh), one of those the row's
+# windows column names. The robot is told it (DVR_WINDOWS), checks that the
+# prefix reports it, and expects what setup.exe does differently on it; it
+# reads the shell requests of the programs it starts from Wine's stderr of the
+# run (DVR_WINE_STDERR).
 # DVR_KEEP_RUN_DIR=1 keeps the run folder (prefix copy, logs) for a post-mortem.
 set -euo pipefail
 
-if (($# != 5)); then
-  echo "usage: run-journey.sh ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY SHOTS_DIR" >&2
+usage() {
+  echo "usage: run-journey.sh [--windows VERSION] ROBOT_EXE DIST_DIR STAGE_DIR JOURNEY SHOTS_DIR" >&2
   exit 2
-fi
+}
+windows=7
+while (($# > 0)) && [[ $1 == --* ]]; do
+  case "$1" in
+    --windows)
+      (($# >= 2)) || usage
+      windows="$2"
+      shift 2
+      ;;
+    *) usage ;;
+  esac
+done
+(($# == 5)) || usage
 robot_exe="$(realpath -e "$1")"
 dist_dir="$(realpath -e "$2")"
 stage_dir="$(realpath -e "$3")"
@@ -37,17 +56,22 @@ table="$here/../tests/e2e/journeys.txt"
 
 log() { echo "run-journey: $*" >&2; }
 
-# The journey's row: journey function locale machine seconds folder.
-locale="" machine="" seconds=""
-while read -r name _ row_locale row_machine row_seconds _; do
+# The journey's row: journey function locale machine seconds folder
+# [windows]; a row without the windows column runs on Windows 7.
+locale="" machine="" seconds="" versions=""
+while read -r name _ row_locale row_machine row_seconds _ row_windows _; do
   [[ -z $name || $name == \#* ]] && continue
   if [[ $name == "$journey" ]]; then
-    locale=$row_locale machine=$row_machine seconds=$row_seconds
+    locale=$row_locale machine=$row_machine seconds=$row_seconds versions=${row_windows:-7}
     break
   fi
 done <"$table"
 if [[ -z $locale || -z $machine || ! $seconds =~ ^[0-9]+$ ]]; then
   log "no journey '$journey' in $table"
+  exit 2
+fi
+if [[ ,$versions, != *,"$windows",* ]]; then
+  log "journey '$journey' runs on Windows $versions, not $windows"
   exit 2
 fi
 timeout_s="${DVR_JOURNEY_TIMEOUT:-$seconds}"
@@ -92,6 +116,9 @@ bash "$here/wine/prepare-prefix.sh" --copy "$run_dir/prefix"
 source "$here/wine/env.sh"
 log "prefix copy ready after $(elapsed) s: $WINEPREFIX"
 
+bash "$here/wine/windows-version.sh" "$windows"
+log "the prefix copy reports Windows $windows"
+
 # A journey that needs a machine of a certain shape (drives, devices) has it
 # made in this run's prefix copy by scripts/wine/machines/MACHINE.sh.
 if [[ $machine != - ]]; then
@@ -105,9 +132,13 @@ dvr_xvfb_start
 rm -rf "$shots_dir"
 mkdir -p "$shots_dir"
 
-log "LC_ALL=$locale wine robot.exe $journey (timeout ${timeout_s} s)"
+log "LC_ALL=$locale wine robot.exe $journey on Windows $windows (timeout ${timeout_s} s)"
 robot_rc=0
-LC_ALL="$locale" timeout --kill-after=10 "$timeout_s" \
+# The robot reads the shell requests its programs trace (robot/ShellTrace.h)
+# from Wine's stderr of the run while the run goes on.
+robot_trace="$(windows_path "$run_dir/wine-stderr.log")"
+DVR_WINDOWS="$windows" DVR_WINE_STDERR="$robot_trace" \
+  LC_ALL="$locale" timeout --kill-after=10 "$timeout_s" \
   wine "$robot_exe" "$journey" "$(windows_path "$dist_dir")" "$(windows_path "$stage_dir")" \
   "$(windows_path "$shots_dir")" \
   2>"$run_dir/wine-stderr.log" | tee "$run_dir/robot.log" || robot_rc=${PIPESTATUS[0]}

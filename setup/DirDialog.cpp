@@ -1,6 +1,7 @@
 #include "setup/DirDialog.h"
 
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 #include "platform/Shell.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
@@ -85,12 +86,16 @@ bool CDirDialog::OnCommand(int id, int code)
 void CDirDialog::OnBnClickedBrowse()
 {
     const std::wstring title = GetCatalogText(catalog_keys::kDirBrowseTitle);
-    const std::optional<std::wstring> chosen = platform::Shell().BrowseForFolder(title);
-    if (!chosen) {
+    // Only folders of the file system: Computer, Libraries or Network have no
+    // path, and the name appended to nothing would be the root of whatever
+    // drive setup runs from.
+    const std::optional<std::wstring> chosen =
+        platform::Shell().BrowseForFolder(title, platform::BrowseItems::FileSystemFolders);
+    // Cancelled, or something that is not a folder's whole path (which the
+    // shell should never give): the box keeps its folder.
+    if (!chosen || !platform::IsFullFolderPath(*chosen)) {
         return;
     }
-    // An item without a file-system path gives an empty one, and so the
-    // separator and the name alone.
     std::wstring folder = *chosen;
     if (folder.empty() || folder.back() != L'\\') {
         folder += L'\\';

@@ -206,11 +206,45 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, DirPageBrowse,
     ::testing::Values(BrowseCase{"drive_root", kProductRecorder, L"D:\\", L"D:\\dvr"},
                       BrowseCase{"folder", kProductRecorder, L"D:\\Video", L"D:\\Video\\dvr"},
-                      BrowseCase{"no_file_system_path", kProductRecorder, L"", L"\\dvr"},
                       BrowseCase{"client", kProductClient, L"E:\\Programas", L"E:\\Programas\\lumaris"},
                       BrowseCase{"browser_control", kProductBrowserControl, L"C:\\", L"C:\\orvanta"},
                       BrowseCase{"network_share", kProductRecorder, L"\\\\nas\\rec", L"\\\\nas\\rec\\dvr"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct NoFolderCase {
+    const char* name;
+    std::wstring chosen; // the item the user ends the browser on, or what it hands back
+};
+
+class DirPageBrowseNoFolder : public DirPage, public ::testing::WithParamInterface<NoFolderCase> {};
+
+// Computer, Libraries or Network have no file-system path: the page asks the
+// browser for file-system folders only, so its OK is disabled there and the
+// user can only cancel. Whatever comes back that is not a folder's whole path
+// (platform::IsFullFolderPath) is no folder either: the box keeps the folder it
+// had, and never becomes the root of whatever drive setup runs from ("\dvr").
+TEST_P(DirPageBrowseNoFolder, LeavesTheBoxAsItWas)
+{
+    g_nProductKind = kProductRecorder;
+    machine.shell.browseAnswers = {L"D:\\Video", GetParam().chosen};
+    Show([this](Screen& s) {
+        s.Click(IDC_BROWSE);
+        s.Click(IDC_BROWSE);
+        EXPECT_EQ(s.Text(IDC_DESTINATION), L"D:\\Video\\dvr");
+        EXPECT_TRUE(ui.MessageBoxes().empty());
+        s.Click(ui::kIdOk);
+    });
+    EXPECT_EQ(g_szInstallDir.View(), L"D:\\Video\\dvr");
+    EXPECT_EQ(machine.shell.browseItemsAsked,
+              std::vector<platform::BrowseItems>(2, platform::BrowseItems::FileSystemFolders));
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, DirPageBrowseNoFolder,
+                         ::testing::Values(NoFolderCase{"computer", platform::sim::SimShell::kItemOutsideFileSystem},
+                                           NoFolderCase{"relative", L"Video"},
+                                           NoFolderCase{"drive_relative", L"D:Video"},
+                                           NoFolderCase{"device_path", L"\\\\.\\D:"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirPage, ACancelledBrowserChangesNothingAndALaterChoiceReplacesAnEarlierOne)
 {

@@ -130,4 +130,35 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryRules,
                                            RuleCase{"parent", L"a\\..\\b", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---------------------------------------------------------------------------
+// Which paths name a folder whole (what a folder browser may hand back)
+
+struct FolderPathCase {
+    const char* name;
+    std::wstring path;
+    bool full;
+};
+
+class FullFolderPath : public ::testing::TestWithParam<FolderPathCase> {};
+
+TEST_P(FullFolderPath, HasADriveOrAShareAtItsStart)
+{
+    EXPECT_EQ(platform::IsFullFolderPath(GetParam().path), GetParam().full);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FullFolderPath,
+    ::testing::Values(
+        FolderPathCase{"drive_root", L"D:\\", true}, FolderPathCase{"folder", L"d:\\Video", true},
+        FolderPathCase{"share", L"\\\\nas\\rec", true}, FolderPathCase{"below_a_share", L"\\\\nas\\rec\\tv", true},
+        FolderPathCase{"empty", L"", false}, FolderPathCase{"relative", L"Video", false},
+        FolderPathCase{"rooted_without_drive", L"\\Video", false}, FolderPathCase{"drive_relative", L"D:Video", false},
+        FolderPathCase{"drive_alone", L"D:", false}, FolderPathCase{"not_a_drive_letter", L"1:\\Video", false},
+        FolderPathCase{"server_without_share", L"\\\\nas", false},
+        FolderPathCase{"server_and_separator", L"\\\\nas\\", false}, FolderPathCase{"no_server", L"\\\\\\rec", false},
+        FolderPathCase{"empty_share", L"\\\\nas\\\\rec", false},
+        FolderPathCase{"device_namespace", L"\\\\.\\D:", false},
+        FolderPathCase{"long_path_form", L"\\\\?\\D:\\Video", false}, FolderPathCase{"nul", L"D:\\a\0b"s, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -83,14 +83,19 @@ HResult SimShell::CreateShellLink(std::unique_ptr<IShellLinkObject>& link)
     return kSOk;
 }
 
-std::optional<std::wstring> SimShell::BrowseForFolder(const std::wstring& title)
+std::optional<std::wstring> SimShell::BrowseForFolder(const std::wstring& title, BrowseItems items)
 {
     browseTitles.push_back(title);
+    browseItemsAsked.push_back(items);
     if (browseAnswers.empty()) {
         return std::nullopt;
     }
     std::optional<std::wstring> answer = std::move(browseAnswers.front());
     browseAnswers.pop_front();
+    if (answer && answer->empty() && items == BrowseItems::FileSystemFolders) {
+        // OK is disabled on the item: the user can only leave with Cancel.
+        return std::nullopt;
+    }
     return answer;
 }
 

@@ -36,7 +36,7 @@ public:
 
     std::optional<std::wstring> SpecialFolderPath(SpecialFolder folder) override;
     HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) override;
-    std::optional<std::wstring> BrowseForFolder(const std::wstring& title) override;
+    std::optional<std::wstring> BrowseForFolder(const std::wstring& title, BrowseItems items) override;
     bool Execute(const ExecuteRequest& request) override;
     WindowHandle FindConsoleWindow() override { return consoleWindow; }
     std::optional<std::wstring> ShortPathName(const std::wstring& path) override;
@@ -61,11 +61,17 @@ public:
     HResult saveResult = kSOk;
     std::map<std::wstring, SimLink> links; // by the path as it was saved
 
-    // The folder browser: each showing takes the front answer (nothing is a
-    // cancel, an empty text an item without a file-system path); with no answer
-    // left the user cancels.
+    // The folder browser: each showing takes the front answer, the item the
+    // user ends on (nothing is a cancel, kItemOutsideFileSystem an item such as
+    // Computer, Libraries or Network, which has no file-system path); with no
+    // answer left the user cancels. As on Windows, such an item is handed back
+    // (with its empty path) only to a caller that let the browser offer every
+    // item: asked for file-system folders, the browser's OK is disabled on it
+    // and the user can only cancel.
+    static inline const std::wstring kItemOutsideFileSystem;
     std::deque<std::optional<std::wstring>> browseAnswers;
-    std::vector<std::wstring> browseTitles; // one per showing
+    std::vector<std::wstring> browseTitles;    // one per showing
+    std::vector<BrowseItems> browseItemsAsked; // one per showing
 
     bool executeSucceeds = true;
     std::vector<ExecuteRequest> executed;

@@ -56,7 +56,7 @@ class Win32Shell : public IShell {
 public:
     std::optional<std::wstring> SpecialFolderPath(SpecialFolder folder) override;
     HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) override;
-    std::optional<std::wstring> BrowseForFolder(const std::wstring& title) override;
+    std::optional<std::wstring> BrowseForFolder(const std::wstring& title, BrowseItems items) override;
     bool Execute(const ExecuteRequest& request) override;
     WindowHandle FindConsoleWindow() override;
     std::optional<std::wstring> ShortPathName(const std::wstring& path) override;

@@ -92,7 +92,7 @@ HResult Win32Shell::CreateShellLink(std::unique_ptr<IShellLinkObject>& link)
     return S_OK;
 }
 
-std::optional<std::wstring> Win32Shell::BrowseForFolder(const std::wstring& title)
+std::optional<std::wstring> Win32Shell::BrowseForFolder(const std::wstring& title, BrowseItems items)
 {
     wchar_t displayName[MAX_PATH] = {};
     BROWSEINFOW info{};
@@ -102,6 +102,9 @@ std::optional<std::wstring> Win32Shell::BrowseForFolder(const std::wstring& titl
     info.pszDisplayName = displayName;
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_NONEWFOLDERBUTTON;
+    if (items == BrowseItems::FileSystemFolders) {
+        info.ulFlags |= BIF_RETURNONLYFSDIRS;
+    }
     const ItemList chosen(SHBrowseForFolderW(&info));
     if (chosen.Get() == nullptr) {
         return std::nullopt;

@@ -2,12 +2,16 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
 #include "robot/Files.h"
 #include "robot/Log.h"
 #include "robot/ShellLink.h"
+#include "robot/ShellTrace.h"
 #include "robot/Wait.h"
+#include "robot/WindowsVersion.h"
 
 namespace journeys::install {
 
@@ -153,6 +157,22 @@ void CheckStarted(const std::wstring& program, const std::wstring& edition) {
                  LongPath(marker.Text(L"started", L"working folder")) + L"\\");
 }
 
+// What setup.exe asked the shell to do with run.cmd: Windows 7 (version 6)
+// is asked to run it elevated ("runas"), Windows 10 and later to open it.
+// Under Wine both start the same command, so only the request tells the two
+// branches apart.
+void CheckRunCmdRequest(const std::wstring& folder) {
+  const robot::WindowsVersion windows = robot::RunWindows();
+  const std::wstring expected = windows == robot::WindowsVersion::Seven ? L"runas" : L"open";
+  const std::wstring runCmd = LongPath(folder + L"\\run.cmd");
+  std::optional<robot::ShellRequest> last;
+  for (const robot::ShellRequest& request : robot::ShellRequests()) {
+    if (SamePath(LongPath(request.file), runCmd)) last = request;
+  }
+  ExpectTrue(last.has_value(), "a shell request for " + robot::Quote(runCmd));
+  ExpectEq(std::string("the verb for run.cmd on ") + robot::WindowsName(windows), expected, last->verb);
+}
+
 // regsvr32 (through run.cmd) registered the control in the install folder,
 // after setup itself had called its unregistration.
 void CheckRegistered(const std::wstring& folder, const std::wstring& edition) {
@@ -168,6 +188,7 @@ void CheckRegistered(const std::wstring& folder, const std::wstring& edition) {
   ExpectSamePath("the registration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
                  LongPath(registered.Text(L"registered", L"process")));
   ExpectEq("edition of the registered control", edition, registered.Text(L"registered", L"edition"));
+  CheckRunCmdRequest(folder);
 }
 
 std::string ExpectedConfig(const std::wstring& folder, int language, const std::wstring& drives, bool pal) {

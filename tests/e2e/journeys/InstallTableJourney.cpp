@@ -133,7 +133,14 @@ void ChooseFolderThroughBrowse(Context& context, const robot::Process& setup, co
   Window browser = robot::WaitForFolderBrowser(setup, kDialogTimeout);
   robot::CheckFolderBrowser(browser, texts.Text(L"Choose_folder", kBrowseTitleCapacity));
   context.Shots().Take(browser, "folder-browser");
+  // Computer has no file-system path: the browser's OK is disabled there, so
+  // it can never become a destination (the root of setup's drive) as a
+  // folder.
+  robot::SelectComputer(browser);
+  ExpectTrue(!robot::FolderBrowserOkEnabled(browser), "OK disabled with Computer selected");
+  context.Shots().Take(browser, "folder-browser-computer");
   robot::SelectFolder(browser, parent);
+  ExpectTrue(robot::FolderBrowserOkEnabled(browser), "OK enabled with a folder selected");
   Press(browser, IDOK, "OK");
   robot::WaitUntil(kDialogTimeout, "the folder browser to close", [&] { return !browser.Visible(); });
   ExpectEq("destination after Browse", parent + L"\\" + FolderName(product),

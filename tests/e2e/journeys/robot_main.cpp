@@ -5,7 +5,8 @@
 // saves its screenshots as NN-name.bmp in SHOTS_DIR. STAGE_DIR is the folder
 // the build packed into DIST_DIR's payload archive: every text, file list and
 // file the journey expects is read from there, never from what setup.exe
-// unpacked. Exit code 0 when every check held, 1 when one failed (the log
+// unpacked. The Windows version the run is made for comes from DVR_WINDOWS
+// (robot/WindowsVersion.h), and is checked first. Exit code 0 when every check held, 1 when one failed (the log
 // says what was expected and what was found), 2 for a wrong command line.
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 
 #include "robot/Files.h"
 #include "robot/Log.h"
+#include "robot/WindowsVersion.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneyTable.h"
 #include "journeys/ProbeOptions.h"
@@ -59,6 +61,7 @@ int wmain(int argc, wchar_t** argv) {
   journeys::Context context(argv[2], argv[4]);
   int exitCode = 0;
   try {
+    robot::CheckReportedWindows();
     CreateFolders(argv[4]);
     journey->run(context);
   } catch (const robot::Failure& failure) {

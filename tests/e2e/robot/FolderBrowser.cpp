@@ -57,4 +57,22 @@ void SelectFolder(const Window& browser, const std::wstring& folder) {
              "the tree's selection naming " + Quote(name), Quote(selected));
 }
 
+void SelectComputer(const Window& browser) {
+  log::Step("select Computer in the folder browser");
+  LPITEMIDLIST computer = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer)) || !computer)
+    Fail("the shell names no item for Computer");
+  // An item list is the same bytes in every process: copied whole into the
+  // browser's process, it names Computer there too.
+  const size_t bytes = ILGetSize(computer);
+  RemoteBlock block(browser, bytes);
+  block.Write(0, computer, bytes);
+  CoTaskMemFree(computer);
+  browser.Send(BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(block.At(0)));
+  log::Info("the tree's selection: " +
+            Quote(SelectedTreeText(browser.RequireItem(kFolderBrowserTree, "folder browser"))));
+}
+
+bool FolderBrowserOkEnabled(const Window& browser) { return browser.RequireItem(IDOK, "folder browser").Enabled(); }
+
 }  // namespace robot

@@ -23,4 +23,11 @@ void CheckFolderBrowser(const Window& browser, const std::wstring& title);
 // could with BFFM_SETSELECTION, and checks the tree's selection then names it.
 void SelectFolder(const Window& browser, const std::wstring& folder);
 
+// Selects Computer, the item above the drives, which has no file-system path,
+// as the program itself could with BFFM_SETSELECTION and its item list.
+void SelectComputer(const Window& browser);
+
+// Whether the browser's OK button may be pressed on the current selection.
+bool FolderBrowserOkEnabled(const Window& browser);
+
 }  // namespace robot

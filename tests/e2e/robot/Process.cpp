@@ -1,9 +1,36 @@
 #include "Process.h"
 
+#include <cwchar>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ShellTrace.h"
+
 namespace robot {
+
+namespace {
+
+// The robot's own environment with the shell trace setting in place of its
+// WINEDEBUG, as a block for CreateProcessW.
+std::vector<wchar_t> EnvironmentTracingShell() {
+  std::vector<wchar_t> block;
+  const auto append = [&block](std::wstring_view entry) {
+    block.insert(block.end(), entry.begin(), entry.end());
+    block.push_back(L'\0');
+  };
+  append(kShellTraceSetting);
+  wchar_t* const strings = GetEnvironmentStringsW();
+  if (!strings) Fail("GetEnvironmentStringsW failed");
+  for (const wchar_t* entry = strings; *entry; entry += wcslen(entry) + 1) {
+    if (_wcsnicmp(entry, L"WINEDEBUG=", 10) != 0) append(entry);
+  }
+  FreeEnvironmentStringsW(strings);
+  block.push_back(L'\0');
+  return block;
+}
+
+}  // namespace
 
 Process Process::Start(const std::wstring& exe, const std::wstring& arguments) {
   std::wstring commandLine = L"\"" + exe + L"\"";
@@ -18,8 +45,9 @@ Process Process::Start(const std::wstring& exe, const std::wstring& arguments) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(exe.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+  std::vector<wchar_t> environment = EnvironmentTracingShell();
+  if (!CreateProcessW(exe.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
     DWORD error = GetLastError();
     Fail("cannot start " + Quote(exe) + ": CreateProcessW failed with error " + std::to_string(error));
   }

@@ -13,8 +13,9 @@ namespace robot {
 
 class Process {
  public:
-  // Starts `exe` with `arguments` (may be empty) in the folder of the exe.
-  // Throws Failure when CreateProcessW fails.
+  // Starts `exe` with `arguments` (may be empty) in the folder of the exe,
+  // tracing its shell requests (ShellTrace.h). Throws Failure when
+  // CreateProcessW fails.
   static Process Start(const std::wstring& exe, const std::wstring& arguments = L"");
 
   Process() = default;
