@@ -61,12 +61,47 @@ void Report::Sort()
     });
 }
 
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+// The UTF-8 character at the start of `text` when it is one that shows as
+// nothing or as a blank (C1 controls, no-break and zero-width spaces, line
+// separators, direction marks, the byte-order mark), and its length.
+std::optional<std::pair<char32_t, std::size_t>> InvisibleAt(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    if (text.size() >= 2 && byte(0) == 0xC2 && (byte(1) <= 0xA0 || byte(1) == 0xAD)) {
+        return std::pair<char32_t, std::size_t>{byte(1), 2};
+    }
+    if (text.size() < 3 || (byte(0) & 0xF0) != 0xE0) {
+        return std::nullopt;
+    }
+    const char32_t cp = (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    const bool invisible = (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+                           (cp >= 0x2060 && cp <= 0x2064) || cp == 0xFEFF;
+    if (!invisible || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80) {
+        return std::nullopt;
+    }
+    return std::pair<char32_t, std::size_t>{cp, 3};
+}
+
+} // namespace
+
 std::string Visible(std::string_view text)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (const auto invisible = InvisibleAt(text.substr(i))) {
+            shown += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                shown += kHex[(invisible->first >> shift) & 0x0F];
+            }
+            i += invisible->second;
+            continue;
+        }
         if (c == '\t') {
             shown += "\\t";
         } else if (c == '\r') {
@@ -78,6 +113,7 @@ std::string Visible(std::string_view text)
         } else {
             shown += c;
         }
+        ++i;
     }
     return shown;
 }

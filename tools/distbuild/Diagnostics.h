@@ -47,7 +47,8 @@ private:
 };
 
 // One finding as a line of text, without its line end. Characters that would
-// not show (tabs, other control characters) appear as escapes: \t, \r, \x01.
+// not show (tabs, other control characters, invisible spaces and marks)
+// appear as escapes: \t, \r, \x01, \u200b.
 std::string Format(const Diagnostic& finding);
 
 // Every finding, in the report's order, then nothing else.

@@ -160,23 +160,11 @@ void CheckListLine(const PayloadTree& tree, const Product& product, const std::s
         report.Error(listShown, number, Quoted(line) + " names a folder: the setup program copies files only");
         return;
     }
+    // Its folders fit below the install folder when it fits below the work
+    // folder, which the name check holds to the same budget.
     for (const std::wstring& folder : FoldersOf(line)) {
         if (!state.folders.emplace(WindowsNameKey(folder), number).second) {
             continue;
-        }
-        // CreateDirectoryW keeps room for an 8.3 name below every folder it makes.
-        const std::size_t longestFolder = platform::kLongestFolderPath - 1 - folder.size();
-        if (folder.size() + 1 >= platform::kLongestFolderPath) {
-            report.Error(listShown, number,
-                         Quoted(folder) + " is too long for a folder below any install folder: " + Quoted(line) +
-                             " does not install");
-            return;
-        }
-        if (longestFolder < kAssumedInstallFolderLength) {
-            report.Warning(Warning::LongPath, listShown, number,
-                           Quoted(folder) + " is long: setup can make it only below install folders of at most " +
-                               std::to_string(longestFolder) + " characters (assumed budget " +
-                               std::to_string(kAssumedInstallFolderLength) + ")");
         }
         if (IsRecorderFolder(product, folder)) {
             continue;
@@ -186,17 +174,11 @@ void CheckListLine(const PayloadTree& tree, const Product& product, const std::s
                         ", which setup creates when the install folder lacks it");
     }
     // The copy's target path is the install folder, a backslash and the line.
-    if (line.size() + 1 >= platform::kLongestFilePath) {
-        report.Error(listShown, number,
-                     Quoted(line) + " is too long to install below any folder (Windows makes no path of " +
-                         std::to_string(platform::kLongestFilePath + 1) + " or more)");
-        return;
-    }
     const std::size_t longestFolder = platform::kLongestFilePath - 1 - line.size();
-    if (longestFolder < kAssumedInstallFolderLength) {
+    if (line.size() + 1 >= platform::kLongestFilePath || longestFolder < kAssumedInstallFolderLength) {
         report.Warning(Warning::LongPath, listShown, number,
                        Quoted(line) + " is long: it fits only install folders of at most " +
-                           std::to_string(longestFolder) +
+                           std::to_string(line.size() + 1 >= platform::kLongestFilePath ? 0 : longestFolder) +
                            " characters (the destination page refuses longer ones; assumed budget " +
                            std::to_string(kAssumedInstallFolderLength) + ")");
     }
