@@ -12,8 +12,6 @@
 #                             install against DIR's own data\data.rar, unpacked
 #                             beside the run by rarcat
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
 
 usage() {
   echo "usage: run-setup.sh [--dist DIR]" >&2
@@ -26,6 +24,8 @@ case $# in
   2) [[ $1 == --dist ]] || usage; dist=$(realpath -e "$2") ;;
   *) usage ;;
 esac
+cd "$(dirname "$0")/.."
+root=$PWD
 
 if [[ -z $dist ]]; then
   scripts/build-dist.sh
