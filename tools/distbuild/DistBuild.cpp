@@ -349,7 +349,8 @@ std::string Write(const Options& options, PreparedPayload& prepared, Progress& p
         CopyFile(options.archive, dist / "data" / "data.rar");
         holds = options.archive.string() + " unchanged";
     } else {
-        progress.Step("reading the payload", 0, PayloadBytes(prepared.root));
+        // The packer reads the files whole: the line names how much, not how far.
+        progress.Step("reading the payload (" + std::to_string(PayloadBytes(prepared.root) / 1000000) + " MB)");
         std::vector<rarpack::Entry> entries = rarpack::CollectFolder(prepared.root, "data");
         for (rarpack::Entry& entry : entries) {
             // Nothing of the host: the installs make every file normal anyway.
