@@ -114,7 +114,7 @@ public:
         if (type != AE_IFDIR && type != AE_IFREG) {
             return Refuse(name, "a link or special file: the setup program unpacks files and folders only");
         }
-        if (!m_names.insert(Folded(*levels)).second) {
+        if (!m_names.insert(Joined(*levels)).second) {
             return Refuse(name, "in the archive twice: one would replace the other");
         }
         fs::path path = m_into;
@@ -132,9 +132,9 @@ public:
     }
 
 private:
-    // Names the host tells apart but Windows may not are the payload check's
-    // business; the same bytes twice are the archive's.
-    static std::string Folded(const std::vector<std::string>& levels)
+    // The same name twice is the archive's fault; names the host tells apart
+    // but Windows does not are the payload check's business.
+    static std::string Joined(const std::vector<std::string>& levels)
     {
         std::string joined;
         for (const std::string& level : levels) {
