@@ -161,6 +161,14 @@ TEST(DistBuildProgress, DrawsOnlyOnATerminalAndOnlyOnceItIsDue)
     progress.End();
     EXPECT_THAT(out.str(), HasSubstr("\rdistbuild: writing data/data.rar: 812 of 2,301 MB\x1b[K"));
     EXPECT_TRUE(out.str().ends_with("\r\x1b[K")) << "the line is wiped at the end";
+
+    std::ostringstream uncounted;
+    distbuild::Progress unpacking(uncounted, true, std::chrono::milliseconds(0));
+    unpacking.Step("unpacking vendor.rar");
+    unpacking.Advance(42'000'000);
+    unpacking.Draw();
+    unpacking.End();
+    EXPECT_THAT(uncounted.str(), HasSubstr("\rdistbuild: unpacking vendor.rar: 42 MB\x1b[K"));
 }
 
 } // namespace

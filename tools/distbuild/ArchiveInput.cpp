@@ -230,9 +230,8 @@ bool UnpackArchive(const fs::path& archive, const fs::path& into, const std::str
         report.Error(shown, 0, "cannot be read: libarchive has no RAR reader");
         return false;
     }
-    std::error_code sizeError;
-    const auto size = fs::file_size(archive, sizeError);
-    progress.Step("reading " + shown, 0, sizeError ? 0 : size);
+    // What a compressed archive unpacks to is known only at its end.
+    progress.Step("unpacking " + shown);
     if (archive_read_open_filename(reader.get(), archive.c_str(), 1 << 16) != ARCHIVE_OK) {
         report.Error(shown, 0, "not a RAR archive the setup program can read: " + Message(reader.get()));
         return false;

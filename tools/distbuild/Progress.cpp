@@ -52,6 +52,8 @@ void Progress::Draw()
     std::string line = "distbuild: " + m_what;
     if (m_total > 0) {
         line += ": " + Megabytes(m_done) + " of " + Megabytes(m_total) + " MB";
+    } else if (m_done > 0) {
+        line += ": " + Megabytes(m_done) + " MB";
     }
     // Back to the start of the line, the text, the rest of the old line wiped.
     m_out << '\r' << line << "\x1b[K" << std::flush;

@@ -22,7 +22,7 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    // What is being done, and how far (total 0: no count).
+    // What is being done, and how far (total 0: how far only, when known).
     void Step(std::string what, std::uint64_t done = 0, std::uint64_t total = 0);
     void Advance(std::uint64_t done);
     // Draws the line now, when it is due. The ticker calls it; so may tests.
