@@ -211,6 +211,94 @@ TEST_P(BadArchiveTest, IsRefusedWithAClearMessageAndNothingWritten)
 INSTANTIATE_TEST_SUITE_P(DistBuild, BadArchiveTest, testing::ValuesIn(kBadArchives),
                          [](const testing::TestParamInfo<BadArchive>& info) { return info.param.name; });
 
+// Compressed archives from a real archiver (tests/fixtures/rar, derived from
+// libarchive's tests: RAR 4 LZSS and RAR 5), their one file renamed into the
+// top folder "data" with the header's CRC made right again. They hold no
+// payload, so the payload's checks fail; what matters is how far the reading
+// got: to the end of every entry, or to the damage.
+std::uint32_t Crc32(std::string_view bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<unsigned char>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+struct CompressedFixture {
+    const char* name;
+    const char* file;
+    std::string from; // the stored name, and the same length below "data"
+    std::string to;
+    std::string entry;    // the new name as libarchive gives it
+    std::size_t header;   // where the file's header starts
+    std::size_t damageAt; // a byte in the middle of its packed data
+};
+
+void PrintTo(const CompressedFixture& row, std::ostream* out) { *out << row.name; }
+
+std::string RenamedFixture(const CompressedFixture& row)
+{
+    std::string bytes = ReadBytes(fs::path(DVR_RAR_FIXTURES) / row.file);
+    const std::size_t at = bytes.find(row.from);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(row.from.size(), row.to.size());
+    bytes.replace(at, row.from.size(), row.to);
+    if (bytes.compare(0, 8, std::string("Rar!\x1a\x07\x01\x00", 8)) == 0) {
+        // RAR 5: CRC32 of the size (one byte here) and the header after it.
+        const auto size = static_cast<unsigned char>(bytes[row.header + 4]);
+        EXPECT_LT(size, 0x80u);
+        EXPECT_EQ(bytes[row.header + 5], '\x02') << "a file header";
+        const std::uint32_t crc = Crc32(std::string_view(bytes).substr(row.header + 4, 1 + size));
+        for (int i = 0; i < 4; ++i) {
+            bytes[row.header + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+        }
+    } else {
+        // RAR 4: the low half of the CRC32 of the header after its CRC field.
+        EXPECT_EQ(bytes[row.header + 2], '\x74') << "a file header";
+        const std::size_t size = static_cast<unsigned char>(bytes[row.header + 5]) |
+                                 static_cast<std::size_t>(static_cast<unsigned char>(bytes[row.header + 6])) << 8;
+        const std::uint32_t crc = Crc32(std::string_view(bytes).substr(row.header + 2, size - 2));
+        bytes[row.header] = static_cast<char>(crc);
+        bytes[row.header + 1] = static_cast<char>(crc >> 8);
+    }
+    return bytes;
+}
+
+const CompressedFixture kCompressedFixtures[] = {
+    {"Rar4Lzss", "compressed-rar4.rar", "LibarchiveAddingTest.html", "data\\LibarchiveAddingTest",
+     "data/LibarchiveAddingTest", 20, 87 + 2900},
+    {"Rar5", "compressed-rar5.rar", "test.bin", "data/t.b", "data/t.b", 24, 67 + 180},
+};
+
+class CompressedArchive : public testing::TestWithParam<CompressedFixture> {};
+
+TEST_P(CompressedArchive, IsReadToTheEndAndRefusedWhenDamaged)
+{
+    DistWorld world;
+    const fs::path archive = world.root / "vendor.rar";
+    world.options.archive = archive;
+    world.options.payload.clear();
+    const std::string sound = RenamedFixture(GetParam());
+    WriteBytes(archive, sound);
+    EXPECT_EQ(world.Build(), distbuild::kExitPayloadProblems);
+    EXPECT_THAT(Findings(world), HasSubstr("vendor.rar/data/dvr/file: error: missing"));
+    EXPECT_THAT(Findings(world), Not(HasSubstr("damaged")));
+
+    std::string damaged = sound;
+    damaged[GetParam().damageAt] = static_cast<char>(damaged[GetParam().damageAt] ^ 0x10);
+    WriteBytes(archive, damaged);
+    EXPECT_EQ(world.Build(), distbuild::kExitPayloadProblems);
+    EXPECT_THAT(Findings(world), HasSubstr("vendor.rar: error: '" + GetParam().entry + "': damaged"));
+    EXPECT_FALSE(fs::exists(world.options.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(DistBuild, CompressedArchive, testing::ValuesIn(kCompressedFixtures),
+                         [](const testing::TestParamInfo<CompressedFixture>& info) { return info.param.name; });
+
 // ---- the built uninstaller
 
 TEST(DistBuildVendor, TheBuiltUninstallerGoesIntoBothProductFoldersOfTheArchiveOnly)
