@@ -54,7 +54,9 @@ add_custom_target(dist ALL
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${DVR_DIST_DIR} ${DVR_PAYLOAD_STAGE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/demo/payload ${DVR_PAYLOAD_STAGE}
   ${stage_commands}
-  COMMAND $<TARGET_FILE:DvrHost::distbuild> ${sign_options} --arch ${DVR_WINDOWS_ARCH}
+  # Every warning is an error but the one the test driver earns: it has no
+  # signed catalog, as no real card's driver lacks.
+  COMMAND $<TARGET_FILE:DvrHost::distbuild> ${sign_options} --arch ${DVR_WINDOWS_ARCH} -W -Wno-driver-catalog
           --setup $<TARGET_FILE:setup> --version-catalog ${PROJECT_SOURCE_DIR}/demo/version
           --logo ${PROJECT_SOURCE_DIR}/demo/logo/logo.bmp ${DVR_PAYLOAD_STAGE} ${DVR_DIST_DIR}
   # A new distbuild (a check more, a fix) makes the folder again.

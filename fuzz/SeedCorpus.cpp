@@ -105,10 +105,17 @@ void FileListSeeds(const fs::path& out, const fs::path& demo)
 {
     Write(out, "dvr", ReadAll(demo / "payload" / "dvr" / "file"));
     Write(out, "lumaris", ReadAll(demo / "payload" / "lumaris" / "file"));
-    Write(out, "climbing",
-          "dvr.exe\r\n..\\boot.ini\r\nbmp\\..\\..\\boot.ini\r\n.. \\boot.ini\r\n"
-          "C:\\boot.ini\r\n\\boot.ini\r\n\\\\server\\share\\x\r\nCON\r\nbmp/./record.bmp\r\n"
-          "help\\...\\x\r\n\r\nfile");
+    const std::string climbing = "dvr.exe\r\n..\\boot.ini\r\nbmp\\..\\..\\boot.ini\r\n.. \\boot.ini\r\n"
+                                 "C:\\boot.ini\r\n\\boot.ini\r\n\\\\server\\share\\x\r\nCON\r\nbmp/./record.bmp\r\n"
+                                 "help\\...\\x\r\n\r\nfile";
+    Write(out, "climbing", climbing);
+    // The same behind each byte-order mark, which makes a list Unicode.
+    Write(out, "climbing-utf8", "\xEF\xBB\xBF" + climbing);
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : climbing) {
+        utf16 += std::string{c, '\0'};
+    }
+    Write(out, "climbing-utf16", utf16);
 }
 
 } // namespace

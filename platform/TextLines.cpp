@@ -1,12 +1,13 @@
 #include "platform/TextLines.h"
 
 #include "platform/Machine.h"
-
-#include <string_view>
+#include "platform/TextEncoding.h"
 
 namespace platform {
 
 namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::vector<std::wstring> SplitLines(std::wstring_view text)
 {
@@ -27,7 +28,35 @@ std::vector<std::wstring> SplitLines(std::wstring_view text)
     return lines;
 }
 
+std::wstring SystemAnsi(std::string_view bytes) { return System().AnsiToWide(bytes); }
+
 } // namespace
+
+ByteOrderMark FindByteOrderMark(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8Bom)) {
+        return ByteOrderMark::Utf8;
+    }
+    if (StartsWithUtf16LeBom(bytes)) {
+        return ByteOrderMark::Utf16Le;
+    }
+    return ByteOrderMark::None;
+}
+
+std::vector<std::wstring> DecodeTextLines(std::string_view bytes, const AnsiDecoder& ansi)
+{
+    switch (FindByteOrderMark(bytes)) {
+    case ByteOrderMark::Utf8:
+        return SplitLines(Utf8ToWide(bytes.substr(kUtf8Bom.size())));
+    case ByteOrderMark::Utf16Le:
+        return SplitLines(DecodeUtf16Le(bytes.substr(kUtf16LeBom.size())));
+    case ByteOrderMark::None:
+        break;
+    }
+    return SplitLines(ansi(bytes));
+}
+
+std::vector<std::wstring> DecodeTextLines(std::string_view bytes) { return DecodeTextLines(bytes, SystemAnsi); }
 
 std::optional<std::vector<std::wstring>> ReadTextLines(const std::wstring& path)
 {
@@ -35,7 +64,7 @@ std::optional<std::vector<std::wstring>> ReadTextLines(const std::wstring& path)
     if (!Files().ReadFile(path, bytes)) {
         return std::nullopt;
     }
-    return SplitLines(System().AnsiToWide(bytes));
+    return DecodeTextLines(bytes);
 }
 
 } // namespace platform

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds what running the Windows programs needs: the dependencies, the native
 # build's host tools (the distribution builder, which makes build/windows/dist,
-# and the payload packer), the Windows build and the warm Wine prefix.
+# the payload packer and rarcat), the Windows build and the warm Wine prefix.
 #
 #   build-dist.sh [WINDOWS-TARGET...]   the Windows build's targets (all when none given)
 set -euo pipefail
@@ -13,7 +13,7 @@ targets=()
 scripts/install-deps.sh
 scripts/build-libarchive.sh >/dev/null
 cmake --preset native >/dev/null
-cmake --build --preset native --target distbuild rarpack
+cmake --build --preset native --target distbuild rarpack rarcat
 cmake --preset windows >/dev/null
 cmake --build --preset windows "${targets[@]}"
 scripts/wine/prepare-prefix.sh

@@ -64,6 +64,12 @@ inline constexpr std::wstring_view kControlFile = L"orvanta.ocx";
 // Each product that has shortcuts ships it; the Start menu points at it.
 inline constexpr std::wstring_view kUninstaller = L"uninstall.exe";
 
+// The folders the recorder's install makes below the destination folder,
+// whatever its list names, in the order they are made after it.
+inline constexpr std::array<std::wstring_view, 7> kRecorderFolders = {
+    L"bmp", L"picture", L"alarm picture", L"driver", L"help", L"language", L"backup",
+};
+
 // Indexed by the product kind (kProductRecorder ...).
 inline constexpr std::array<Product, 3> kProducts = {{
     {

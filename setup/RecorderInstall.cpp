@@ -16,11 +16,6 @@
 
 namespace {
 
-// Below the destination folder, in the order they are made after it.
-constexpr std::array<std::wstring_view, 7> kRecorderFolders = {
-    L"bmp", L"picture", L"alarm picture", L"driver", L"help", L"language", L"backup",
-};
-
 constexpr const Product& kRecorder = kProducts[kProductRecorder];
 constexpr const Product& kBrowserControl = kProducts[kProductBrowserControl];
 

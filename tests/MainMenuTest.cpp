@@ -131,7 +131,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FileListCase{"ansi_name",
                                    "v\xED"
                                    "deo.txt\r\n",
-                                   {L"v\u00EDdeo.txt"}}),
+                                   {L"v\u00EDdeo.txt"}},
+                      // A byte-order mark makes the names Unicode, whatever the user's code page.
+                      FileListCase{"utf8_mark",
+                                   "\xEF\xBB\xBF"
+                                   "dvr.exe\r\nhelp\\\xE5\xB8\xAE\xE5\x8A\xA9.chm\r\n",
+                                   {L"dvr.exe", L"help\\\u5E2E\u52A9.chm"}},
+                      FileListCase{"utf16_mark",
+                                   std::string("\xFF\xFEv\0\xED\0"
+                                               "d\0\r\0\n\0\x2E\x5E",
+                                               14),
+                                   {L"v\u00EDd", L"\u5E2E"}},
+                      FileListCase{"utf8_mark_only", "\xEF\xBB\xBF", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainMenu, TheClientReadsItsOwnList)

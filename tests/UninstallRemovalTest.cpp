@@ -551,7 +551,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ListText{"ansi_name",
                                "v\xED"
                                "deo.txt\r\n",
-                               {L"v\u00EDdeo.txt"}}),
+                               {L"v\u00EDdeo.txt"}},
+                      ListText{"utf8_mark",
+                               "\xEF\xBB\xBF"
+                               "v\xC3\xAD"
+                               "deo.txt\r\n\xE5\xB8\xAE.chm\r\n",
+                               {L"v\u00EDdeo.txt", L"\u5E2E.chm"}},
+                      ListText{"utf16_mark",
+                               std::string("\xFF\xFE"
+                                           "a\0\r\0\n\0\x2E\x5E\x01",
+                                           11),
+                               {L"a", L"\u5E2E"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallRemoval, AListWhosePathDoesNotFitIsNotRead)

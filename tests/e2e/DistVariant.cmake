@@ -28,6 +28,11 @@
 #   -DSWAP_VERSION=ON
 #       the distribution as distbuild made it, but with a "version" catalog of
 #       someone else's (other Portuguese texts) put in its place
+#   -DUNICODE_LISTS=ON -DRARPACK=<packer>
+#       the payload is packed again with both file lists in Unicode, each
+#       naming files of Portuguese and Chinese names more: the client's in
+#       UTF-8 with its byte-order mark, the recorder's in UTF-16 LE with its
+#       byte-order mark; no single code page holds all those names
 #   -DPLANT=<dll>
 #       the DLL is put beside setup.exe, where a careless program would load it
 foreach(var DIST STAGE OUT SETUP)
@@ -78,6 +83,40 @@ elseif(LONG_TEXTS)
   if(NOT encoded EQUAL 0)
     message(FATAL_ERROR "cannot write ${info} as UTF-16: ${encoded}")
   endif()
+  execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "rarpack failed: ${packed}")
+  endif()
+  file(COPY_FILE "${SETUP}" "${OUT}/setup.exe")
+elseif(UNICODE_LISTS)
+  set(portuguese "informação.txt")
+  set(chinese "说明.txt")
+  foreach(pair "lumaris;UTF-8;${portuguese};${chinese}" "dvr;UTF-16;${portuguese};help\\${chinese}")
+    list(GET pair 0 product)
+    list(GET pair 1 encoding)
+    list(GET pair 2 first)
+    list(GET pair 3 second)
+    set(list "${OUT}.payload/${product}/file")
+    file(READ "${list}" lines)
+    foreach(name IN ITEMS "${first}" "${second}")
+      string(REPLACE "\\" "/" host_name "${name}")
+      file(WRITE "${OUT}.payload/${product}/${host_name}" "${product}: ${name}\r\n")
+      string(APPEND lines "${name}\r\n")
+    endforeach()
+    if(encoding STREQUAL "UTF-8")
+      # EF BB BF, then the text.
+      execute_process(COMMAND printf "\\357\\273\\277" OUTPUT_FILE "${list}" RESULT_VARIABLE encoded)
+      file(APPEND "${list}" "${lines}")
+    else()
+      # iconv's UTF-16 starts with the byte-order mark FF FE, little-endian after it.
+      file(WRITE "${list}.utf8" "${lines}")
+      execute_process(COMMAND iconv -f UTF-8 -t UTF-16 "${list}.utf8" OUTPUT_FILE "${list}" RESULT_VARIABLE encoded)
+      file(REMOVE "${list}.utf8")
+    endif()
+    if(NOT encoded EQUAL 0)
+      message(FATAL_ERROR "cannot write ${list} as ${encoding}: ${encoded}")
+    endif()
+  endforeach()
   execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")

@@ -87,7 +87,43 @@ const BrokenPayload kBrokenPayloads[] = {
          WriteBytes(w.payload / "lumaris/l\xc3\xa9ia.txt", "x");
          Edit(w.payload / "lumaris/file", "readme.txt", "l\xe9ia.txt");
      },
-     kPacks, "payload/lumaris/file:3: warning: 8-bit text that is not ASCII"},
+     kPacks, "payload/lumaris/file:3: note: 8-bit text that is not ASCII, read in code page 1252"},
+    {"ListInUtf8WithoutAMark",
+     [](DistWorld& w) {
+         WriteBytes(w.payload / "lumaris/l\xc3\xa9ia.txt", "x");
+         Edit(w.payload / "lumaris/file", "readme.txt", "l\xc3\xa9ia.txt");
+     },
+     kFails, "payload/lumaris/file: error: UTF-8 text without a byte-order mark"},
+    {"ListInCodePage936",
+     [](DistWorld& w) {
+         w.options.listCodePage = 936;
+         WriteBytes(w.payload / "lumaris/\xe5\xb8\xae\xe5\x8a\xa9.txt", "x");
+         Edit(w.payload / "lumaris/file", "readme.txt", "\xb0\xef\xd6\xfa.txt");
+     },
+     kPacks, "payload/lumaris/file:3: note: 8-bit text that is not ASCII, read in code page 936"},
+    {"ListBytesThatAreNoTextInItsCodePage",
+     [](DistWorld& w) { Edit(w.payload / "lumaris/file", "readme.txt", "read\x81me.txt"); }, kFails,
+     "payload/lumaris/file:3: error: 'read\xef\xbf\xbdme.txt' holds bytes that are no text in the list's encoding"},
+    {"ListInUtf16OfAnOddLength",
+     [](DistWorld& w) {
+         WriteBytes(w.payload / "lumaris/file", std::string("\xff\xfe"
+                                                            "a\0b",
+                                                            5));
+     },
+     kFails, "payload/lumaris/file: error: UTF-16 text of an odd number of bytes"},
+    {"ListedFileInASubFolderSetupCreates",
+     [](DistWorld& w) {
+         WriteBytes(w.payload / "dvr/plugins/codec.dll", "x");
+         Edit(w.payload / "dvr/file", "english.chm", "english.chm\r\nplugins\\codec.dll");
+     },
+     kPacks,
+     "payload/dvr/file:4: note: 'plugins\\codec.dll' installs into the sub-folder 'plugins\\', which setup creates"},
+    {"ListedFileTwoFoldersDeep",
+     [](DistWorld& w) {
+         WriteBytes(w.payload / "dvr/help/imagens/a.png", "x");
+         Edit(w.payload / "dvr/file", "english.chm", "english.chm\r\nhelp\\imagens\\a.png");
+     },
+     kPacks, "payload/dvr/file:4: note: 'help\\imagens\\a.png' installs into the sub-folder 'help\\imagens\\'"},
     {"ListLacksTheUninstaller", [](DistWorld& w) { Edit(w.payload / "lumaris/file", "uninstall.exe\r\n", ""); }, kPacks,
      "payload/lumaris/file: warning: does not name 'uninstall.exe': the Start-menu shortcut"},
     {"ListLacksAHelpFile", [](DistWorld& w) { Edit(w.payload / "dvr/file", "tra_chinese.chm\r\n", ""); }, kPacks,
@@ -217,6 +253,12 @@ const BrokenPayload kBrokenPayloads[] = {
     {"VersionIn8BitText",
      [](DistWorld& w) { WriteBytes(w.options.versionCatalog, "[Portuguese]\r\nSetup=Instala\xe7\xe3o\r\n"); }, kPacks,
      "version: warning: 8-bit text that is not ASCII"},
+    {"InfoInUtf8WithoutAMark",
+     [](DistWorld& w) {
+         WriteBytes(w.payload / "info", "[portuguese]\r\nExit=Sa\xc3\xad"
+                                        "da\r\n[version]\r\ndvr version=V2\r\n");
+     },
+     kFails, "payload/info: error: UTF-8 text without a byte-order mark"},
     {"VersionMissing", [](DistWorld& w) { fs::remove(w.options.versionCatalog); }, kFails,
      "version: error: cannot be read (the catalog \"version\")"},
     // ---- the logo
@@ -252,6 +294,17 @@ const BrokenPayload kBrokenPayloads[] = {
      "the names differ only in letter case or trailing dots and blanks): one would replace the other"},
     {"SymbolicLink", [](DistWorld& w) { fs::create_symlink("/etc/passwd", w.payload / "dvr/passwd"); }, kFails,
      "payload/dvr/passwd: error: a symbolic link"},
+    {"ControlCharacterShownAsAnEscape", [](DistWorld& w) { WriteBytes(w.payload / "dvr/a\tb\x01.txt", "x"); }, kFails,
+     "payload/dvr/a\\tb\\x01.txt: error: 'a\\tb\\x01.txt' holds a character Windows does not allow"},
+    // ---- sizes
+    {"FileOf2GiBInRar4",
+     [](DistWorld& w) {
+         // Sparse: the check reads its size, not its bytes.
+         fs::resize_file(w.payload / "dvr/dvr.exe", std::uintmax_t{1} << 31);
+         w.options.checkOnly = true;
+     },
+     kFails,
+     "payload/dvr/dvr.exe: error: 2147483648 bytes: RAR 4 holds no file of 2 GiB or more; build RAR 5 (--rar5)"},
     // ---- the program
     {"SetupNotAProgram", [](DistWorld& w) { WriteBytes(w.options.setup, "#!/bin/sh\n"); }, kFails,
      "setup.exe: error: not a Windows program (no MZ/PE header): the setup program"},

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,19 @@ const Refusal kRefusals[] = {
      {"--setup", "s.exe", "--version-catalog", "v", "p", "."},
      nullptr,
      "OUT_DIR must name a folder of its own"},
+    {"UnknownWarning", With({"-Wno-such-thing"}), nullptr, "unknown warning -Wno-such-thing"},
+    {"CodePageOfNoCatalogLanguage", With({"--list-code-page", "1251"}), nullptr,
+     "--list-code-page 1251: expected 1252, 936 or 950"},
+    {"ArchiveAndPayloadFolder", With({"--archive", "data.rar"}), nullptr,
+     "with --archive, expected OUT_DIR only, got 2"},
+    {"ArchiveAndUninstaller",
+     {"--setup", "s.exe", "--version-catalog", "v", "--archive", "d.rar", "--uninstaller", "u.exe", "out"},
+     nullptr,
+     "--archive and --uninstaller exclude each other"},
+    {"ArchiveAndAFormat",
+     {"--setup", "s.exe", "--version-catalog", "v", "--archive", "d.rar", "-5", "out"},
+     nullptr,
+     "--archive and a format option exclude each other"},
     {"EpochNotANumber", kRequired, "yesterday", "SOURCE_DATE_EPOCH=yesterday is not a whole number of seconds"},
     {"EpochBefore1980", kRequired, "0", "SOURCE_DATE_EPOCH=0 lies outside 1980 to 2107"},
     {"ArchUnknown", With({"--arch", "amd64"}), nullptr, "--arch amd64: x64 or x86 expected"},
@@ -120,6 +134,41 @@ TEST(DistBuildCommandLine, DoubleDashEndsTheOptions)
         ParseCommandLine({"--setup", "s.exe", "--version-catalog", "v", "--", "-payload", "out"}, nullptr);
     ASSERT_TRUE(std::holds_alternative<Options>(parsed));
     EXPECT_EQ(std::get<Options>(parsed).payload, "-payload");
+}
+
+TEST(DistBuildCommandLine, VersionAloneAsksForTheVersion)
+{
+    EXPECT_TRUE(std::holds_alternative<distbuild::VersionRequest>(ParseCommandLine({"--version"}, nullptr)));
+    EXPECT_THAT(distbuild::kVersionText, HasSubstr("distbuild "));
+    EXPECT_THAT(distbuild::kVersionText, HasSubstr("libarchive 3."));
+}
+
+TEST(DistBuildCommandLine, WarningsTurnOffByNameAndOnAgain)
+{
+    const auto parsed = ParseCommandLine(
+        With({"-Wno-list-duplicate", "-Wno-driver-catalog", "-Wno-catalog-syntax", "-Wcatalog-syntax", "-W"}), nullptr);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    const Options& options = std::get<Options>(parsed);
+    EXPECT_EQ(options.silenced,
+              (std::set<distbuild::Warning>{distbuild::Warning::ListDuplicate, distbuild::Warning::DriverCatalog}));
+    EXPECT_TRUE(options.warningsAreErrors);
+}
+
+TEST(DistBuildCommandLine, TakesAVendorsArchiveUninstallerAndListCodePage)
+{
+    const auto archive = ParseCommandLine(
+        {"--setup", "s.exe", "--version-catalog", "v", "--archive", "vendor/data.rar", "--list-code-page=936", "out"},
+        nullptr);
+    ASSERT_TRUE(std::holds_alternative<Options>(archive));
+    EXPECT_EQ(std::get<Options>(archive).archive, "vendor/data.rar");
+    EXPECT_TRUE(std::get<Options>(archive).payload.empty());
+    EXPECT_EQ(std::get<Options>(archive).out, "out");
+    EXPECT_EQ(std::get<Options>(archive).listCodePage, 936u);
+
+    const auto uninstaller = ParseCommandLine(With({"--uninstaller", "build/uninstall.exe"}), nullptr);
+    ASSERT_TRUE(std::holds_alternative<Options>(uninstaller));
+    EXPECT_EQ(std::get<Options>(uninstaller).uninstaller, "build/uninstall.exe");
+    EXPECT_EQ(std::get<Options>(uninstaller).listCodePage, 1252u);
 }
 
 TEST(DistBuildCommandLine, HelpNamesTheExitCodesAndThePathBudget)

@@ -6,59 +6,15 @@
 #include "tools/DistBuildWorld.h"
 #include "tools/distbuild/CommandLine.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <clocale>
 #include <map>
 
 namespace {
 
 using namespace testing_support;
 using testing::HasSubstr;
-
-struct Unpacked {
-    std::map<std::string, std::string> files; // path -> bytes
-    std::vector<std::string> order;           // every entry, folders too, as stored
-    std::set<long long> times;
-    std::set<unsigned> permissions;
-};
-
-Unpacked Unpack(const std::string& archive)
-{
-    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, "C.UTF-8"); // libarchive gives RAR 4 Unicode names in the locale's encoding
-    Unpacked result;
-    struct archive* reader = archive_read_new();
-    archive_read_support_format_rar(reader);
-    archive_read_support_format_rar5(reader);
-    EXPECT_EQ(archive_read_open_memory(reader, archive.data(), archive.size()), ARCHIVE_OK);
-    archive_entry* header = nullptr;
-    int status = ARCHIVE_OK;
-    while ((status = archive_read_next_header(reader, &header)) == ARCHIVE_OK) {
-        const std::string path = archive_entry_pathname_utf8(header);
-        result.order.push_back(path);
-        result.times.insert(archive_entry_mtime(header));
-        result.permissions.insert(archive_entry_perm(header));
-        if (archive_entry_filetype(header) == AE_IFREG) {
-            std::string data;
-            std::array<char, 4096> block{};
-            la_ssize_t got = 0;
-            while ((got = archive_read_data(reader, block.data(), block.size())) > 0) {
-                data.append(block.data(), static_cast<std::size_t>(got));
-            }
-            EXPECT_EQ(got, 0) << path;
-            result.files[path] = data;
-        }
-    }
-    EXPECT_EQ(status, ARCHIVE_EOF) << archive_error_string(reader);
-    archive_read_free(reader);
-    std::setlocale(LC_CTYPE, saved.c_str());
-    return result;
-}
 
 std::map<std::string, std::string> FilesBelow(const fs::path& root, const std::string& prefix)
 {

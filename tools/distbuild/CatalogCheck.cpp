@@ -77,7 +77,7 @@ Layout ScanLines(const std::wstring& text, const std::string& shown, Report& rep
             const std::wstring name(Trim(line.substr(1, line.rfind(L']') - 1)));
             const auto [section, added] = layout.sections.emplace(Fold(name), Layout::Section{number, {}, {}});
             if (!added) {
-                report.Warning(shown, number,
+                report.Warning(Warning::CatalogRepeat, shown, number,
                                "section [" + WideToUtf8(name) + "] again (first on line " +
                                    std::to_string(section->second.line) + "): only the first is read");
             }
@@ -88,11 +88,13 @@ Layout ScanLines(const std::wstring& text, const std::string& shown, Report& rep
         const std::size_t equals = line.find(L'=');
         const std::wstring key = equals == std::wstring_view::npos ? L"" : std::wstring(Trim(line.substr(0, equals)));
         if (key.empty()) {
-            report.Warning(shown, number, "neither [section] nor key=value: the profile reader skips this line");
+            report.Warning(Warning::CatalogSyntax, shown, number,
+                           "neither [section] nor key=value: the profile reader skips this line");
             continue;
         }
         if (current == nullptr) {
-            report.Warning(shown, number, "'" + WideToUtf8(key) + "' stands before any section: it is never read");
+            report.Warning(Warning::CatalogSyntax, shown, number,
+                           "'" + WideToUtf8(key) + "' stands before any section: it is never read");
             continue;
         }
         const auto [known, added] = current->keys.emplace(Fold(key), Layout::Section::Key{number, key});
@@ -100,7 +102,7 @@ Layout ScanLines(const std::wstring& text, const std::string& shown, Report& rep
             current->order.push_back(Fold(key));
         }
         if (!added && !currentIsRepeat) {
-            report.Warning(shown, number,
+            report.Warning(Warning::CatalogRepeat, shown, number,
                            "'" + WideToUtf8(key) + "' again in this section (first on line " +
                                std::to_string(known->second.line) + "): only the first is read");
         }
@@ -149,7 +151,8 @@ void CheckSection(const std::wstring& file, const Layout& layout, const std::wst
     const std::string sectionText = "[" + WideToUtf8(section) + "]";
     const auto found = layout.sections.find(Fold(section));
     if (found == layout.sections.end()) {
-        report.Warning(shown, 0, "no section " + sectionText + ": " + whose + " show the English defaults");
+        report.Warning(Warning::CatalogMissingText, shown, 0,
+                       "no section " + sectionText + ": " + whose + " show the English defaults");
         return;
     }
     for (const auto& group : groups) {
@@ -157,7 +160,7 @@ void CheckSection(const std::wstring& file, const Layout& layout, const std::wst
         const std::wstring value = ReadProfileString(file, section, first.key, kAbsent, kWholeValue);
         const std::string keyText = "'" + WideToUtf8(first.key) + "'";
         if (value == kAbsent) {
-            report.Warning(shown, found->second.line,
+            report.Warning(Warning::CatalogMissingText, shown, found->second.line,
                            sectionText + " has no key " + keyText + ": the English default \"" +
                                WideToUtf8(first.defaultText) + "\" shows (" + WideToUtf8(first.shownIn) + ")");
             continue;
@@ -165,14 +168,14 @@ void CheckSection(const std::wstring& file, const Layout& layout, const std::wst
         const auto keyLine = found->second.keys.find(Fold(first.key));
         const std::size_t line = keyLine == found->second.keys.end() ? found->second.line : keyLine->second.line;
         if (value.empty() && !first.defaultText.empty()) {
-            report.Warning(shown, line,
+            report.Warning(Warning::CatalogEmptyText, shown, line,
                            keyText + " in " + sectionText + " is empty: " + WideToUtf8(first.shownIn) +
                                " shows nothing (only a missing key shows the English default)");
             continue;
         }
         for (const CatalogKey* entry : group) {
             if (value.size() + 1 > entry->capacity) {
-                report.Warning(shown, line,
+                report.Warning(Warning::CatalogLongText, shown, line,
                                keyText + " in " + sectionText + " is " + std::to_string(value.size()) +
                                    " characters long: " + WideToUtf8(entry->shownIn) + " shows only the first " +
                                    std::to_string(entry->capacity - 1));
@@ -187,7 +190,7 @@ void CheckSection(const std::wstring& file, const Layout& layout, const std::wst
     for (const std::wstring& folded : found->second.order) {
         if (read.count(folded) == 0) {
             const auto& key = found->second.keys.at(folded);
-            report.Warning(shown, key.line,
+            report.Warning(Warning::CatalogUnknownKey, shown, key.line,
                            "'" + WideToUtf8(key.name) + "' in " + sectionText +
                                " is no text the programs read (a misspelt key?)");
         }
@@ -207,7 +210,8 @@ void CheckCatalog(CatalogFile which, const std::filesystem::path& host, const st
     std::wstring text;
     if (platform::StartsWithUtf16LeBom(bytes)) {
         if (bytes.size() % 2 != 0) {
-            report.Warning(shown, 0, "UTF-16 text of an odd number of bytes: the last byte is lost");
+            report.Warning(Warning::CatalogEncoding, shown, 0,
+                           "UTF-16 text of an odd number of bytes: the last byte is lost");
         }
         text = platform::DecodeUtf16Le(std::string_view(bytes).substr(platform::kUtf16LeBom.size()));
     } else if (bytes.starts_with("\xEF\xBB\xBF")) {
@@ -221,8 +225,15 @@ void CheckCatalog(CatalogFile which, const std::filesystem::path& host, const st
             return;
         }
         const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+        if (!ascii && WideToUtf8(platform::Utf8ToWide(bytes)) == bytes) {
+            report.Error(shown, 0,
+                         "UTF-8 text without a byte-order mark: Windows reads it in the code page of the user's "
+                         "system, where no UTF-8 text shows right; save the catalog as UTF-16 LE with a byte-order "
+                         "mark");
+            return;
+        }
         if (!ascii) {
-            report.Warning(shown, 0,
+            report.Warning(Warning::CatalogEncoding, shown, 0,
                            "8-bit text that is not ASCII: Windows reads it in the code page of the user's system, "
                            "so the texts depend on the user's language settings; save the catalog as UTF-16 LE with "
                            "a byte-order mark");

@@ -1,13 +1,22 @@
 #include "tools/distbuild/CommandLine.h"
 
+#include <archive.h>
+
 #include <charconv>
 #include <map>
 #include <optional>
 
 namespace distbuild {
 
-const char* const kUsageLine = "usage: distbuild [OPTIONS] --setup SETUP_EXE --version-catalog VERSION PAYLOAD_DIR "
-                               "OUT_DIR";
+const char* const kUsageLine =
+    "usage: distbuild [OPTIONS] --setup SETUP_EXE --version-catalog VERSION PAYLOAD_DIR "
+    "OUT_DIR\n"
+    "       distbuild [OPTIONS] --setup SETUP_EXE --version-catalog VERSION --archive DATA_RAR "
+    "OUT_DIR";
+
+const char* const kVersionText =
+    "distbuild 1.1 (DVR install suite)\n"
+    "writes RAR 4 and RAR 5; reads archives with libarchive " ARCHIVE_VERSION_ONLY_STRING "\n";
 
 const char* const kHelpText = R"(Checks a payload folder and builds from it the distribution folder a vendor ships:
   OUT_DIR/setup.exe       the setup program (SETUP_EXE)
@@ -22,6 +31,19 @@ Inputs:
   --setup FILE              setup.exe, the program of the distribution
   --version-catalog FILE    the catalog "version" shown before unpacking
   --logo FILE               logo/logo.bmp (optional)
+  --archive FILE            a data.rar made elsewhere (any RAR tool, RAR 4 or
+                            5, stored, compressed or solid) instead of
+                            PAYLOAD_DIR: every entry is read through the
+                            setup program's libarchive (names, sizes, CRCs),
+                            the payload inside it gets every check below, and
+                            the archive goes into the distribution unchanged.
+                            The uninstallers inside it are not signed by
+                            distbuild: signing them is then the vendor's.
+  --uninstaller FILE        the built uninstall.exe: put into the payload's
+                            product folders dvr/ and lumaris/ (in a staged
+                            copy; the payload folder itself is never changed)
+  --list-code-page CP       the code page of file lists without a byte-order
+                            mark: 1252 (the default), 936 or 950
 
 Windows:
   --arch x64|x86            the processor the distribution is for (default
@@ -35,6 +57,11 @@ Output:
   -5, --rar5                write RAR 5.0 instead of RAR 4 (the default)
   -n, --check               check only: write nothing
   -W, --warnings-are-errors treat every warning as an error
+  -Wno-NAME                 leave out the warnings named NAME (each warning
+                            shows its name, as [-Wlist-duplicate]); -WNAME
+                            shows them again
+  --version                 print distbuild's version and end
+  On a terminal, a pack that takes longer than a second shows its progress.
   An existing OUT_DIR is replaced only when it holds a distribution and
   nothing else.
 
@@ -53,7 +80,8 @@ Signing (Authenticode, by osslsigncode; unsigned unless asked):
 Checks:
   - the file lists dvr/file and lumaris/file: every line a file of the
     payload (letter case ignored, as Windows does), no name the setup program
-    skips, and the files the shortcuts and the uninstaller need;
+    skips, text of its encoding, and the files the shortcuts and the
+    uninstaller need; a line that will not install is an error;
   - lumaris/<language>/Lumaris.exe and orvanta/<language>/orvanta.ocx,
     orvanta.exe, index.htm for English, Portuguese, Simplified Chinese and
     Traditional Chinese;
@@ -62,11 +90,28 @@ Checks:
   - the catalogs VERSION and PAYLOAD_DIR/info: every key the programs read in
     every language section (missing keys, keys the programs do not read and
     texts longer than their buffer are warnings: the English default shows,
-    a long text is cut);
+    a long text is cut); UTF-8 text without a byte-order mark is an error
+    (Windows reads it in the user's code page: save as UTF-16 LE with FF FE);
   - the logo: a BMP Windows loads from a file;
   - every name: no device name (CON, NUL, COM1...), no character Windows
     forbids, no link, no two names that differ only in letter case, no path
-    too long for Windows.
+    too long for Windows;
+  - every file's size: RAR 4 holds no file of 2 GiB or more (use --rar5).
+
+Warnings, by name:
+  list-blank-line, list-duplicate, list-incomplete, long-path, trailing-dot,
+  catalog-missing, catalog-syntax, catalog-repeat, catalog-encoding,
+  catalog-missing-text, catalog-empty-text, catalog-long-text,
+  catalog-unknown-key, driver-undecorated, driver-catalog.
+Findings are sorted by file and line; characters that would not show appear
+as escapes (\t, \x01). A note says what will happen and never stops the build.
+
+File lists: a list that begins with a UTF-8 (EF BB BF) or UTF-16 LE (FF FE)
+byte-order mark is read as Unicode by setup, the uninstaller and distbuild
+alike; that is the form for non-ASCII names (a note recommends it). A list
+without one is read by setup in the code page of the user's Windows, and by
+distbuild in --list-code-page. A listed file in a sub-folder installs: setup
+creates the folders it needs (a note names each such folder).
 
 Path budget assumed by the length checks (Windows makes no path of 260
 characters or more here):
@@ -95,6 +140,8 @@ struct Parsed {
     SigningOptions signing;
     bool signingAsked = false;
     std::string arch = "x64";
+    bool formatAsked = false;
+    std::string listCodePage;
     std::vector<std::string> operands;
 };
 
@@ -108,6 +155,9 @@ const std::map<std::string, Setter>& ValueOptions()
         {"--version-catalog", [](Parsed& p, const std::string& v) { p.options.versionCatalog = v; }},
         {"--logo", [](Parsed& p, const std::string& v) { p.options.logo = v; }},
         {"--arch", [](Parsed& p, const std::string& v) { p.arch = v; }},
+        {"--archive", [](Parsed& p, const std::string& v) { p.options.archive = v; }},
+        {"--uninstaller", [](Parsed& p, const std::string& v) { p.options.uninstaller = v; }},
+        {"--list-code-page", [](Parsed& p, const std::string& v) { p.listCodePage = v; }},
         {"--sign-pkcs12", [](Parsed& p, const std::string& v) { p.signing.pkcs12 = v; }},
         {"--sign-cert", [](Parsed& p, const std::string& v) { p.signing.certificate = v; }},
         {"--sign-key", [](Parsed& p, const std::string& v) { p.signing.key = v; }},
@@ -165,10 +215,61 @@ std::optional<UsageError> ApplyEpoch(Options& options, const char* epoch)
     return std::nullopt;
 }
 
+std::optional<UsageError> ApplyListCodePage(Parsed& parsed)
+{
+    if (parsed.listCodePage.empty()) {
+        return std::nullopt;
+    }
+    for (const unsigned codePage : kListCodePages) {
+        if (parsed.listCodePage == std::to_string(codePage)) {
+            parsed.options.listCodePage = codePage;
+            return std::nullopt;
+        }
+    }
+    return UsageError{"--list-code-page " + parsed.listCodePage + ": expected 1252, 936 or 950"};
+}
+
+// -Wno-NAME turns a warning off, -WNAME on again; the last one counts.
+std::optional<UsageError> ApplyWarningOption(Parsed& parsed, const std::string& arg)
+{
+    const bool off = arg.starts_with("-Wno-");
+    const std::string name = arg.substr(off ? 5 : 2);
+    const auto warning = WarningNamed(name);
+    if (!warning) {
+        return UsageError{"unknown warning " + arg + " (distbuild --help lists their names)"};
+    }
+    if (off) {
+        parsed.options.silenced.insert(*warning);
+    } else {
+        parsed.options.silenced.erase(*warning);
+    }
+    return std::nullopt;
+}
+
+// The payload comes from PAYLOAD_DIR or from --archive: the operands left
+// are where it comes from (none with --archive) and OUT_DIR.
+std::optional<UsageError> CheckSources(const Parsed& parsed)
+{
+    const bool archive = !parsed.options.archive.empty();
+    const std::size_t expected = archive ? 1 : 2;
+    if (parsed.operands.size() != expected) {
+        return UsageError{
+            std::string(archive ? "with --archive, expected OUT_DIR only" : "expected PAYLOAD_DIR and OUT_DIR") +
+            ", got " + std::to_string(parsed.operands.size()) + " operand" + (parsed.operands.size() == 1 ? "" : "s")};
+    }
+    if (archive && !parsed.options.uninstaller.empty()) {
+        return UsageError{"--archive and --uninstaller exclude each other: the archive goes out unchanged"};
+    }
+    if (archive && parsed.formatAsked) {
+        return UsageError{"--archive and a format option exclude each other: the archive goes out unchanged"};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::variant<Options, HelpRequest, UsageError> ParseCommandLine(const std::vector<std::string>& args,
-                                                                const char* environmentEpoch)
+std::variant<Options, HelpRequest, VersionRequest, UsageError> ParseCommandLine(const std::vector<std::string>& args,
+                                                                                const char* environmentEpoch)
 {
     Parsed parsed;
     bool operandsOnly = false;
@@ -184,10 +285,17 @@ std::variant<Options, HelpRequest, UsageError> ParseCommandLine(const std::vecto
             return HelpRequest{};
         } else if (arg == "-5" || arg == "--rar5") {
             parsed.options.format = rarpack::Format::Rar5;
+            parsed.formatAsked = true;
         } else if (arg == "-n" || arg == "--check") {
             parsed.options.checkOnly = true;
         } else if (arg == "-W" || arg == "--warnings-are-errors") {
             parsed.options.warningsAreErrors = true;
+        } else if (arg == "--version" && args.size() == 1) {
+            return VersionRequest{};
+        } else if (arg.starts_with("-W") && arg.size() > 2 && arg != "-W") {
+            if (auto problem = ApplyWarningOption(parsed, arg)) {
+                return *problem;
+            }
         } else if (arg == "--version" || arg.starts_with("--version=")) {
             return UsageError{"unknown option --version (the setup catalog is --version-catalog FILE)"};
         } else {
@@ -217,11 +325,13 @@ std::variant<Options, HelpRequest, UsageError> ParseCommandLine(const std::vecto
     if (parsed.options.versionCatalog.empty()) {
         return UsageError{"--version-catalog VERSION is required"};
     }
-    if (parsed.operands.size() != 2) {
-        return UsageError{"expected PAYLOAD_DIR and OUT_DIR, got " + std::to_string(parsed.operands.size()) +
-                          " operand" + (parsed.operands.size() == 1 ? "" : "s")};
+    if (auto problem = CheckSources(parsed)) {
+        return *problem;
     }
     if (auto problem = CheckSigning(parsed)) {
+        return *problem;
+    }
+    if (auto problem = ApplyListCodePage(parsed)) {
         return *problem;
     }
     Options options = parsed.options;
@@ -233,14 +343,17 @@ std::variant<Options, HelpRequest, UsageError> ParseCommandLine(const std::vecto
     if (!parsed.signing.pkcs12.empty() || !parsed.signing.certificate.empty()) {
         options.signing = parsed.signing;
     }
-    options.payload = parsed.operands[0];
+    if (options.archive.empty()) {
+        options.payload = parsed.operands[0];
+    }
+    const std::string& out = parsed.operands.back();
     // "out/" names the folder "out": its name is what the scratch folder beside it is called after.
-    options.out = std::filesystem::path(parsed.operands[1]).lexically_normal();
+    options.out = std::filesystem::path(out).lexically_normal();
     if (options.out.filename().empty()) {
         options.out = options.out.parent_path();
     }
     if (options.out.empty() || options.out == "." || options.out == ".." || options.out == "/") {
-        return UsageError{"OUT_DIR must name a folder of its own, not " + parsed.operands[1]};
+        return UsageError{"OUT_DIR must name a folder of its own, not " + out};
     }
     if (auto problem = ApplyEpoch(options, environmentEpoch)) {
         return *problem;

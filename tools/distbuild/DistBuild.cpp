@@ -8,7 +8,11 @@
 #include "tools/distbuild/LogoCheck.h"
 #include "tools/distbuild/PayloadChecks.h"
 #include "tools/distbuild/PayloadTree.h"
+#include "tools/distbuild/ArchiveInput.h"
 #include "tools/distbuild/ProgramRecord.h"
+#include "tools/distbuild/Progress.h"
+#include "tools/distbuild/ScratchFolder.h"
+#include "tools/distbuild/StagedPayload.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -72,27 +77,91 @@ void CheckReadable(const fs::path& path, const char* what, Report& report)
 // Whether a file's name (its last level) is the uninstaller's, as Windows compares names.
 bool IsUninstaller(std::wstring_view name) { return WindowsNameKey(name) == WindowsNameKey(kUninstaller); }
 
-void CheckPayload(const Options& options, Report& report)
+// Where the payload lies that is checked and packed: the vendor's folder, a
+// staged copy of it (the built uninstaller put in), or what the vendor's own
+// archive holds.
+struct PreparedPayload {
+    fs::path root;       // empty: there is none to check (the archive was refused)
+    std::string shown;   // how messages name the root
+    bool staged = false; // root is a copy the build may change
+    std::optional<ScratchFolder> scratch;
+};
+
+void Prepare(const Options& options, PreparedPayload& prepared, Progress& progress, Report& report)
 {
-    const PayloadTree tree = PayloadTree::Scan(options.payload, options.payload.string(), report);
+    if (!options.archive.empty()) {
+        prepared.scratch.emplace(TemporaryFolder(), "distbuild-archive-");
+        const std::string shown = options.archive.string();
+        if (UnpackArchive(options.archive, prepared.scratch->Path(), shown, progress, report)) {
+            prepared.root = prepared.scratch->Path() / "data";
+            prepared.shown = shown + "/data";
+        }
+        return;
+    }
+    prepared.root = options.payload;
+    prepared.shown = options.payload.string();
+    if (options.uninstaller.empty()) {
+        return;
+    }
+    CheckProgram(options.uninstaller, options.uninstaller.string(), "the uninstaller (--uninstaller)", options.arch,
+                 report);
+    std::error_code error;
+    if (report.HasErrors() || !fs::is_directory(options.payload, error)) {
+        return; // the payload's own check says what is wrong with it
+    }
+    progress.Step("staging the payload");
+    prepared.scratch.emplace(TemporaryFolder(), "distbuild-stage-");
+    prepared.root = prepared.scratch->Path() / "payload";
+    StagePayload(options.payload, prepared.root);
+    PlaceUninstaller(options.uninstaller, prepared.root);
+    prepared.staged = true;
+}
+
+// RAR 4 keeps a file's size in 31 bits: the packer refuses a file of 2 GiB or
+// more, so the check does, before anything is packed.
+void CheckSizes(const Options& options, const PayloadTree& tree, Report& report)
+{
+    if (options.format != rarpack::Format::Rar4 || !options.archive.empty()) {
+        return;
+    }
+    for (const PayloadItem& item : tree.Items()) {
+        std::error_code error;
+        const auto size = item.folder ? 0 : fs::file_size(tree.HostPath(item), error);
+        if (!error && size > 0x7FFFFFFFu) {
+            report.Error(tree.Shown(item.relative), 0,
+                         std::to_string(size) +
+                             " bytes: RAR 4 holds no file of 2 GiB or more; build RAR 5 (--rar5), which has no "
+                             "such limit");
+        }
+    }
+}
+
+void CheckPayload(const Options& options, const PreparedPayload& prepared, Report& report)
+{
+    if (prepared.root.empty()) {
+        return;
+    }
+    const PayloadTree tree = PayloadTree::Scan(prepared.root, prepared.shown, report);
     CheckEntryNames(tree, report);
-    CheckFileLists(tree, report);
+    CheckSizes(options, tree, report);
+    CheckFileLists(tree, options.listCodePage, report);
     CheckLanguageFolders(tree, report);
     CheckDriver(tree, options.arch, report);
     const PayloadItem* info = tree.Find(L"info");
     if (info == nullptr || info->folder) {
-        report.Warning(tree.Shown("info"), 0,
+        report.Warning(Warning::CatalogMissing, tree.Shown("info"), 0,
                        "missing: the payload's catalog; after unpacking every text shows in English");
     } else {
         CheckCatalog(CatalogFile::Info, tree.HostPath(*info), tree.Shown(info->relative), report);
     }
     // An uninstaller is signed with setup.exe, so it must then be a program;
-    // a program, it must start on the Windows the distribution is for.
+    // a program, it must start on the Windows the distribution is for. Those
+    // inside a vendor's own archive are the vendor's to sign.
     for (const PayloadItem& item : tree.Items()) {
         if (item.folder || !IsUninstaller(platform::PathLevels(item.name).back())) {
             continue;
         }
-        if (options.signing) {
+        if (options.signing && options.archive.empty()) {
             CheckProgram(tree.HostPath(item), tree.Shown(item.relative), "it is signed with setup.exe", options.arch,
                          report);
         } else if (const auto bytes = ReadHostFile(tree.HostPath(item)); bytes && PeMachine(*bytes)) {
@@ -102,40 +171,37 @@ void CheckPayload(const Options& options, Report& report)
     }
 }
 
+Report CheckPrepared(const Options& options, const PreparedPayload& prepared, Report report)
+{
+    CheckProgram(options.setup, options.setup.string(), "the setup program", options.arch, report);
+    if (const auto setup = ReadHostFile(options.setup)) {
+        CheckRecordSlot(*setup, options.setup.string(), report);
+    }
+    if (!ReadHostFile(options.versionCatalog)) {
+        report.Error(options.versionCatalog.string(), 0, "cannot be read (the catalog \"version\")");
+    } else {
+        CheckCatalog(CatalogFile::Version, options.versionCatalog, options.versionCatalog.string(), report);
+    }
+    if (!options.logo.empty()) {
+        if (const auto logo = ReadHostFile(options.logo)) {
+            CheckLogo(*logo, options.logo.string(), report);
+        } else {
+            report.Error(options.logo.string(), 0, "cannot be read (the logo)");
+        }
+    }
+    if (options.signing) {
+        CheckReadable(options.signing->pkcs12, "the signing certificate", report);
+        CheckReadable(options.signing->certificate, "the signing certificate", report);
+        CheckReadable(options.signing->key, "the signing key", report);
+        CheckReadable(options.signing->passwordFile, "the password of the signing key", report);
+    }
+    CheckPayload(options, prepared, report);
+    report.Silence(options.silenced);
+    report.Sort();
+    return report;
+}
+
 // ---- writing ---------------------------------------------------------------
-
-class BuildFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A folder made for this run only (mode 0700), removed with all it holds.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const fs::path& parent, const std::string& prefix)
-    {
-        std::string pattern = (parent / (prefix + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw BuildFailure("cannot make a folder in " + parent.string() + ": " + std::strerror(errno));
-        }
-        m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        if (!m_path.empty()) {
-            std::error_code ignored;
-            fs::remove_all(m_path, ignored);
-        }
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return m_path; }
-    // The folder stays: it has been renamed into its place.
-    void Keep() { m_path.clear(); }
-
-private:
-    fs::path m_path;
-};
 
 void WriteBytes(const fs::path& path, std::string_view bytes)
 {
@@ -161,21 +227,6 @@ void SetTime(const fs::path& path, long long seconds)
     const struct timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
     if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
         throw BuildFailure("cannot set the time of " + path.string() + ": " + std::strerror(errno));
-    }
-}
-
-// The payload's files and folders, copied for signing; the vendor's folder
-// stays as it is.
-void StagePayload(const fs::path& from, const fs::path& to)
-{
-    fs::create_directory(to);
-    for (const fs::directory_entry& item : fs::recursive_directory_iterator(from)) {
-        const fs::path target = to / item.path().lexically_relative(from);
-        if (item.is_directory()) {
-            fs::create_directory(target);
-        } else {
-            CopyFile(item.path(), target);
-        }
     }
 }
 
@@ -242,7 +293,38 @@ std::optional<std::string> OutputProblem(const Options& options)
     return std::nullopt;
 }
 
-std::size_t Write(const Options& options, std::ostream& out)
+// The archive's bytes into `path`, a piece at a time so that the progress
+// line moves.
+void WriteArchiveFile(const fs::path& path, std::string_view bytes, Progress& progress)
+{
+    constexpr std::size_t kPiece = 8 << 20;
+    progress.Step("writing data/data.rar", 0, bytes.size());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    for (std::size_t at = 0; at < bytes.size() && file; at += kPiece) {
+        const std::size_t length = std::min(kPiece, bytes.size() - at);
+        file.write(bytes.data() + at, static_cast<std::streamsize>(length));
+        progress.Advance(at + length);
+    }
+    file.close();
+    if (!file) {
+        throw BuildFailure("cannot write " + path.string());
+    }
+}
+
+// The size of the files below `root`, for the progress line.
+std::uint64_t PayloadBytes(const fs::path& root)
+{
+    std::uint64_t total = 0;
+    for (const fs::directory_entry& item : fs::recursive_directory_iterator(root)) {
+        if (item.is_regular_file()) {
+            total += item.file_size();
+        }
+    }
+    return total;
+}
+
+// Writes the distribution; returns what data/data.rar holds, for the last line.
+std::string Write(const Options& options, PreparedPayload& prepared, Progress& progress, std::ostream& out)
 {
     const long long time = UnixOfDosTime(options.dosTime);
     fs::path parent = options.out.parent_path();
@@ -260,27 +342,46 @@ std::size_t Write(const Options& options, std::ostream& out)
         CopyFile(options.logo, dist / "logo" / "logo.bmp");
     }
 
-    fs::path packed = options.payload;
-    std::optional<ScratchFolder> stage;
+    const bool ownArchive = !options.archive.empty();
+    if (options.signing && !ownArchive && !prepared.staged) {
+        progress.Step("staging the payload");
+        prepared.scratch.emplace(TemporaryFolder(), "distbuild-sign-");
+        prepared.root = prepared.scratch->Path() / "payload";
+        StagePayload(options.payload, prepared.root);
+        prepared.staged = true;
+    }
+    std::optional<ScratchFolder> signingScratch;
     if (options.signing) {
-        const char* tmp = std::getenv("TMPDIR");
-        stage.emplace(tmp != nullptr && *tmp != '\0' ? fs::path(tmp) : fs::path("/tmp"), "distbuild-sign-");
-        packed = stage->Path() / "payload";
-        StagePayload(options.payload, packed);
-        const fs::path scratch = stage->Path() / "scratch";
-        fs::create_directory(scratch);
-        for (const fs::path& uninstaller : Uninstallers(packed)) {
-            Sign(*options.signing, uninstaller, uninstaller.lexically_relative(packed).generic_string(), scratch, out);
+        signingScratch.emplace(TemporaryFolder(), "distbuild-sign-");
+        progress.Step("signing");
+        if (!ownArchive) {
+            for (const fs::path& uninstaller : Uninstallers(prepared.root)) {
+                Sign(*options.signing, uninstaller, uninstaller.lexically_relative(prepared.root).generic_string(),
+                     signingScratch->Path(), out);
+            }
         }
     }
 
-    std::vector<rarpack::Entry> entries = rarpack::CollectFolder(packed, "data");
-    for (rarpack::Entry& entry : entries) {
-        // Nothing of the host: the installs make every file normal anyway.
-        entry.readOnly = false;
-        entry.dosTime = options.dosTime;
+    std::string holds;
+    if (ownArchive) {
+        progress.Step("copying " + options.archive.string());
+        CopyFile(options.archive, dist / "data" / "data.rar");
+        holds = options.archive.string() + " unchanged";
+    } else {
+        // The packer reads the files whole: the line names how much, not how far.
+        progress.Step("reading the payload (" + std::to_string(PayloadBytes(prepared.root) / 1000000) + " MB)");
+        std::vector<rarpack::Entry> entries = rarpack::CollectFolder(prepared.root, "data");
+        for (rarpack::Entry& entry : entries) {
+            // Nothing of the host: the installs make every file normal anyway.
+            entry.readOnly = false;
+            entry.dosTime = options.dosTime;
+        }
+        progress.Step("packing data/data.rar");
+        const std::string archive = rarpack::WriteArchive(entries, options.format);
+        WriteArchiveFile(dist / "data" / "data.rar", archive, progress);
+        holds = std::to_string(entries.size()) + " entries, " +
+                (options.format == rarpack::Format::Rar4 ? "RAR 4" : "RAR 5");
     }
-    WriteBytes(dist / "data" / "data.rar", rarpack::WriteArchive(entries, options.format));
 
     // setup.exe carries the record of the files beside it before it is
     // signed, so that its signature covers them too.
@@ -288,7 +389,7 @@ std::size_t Write(const Options& options, std::ostream& out)
         throw BuildFailure(*problem);
     }
     if (options.signing) {
-        Sign(*options.signing, dist / "setup.exe", "setup.exe", stage->Path() / "scratch", out);
+        Sign(*options.signing, dist / "setup.exe", "setup.exe", signingScratch->Path(), out);
     }
 
     for (const char* name : {"setup.exe", "version", "logo/logo.bmp", "logo", "data/data.rar", "data"}) {
@@ -304,7 +405,7 @@ std::size_t Write(const Options& options, std::ostream& out)
     }
     fs::rename(dist, options.out);
     folder.Keep();
-    return entries.size();
+    return holds;
 }
 
 } // namespace
@@ -339,31 +440,16 @@ long long UnixOfDosTime(std::uint32_t dosTime)
 Report CheckInputs(const Options& options)
 {
     HostMachineScope machine;
+    Progress quiet(std::cerr, false);
     Report report;
-    CheckProgram(options.setup, options.setup.string(), "the setup program", options.arch, report);
-    if (const auto setup = ReadHostFile(options.setup)) {
-        CheckRecordSlot(*setup, options.setup.string(), report);
+    try {
+        PreparedPayload prepared;
+        Prepare(options, prepared, quiet, report);
+        return CheckPrepared(options, prepared, std::move(report));
+    } catch (const std::exception& failure) {
+        report.Error(options.payload.string(), 0, std::string("cannot be read: ") + failure.what());
+        return report;
     }
-    if (!ReadHostFile(options.versionCatalog)) {
-        report.Error(options.versionCatalog.string(), 0, "cannot be read (the catalog \"version\")");
-    } else {
-        CheckCatalog(CatalogFile::Version, options.versionCatalog, options.versionCatalog.string(), report);
-    }
-    if (!options.logo.empty()) {
-        if (const auto logo = ReadHostFile(options.logo)) {
-            CheckLogo(*logo, options.logo.string(), report);
-        } else {
-            report.Error(options.logo.string(), 0, "cannot be read (the logo)");
-        }
-    }
-    if (options.signing) {
-        CheckReadable(options.signing->pkcs12, "the signing certificate", report);
-        CheckReadable(options.signing->certificate, "the signing certificate", report);
-        CheckReadable(options.signing->key, "the signing key", report);
-        CheckReadable(options.signing->passwordFile, "the password of the signing key", report);
-    }
-    CheckPayload(options, report);
-    return report;
 }
 
 int BuildDistribution(const Options& options, std::ostream& out, std::ostream& err)
@@ -374,7 +460,22 @@ int BuildDistribution(const Options& options, std::ostream& out, std::ostream& e
             return kExitUsage;
         }
     }
-    const Report report = CheckInputs(options);
+    Progress progress(err, options.progress);
+    PreparedPayload prepared;
+    Report report;
+    {
+        HostMachineScope machine;
+        try {
+            Prepare(options, prepared, progress, report);
+        } catch (const std::exception& failure) {
+            progress.End();
+            err << "distbuild: " << failure.what() << '\n';
+            return kExitBuildFailed;
+        }
+        progress.Step("checking the payload");
+        report = CheckPrepared(options, prepared, std::move(report));
+    }
+    progress.End();
     Print(report, err);
     const std::size_t errors = report.Count(Severity::Error);
     const std::size_t warnings = report.Count(Severity::Warning);
@@ -386,15 +487,21 @@ int BuildDistribution(const Options& options, std::ostream& out, std::ostream& e
         err << "distbuild: nothing written\n";
         return kExitPayloadProblems;
     }
+    if (!options.archive.empty() && options.signing) {
+        err << "distbuild: " << options.archive.string()
+            << " goes out unchanged: the uninstallers inside it are signed as they are, not by distbuild\n";
+    }
     if (options.checkOnly) {
         return kExitOk;
     }
+    Progress writing(err, options.progress);
     try {
-        const std::size_t entries = Write(options, out);
-        out << "distbuild: wrote " << options.out.string() << " (data/data.rar: " << entries << " entries, "
-            << (options.format == rarpack::Format::Rar4 ? "RAR 4" : "RAR 5") << ")\n";
+        const std::string holds = Write(options, prepared, writing, out);
+        writing.End();
+        out << "distbuild: wrote " << options.out.string() << " (data/data.rar: " << holds << ")\n";
         return kExitOk;
     } catch (const std::exception& failure) {
+        writing.End();
         err << "distbuild: " << failure.what() << '\n';
         return kExitBuildFailed;
     }

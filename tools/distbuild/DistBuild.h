@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <set>
 
 namespace distbuild {
 
@@ -24,11 +25,16 @@ inline constexpr int kExitPayloadProblems = 1; // a check found an error: nothin
 inline constexpr int kExitUsage = 2;           // wrong command line
 inline constexpr int kExitBuildFailed = 3;     // the checks passed but writing or signing failed
 
+// The code pages --list-code-page accepts: those of the catalogs' languages.
+inline constexpr unsigned kListCodePages[] = {1252, 936, 950};
+
 struct Options {
     std::filesystem::path setup;          // setup.exe
     std::filesystem::path versionCatalog; // the "version" catalog
     std::filesystem::path logo;           // empty: no logo
-    std::filesystem::path payload;
+    std::filesystem::path payload;        // empty when `archive` is given
+    std::filesystem::path archive;        // a vendor's own data.rar, checked and shipped unchanged
+    std::filesystem::path uninstaller;    // put into the product folders of a staged payload
     std::filesystem::path out;
     // The Windows the distribution is for: setup.exe and the payload's
     // uninstallers must be programs for it, the INF must serve it.
@@ -36,6 +42,9 @@ struct Options {
     rarpack::Format format = rarpack::Format::Rar4;
     bool checkOnly = false;
     bool warningsAreErrors = false;
+    std::set<Warning> silenced;
+    unsigned listCodePage = 1252; // of file lists without a byte-order mark
+    bool progress = false;        // show a progress line (standard error is a terminal)
     std::optional<SigningOptions> signing;
     // The time of every archive entry and output file.
     std::uint32_t dosTime = rarpack::Entry{}.dosTime;

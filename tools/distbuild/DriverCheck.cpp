@@ -177,11 +177,11 @@ void CheckDriver(const PayloadTree& tree, WindowsArch arch, Report& report)
                      "no device of its models sections has the card's hardware id " + WideToUtf8(kCardHardwareId) +
                          ": the driver would not install on the card");
     } else if (!hit.read && arch == WindowsArch::X64) {
-        report.Warning(infShown, manufacturer->number,
+        report.Warning(Warning::DriverUndecorated, infShown, manufacturer->number,
                        "the card's hardware id is only in undecorated models sections, which 64-bit Windows does "
                        "not read: add the decoration NTamd64 in [Manufacturer] and its [<models>.NTamd64] section");
     } else if (!hit.read) {
-        report.Warning(infShown, manufacturer->number,
+        report.Warning(Warning::DriverX86Models, infShown, manufacturer->number,
                        "the card's hardware id is in no models section that 32-bit Windows reads: add the "
                        "decoration NTx86 in [Manufacturer] and its [<models>.NTx86] section");
     }
@@ -191,7 +191,7 @@ void CheckDriver(const PayloadTree& tree, WindowsArch arch, Report& report)
         catalog = InfFile::Key(*version, arch == WindowsArch::X86 ? L"CatalogFile.NTx86" : L"CatalogFile.NTamd64");
     }
     if (catalog == nullptr || catalog->values.front().empty()) {
-        report.Warning(infShown, version->number,
+        report.Warning(Warning::DriverCatalog, infShown, version->number,
                        "[Version] names no CatalogFile: 64-bit Windows loads no driver without a signed catalog");
     } else {
         CheckNamedFile(tree, infShown, *catalog, catalog->values.front(), L"", "the catalog", report);

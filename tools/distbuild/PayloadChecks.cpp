@@ -5,6 +5,7 @@
 #include "platform/TextLines.h"
 #include "setup/Languages.h"
 #include "setup/Products.h"
+#include "tools/distbuild/CodePages.h"
 #include "tools/distbuild/HostMachine.h"
 
 #include <algorithm>
@@ -96,25 +97,56 @@ bool IsAscii(std::wstring_view text)
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
 }
 
+// The folders a listed file goes into below the install folder: "a\b\c.txt"
+// makes "a\" and "a\b\".
+std::vector<std::wstring> FoldersOf(std::wstring_view line)
+{
+    std::vector<std::wstring> folders;
+    std::wstring folder;
+    const auto levels = platform::PathLevels(line);
+    for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+        folder += std::wstring(levels[i]) + L"\\";
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+// Whether the recorder's install makes `folder` ("help\") anyway.
+bool IsRecorderFolder(const Product& product, const std::wstring& folder)
+{
+    if (product.payloadFolder != kProducts[kProductRecorder].payloadFolder) {
+        return false;
+    }
+    return std::any_of(kRecorderFolders.begin(), kRecorderFolders.end(),
+                       [&folder](std::wstring_view made) { return WindowsNameKey(folder) == WindowsNameKey(made); });
+}
+
+struct ListState {
+    std::map<std::wstring, std::size_t> seen;    // Windows' key of each line -> its line number
+    std::map<std::wstring, std::size_t> folders; // Windows' key of each sub-folder -> first line
+};
+
 void CheckListLine(const PayloadTree& tree, const Product& product, const std::string& listShown, std::size_t number,
-                   const std::wstring& line, std::map<std::wstring, std::size_t>& seen, Report& report)
+                   const std::wstring& line, ListState& state, Report& report)
 {
     if (line.empty()) {
-        report.Warning(listShown, number, "blank line: the setup program reads it as an entry that names no file");
+        report.Warning(Warning::ListBlankLine, listShown, number,
+                       "blank line: the setup program reads it as an entry that names no file");
         return;
     }
-    if (!IsAscii(line)) {
-        report.Warning(listShown, number,
-                       "8-bit text that is not ASCII: the setup program reads the list in the code page of the "
-                       "user's Windows, so the name depends on the user's language settings");
+    if (line.find(kReplacementCharacter) != std::wstring::npos) {
+        report.Error(listShown, number,
+                     Quoted(line) + " holds bytes that are no text in the list's encoding: no file of that name "
+                                    "installs");
+        return;
     }
     if (const auto refused = RefusedPath(line)) {
         report.Error(listShown, number, *refused + ": the setup program skips this line");
         return;
     }
-    const auto [first, added] = seen.emplace(WindowsNameKey(line), number);
+    const auto [first, added] = state.seen.emplace(WindowsNameKey(line), number);
     if (!added) {
-        report.Warning(listShown, number,
+        report.Warning(Warning::ListDuplicate, listShown, number,
                        Quoted(line) + " is listed twice (first on line " + std::to_string(first->second) + ")");
         return;
     }
@@ -128,15 +160,71 @@ void CheckListLine(const PayloadTree& tree, const Product& product, const std::s
         report.Error(listShown, number, Quoted(line) + " names a folder: the setup program copies files only");
         return;
     }
+    // Its folders fit below the install folder when it fits below the work
+    // folder, which the name check holds to the same budget.
+    for (const std::wstring& folder : FoldersOf(line)) {
+        if (!state.folders.emplace(WindowsNameKey(folder), number).second) {
+            continue;
+        }
+        if (IsRecorderFolder(product, folder)) {
+            continue;
+        }
+        report.Note(listShown, number,
+                    Quoted(line) + " installs into the sub-folder " + Quoted(folder) +
+                        ", which setup creates when the install folder lacks it");
+    }
     // The copy's target path is the install folder, a backslash and the line.
     const std::size_t longestFolder = platform::kLongestFilePath - 1 - line.size();
     if (line.size() + 1 >= platform::kLongestFilePath || longestFolder < kAssumedInstallFolderLength) {
-        report.Warning(listShown, number,
+        report.Warning(Warning::LongPath, listShown, number,
                        Quoted(line) + " is long: it fits only install folders of at most " +
                            std::to_string(line.size() + 1 >= platform::kLongestFilePath ? 0 : longestFolder) +
                            " characters (the destination page refuses longer ones; assumed budget " +
                            std::to_string(kAssumedInstallFolderLength) + ")");
     }
+}
+
+bool IsAsciiBytes(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+bool IsUtf8(std::string_view bytes) { return WideToUtf8(platform::Utf8ToWide(bytes)) == bytes; }
+
+// The list's lines as setup reads them, or nothing when its encoding is
+// wrong for every Windows (reported).
+std::optional<std::vector<std::wstring>> DecodeList(const std::string& bytes, unsigned codePage,
+                                                    const std::string& listShown, Report& report)
+{
+    const platform::ByteOrderMark mark = platform::FindByteOrderMark(bytes);
+    if (mark == platform::ByteOrderMark::Utf16Le && bytes.size() % 2 != 0) {
+        report.Error(listShown, 0, "UTF-16 text of an odd number of bytes: the last byte is lost");
+        return std::nullopt;
+    }
+    if (mark == platform::ByteOrderMark::None && !IsAsciiBytes(bytes)) {
+        if (IsUtf8(bytes)) {
+            report.Error(listShown, 0,
+                         "UTF-8 text without a byte-order mark: setup reads a list without one in the code page of "
+                         "the user's Windows, so its non-ASCII names never match; begin it with the UTF-8 "
+                         "byte-order mark EF BB BF");
+            return std::nullopt;
+        }
+        const auto lines = platform::DecodeTextLines(
+            bytes, [codePage](std::string_view text) { return DecodeCodePage(codePage, text); });
+        std::size_t first = 0;
+        while (first < lines.size() && IsAscii(lines[first])) {
+            ++first;
+        }
+        report.Note(listShown, first + 1,
+                    "8-bit text that is not ASCII, read in code page " + std::to_string(codePage) +
+                        " (--list-code-page): setup reads it in the code page of the user's Windows, so these "
+                        "names install right only where that is " +
+                        std::to_string(codePage) +
+                        "; a UTF-8 byte-order mark (EF BB BF) at the start makes them the same on every Windows");
+        return lines;
+    }
+    return platform::DecodeTextLines(bytes,
+                                     [codePage](std::string_view text) { return DecodeCodePage(codePage, text); });
 }
 
 // The names the setup program and the uninstaller take from a product's
@@ -156,7 +244,7 @@ std::vector<std::pair<std::wstring, std::string>> NamesTheListNeeds(const Produc
     return names;
 }
 
-void CheckFileList(const PayloadTree& tree, const Product& product, Report& report)
+void CheckFileList(const PayloadTree& tree, const Product& product, unsigned codePage, Report& report)
 {
     const std::wstring listName = std::wstring(product.payloadFolder) + L"\\file";
     const std::string listShown = tree.Shown(WideToUtf8(product.payloadFolder) + "/file");
@@ -167,18 +255,22 @@ void CheckFileList(const PayloadTree& tree, const Product& product, Report& repo
                          ": the file list of this product (its install button shows \"setup files init failed!\")");
         return;
     }
-    const auto lines = platform::ReadTextLines(HostWide(tree.HostPath(*list)));
-    if (!lines) {
+    const auto bytes = ReadHostFile(tree.HostPath(*list));
+    if (!bytes) {
         report.Error(listShown, 0, "cannot be read");
         return;
     }
-    std::map<std::wstring, std::size_t> seen;
+    const auto lines = DecodeList(*bytes, codePage, listShown, report);
+    if (!lines) {
+        return;
+    }
+    ListState state;
     for (std::size_t i = 0; i < lines->size(); ++i) {
-        CheckListLine(tree, product, listShown, i + 1, (*lines)[i], seen, report);
+        CheckListLine(tree, product, listShown, i + 1, (*lines)[i], state, report);
     }
     for (const auto& [name, why] : NamesTheListNeeds(product)) {
-        if (seen.find(WindowsNameKey(name)) == seen.end()) {
-            report.Warning(listShown, 0, "does not name " + Quoted(name) + ": " + why);
+        if (state.seen.find(WindowsNameKey(name)) == state.seen.end()) {
+            report.Warning(Warning::ListIncomplete, listShown, 0, "does not name " + Quoted(name) + ": " + why);
         }
     }
 }
@@ -220,17 +312,17 @@ void CheckEntryNames(const PayloadTree& tree, Report& report)
             continue;
         }
         if (EndsInDotOrBlank(level)) {
-            report.Warning(shown, 0,
+            report.Warning(Warning::TrailingDot, shown, 0,
                            "ends in a dot or blank, which Windows drops from names: it is unpacked as " +
                                Quoted(std::wstring_view(level).substr(0, level.find_last_not_of(L". ") + 1)));
         }
     }
 }
 
-void CheckFileLists(const PayloadTree& tree, Report& report)
+void CheckFileLists(const PayloadTree& tree, unsigned codePage, Report& report)
 {
-    CheckFileList(tree, kProducts[kProductRecorder], report);
-    CheckFileList(tree, kProducts[kProductClient], report);
+    CheckFileList(tree, kProducts[kProductRecorder], codePage, report);
+    CheckFileList(tree, kProducts[kProductClient], codePage, report);
 }
 
 void CheckLanguageFolders(const PayloadTree& tree, Report& report)

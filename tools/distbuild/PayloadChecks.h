@@ -29,9 +29,10 @@ void CheckEntryNames(const PayloadTree& tree, Report& report);
 
 // The recorder's and the client's file lists: present, and each line a file of
 // the payload (found as Windows finds it), a name the setup program copies,
-// and short enough; the lists name what the shortcuts and the uninstaller
-// need.
-void CheckFileLists(const PayloadTree& tree, Report& report);
+// and short enough, its sub-folders ones setup can make; the lists name what
+// the shortcuts and the uninstaller need. A list without a byte-order mark is
+// read in `codePage`.
+void CheckFileLists(const PayloadTree& tree, unsigned codePage, Report& report);
 
 // What the install sequences take from the folder of the chosen language, for
 // each of the four languages: the client program and the browser control.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
     using namespace distbuild;
@@ -15,11 +17,18 @@ int main(int argc, char** argv)
         std::cout << kUsageLine << "\n\n" << kHelpText;
         return kExitOk;
     }
+    if (std::holds_alternative<VersionRequest>(parsed)) {
+        std::cout << kVersionText;
+        return kExitOk;
+    }
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
         std::cerr << "distbuild: " << error->problem << '\n'
                   << kUsageLine << "\n"
                   << "Try 'distbuild --help' for more information.\n";
         return kExitUsage;
     }
-    return BuildDistribution(std::get<Options>(parsed), std::cout, std::cerr);
+    Options options = std::get<Options>(parsed);
+    // A progress line only where someone watches: a log gets the findings alone.
+    options.progress = ::isatty(STDERR_FILENO) == 1;
+    return BuildDistribution(options, std::cout, std::cerr);
 }

@@ -55,18 +55,33 @@ void CreateFolderPath(const std::wstring& path) {
 
 std::vector<std::wstring> ReadLines(const std::wstring& path) {
   std::string bytes = ReadBytes(path);
+  // A byte-order mark makes the text Unicode: UTF-16 LE (FF FE) or UTF-8
+  // (EF BB BF); without one it is in the ANSI code page.
+  std::wstring text;
+  if (bytes.compare(0, 2, "\xFF\xFE") == 0) {
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      text.push_back(
+          static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+  } else {
+    UINT codePage = CP_ACP;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+      codePage = CP_UTF8;
+      bytes.erase(0, 3);
+    }
+    text.resize(bytes.size());
+    int length = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                                     static_cast<int>(text.size()));
+    text.resize(static_cast<size_t>(length));
+  }
   std::vector<std::wstring> lines;
   size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::wstring wide(line.size() + 1, L'\0');
-    int length = MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), wide.data(),
-                                     static_cast<int>(wide.size()));
-    wide.resize(static_cast<size_t>(length));
-    lines.push_back(wide);
+  while (start < text.size()) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    lines.push_back(line);
     start = end + 1;
   }
   return lines;
