@@ -23,6 +23,9 @@ class RecordTest : public testing::TestWithParam<RecordCase> {};
 TEST_P(RecordTest, HoldsTheFilesBesideTheProgramAndChangesNothingElse)
 {
     DistWorld world;
+    if (!GetParam().pe32Plus) {
+        world.For32BitWindows();
+    }
     WriteBytes(world.options.setup, MinimalProgram::Make(GetParam().pe32Plus));
     if (!GetParam().logo) {
         world.options.logo.clear();
