@@ -102,7 +102,7 @@ Warnings, by name:
   list-blank-line, list-duplicate, list-incomplete, long-path, trailing-dot,
   catalog-missing, catalog-syntax, catalog-repeat, catalog-encoding,
   catalog-missing-text, catalog-empty-text, catalog-long-text,
-  catalog-unknown-key, driver-undecorated, driver-catalog.
+  catalog-unknown-key, driver-undecorated, driver-x86-models, driver-catalog.
 Findings are sorted by file and line; characters that would not show appear
 as escapes (\t, \x01). A note says what will happen and never stops the build.
 
