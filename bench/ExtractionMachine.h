@@ -47,6 +47,11 @@ public:
         NotOnTheExtractionPath("ISystem::WideToOemExact");
     }
     void Pause(unsigned) override { NotOnTheExtractionPath("ISystem::Pause"); }
+    bool IsElevated() override { NotOnTheExtractionPath("ISystem::IsElevated"); }
+    std::optional<unsigned long> RunAndWait(const std::wstring&, const std::wstring&, unsigned) override
+    {
+        NotOnTheExtractionPath("ISystem::RunAndWait");
+    }
 };
 
 class ExtractionMachine final : public platform::Machine {

@@ -33,6 +33,7 @@ public:
     std::unique_ptr<platform::IFolderHold> CreatePrivateFolder(const std::wstring& path) override;
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
+    std::unique_ptr<platform::IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override;
 };
 
 } // namespace bench

@@ -85,6 +85,11 @@ public:
     // reports that it started it; the started program is not waited for.
     virtual bool Execute(const ExecuteRequest& request) = 0;
 
+    // Asks the desktop's shell (the signed-in user's explorer) to open
+    // `request.file`, so that the program starts with the desktop's token,
+    // not this process's. False when no desktop shell answers or it refused.
+    virtual bool ExecuteAsDesktopUser(const ExecuteRequest& request) = 0;
+
     // The first top-level console window ("ConsoleWindowClass"), or 0.
     virtual WindowHandle FindConsoleWindow() = 0;
 

@@ -100,6 +100,16 @@ bool SimShell::Execute(const ExecuteRequest& request)
     return executeSucceeds;
 }
 
+bool SimShell::ExecuteAsDesktopUser(const ExecuteRequest& request)
+{
+    if (!desktopShellAnswers) {
+        return false;
+    }
+    executed.push_back(request);
+    executedAsDesktopUser.push_back(request);
+    return executeSucceeds;
+}
+
 std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
 {
     if (!m_files.Exists(path)) {

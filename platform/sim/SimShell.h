@@ -38,6 +38,7 @@ public:
     HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) override;
     std::optional<std::wstring> BrowseForFolder(const std::wstring& title) override;
     bool Execute(const ExecuteRequest& request) override;
+    bool ExecuteAsDesktopUser(const ExecuteRequest& request) override;
     WindowHandle FindConsoleWindow() override { return consoleWindow; }
     std::optional<std::wstring> ShortPathName(const std::wstring& path) override;
     std::optional<HResult> CallDllExport(const std::wstring& path, const std::string& name) override;
@@ -68,7 +69,12 @@ public:
     std::vector<std::wstring> browseTitles; // one per showing
 
     bool executeSucceeds = true;
+    // Every request, through either route, in order.
     std::vector<ExecuteRequest> executed;
+    // The signed-in user's desktop shell: whether one answers, and what it was
+    // asked to start (these are in `executed` too).
+    bool desktopShellAnswers = true;
+    std::vector<ExecuteRequest> executedAsDesktopUser;
     WindowHandle consoleWindow = 0;
 
     // Short forms the system would give (looked up without regard to letter

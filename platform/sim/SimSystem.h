@@ -36,6 +36,14 @@ public:
     std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     // Nobody waits: the pause is only written down.
     void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
+    bool IsElevated() override { return elevated; }
+    // Nothing is run: the request is written down and `runResult` given back.
+    std::optional<unsigned long> RunAndWait(const std::wstring& program, const std::wstring& arguments,
+                                            unsigned timeoutMs) override
+    {
+        runs.push_back({program, arguments, timeoutMs});
+        return runResult;
+    }
 
     std::wstring modulePath = L"C:\\dist\\setup.exe";
     std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
@@ -50,6 +58,16 @@ public:
     // The OEM code page: 437 (United States) or 65001 (UTF-8).
     unsigned oemCodePage = 437;
     std::vector<unsigned> pauses; // every Pause, in order
+    bool elevated = true;         // as setup.exe asks to run
+
+    struct Run {
+        std::wstring program;
+        std::wstring arguments;
+        unsigned timeoutMs;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runs; // every RunAndWait, in order
+    std::optional<unsigned long> runResult = 0;
 };
 
 } // namespace platform::sim

@@ -110,6 +110,11 @@ public:
         return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
     }
 
+    std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override
+    {
+        return m_disk.HoldInstallFolder(WindowsFullPath(Changing(FileChange::Kind::CreateFolder, path)), mayCreate);
+    }
+
     // Every change the program asked for, in order.
     std::vector<FileChange> changes;
     // Every file the program read or copied from, in order, as it passed them.

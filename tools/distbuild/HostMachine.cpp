@@ -75,6 +75,7 @@ public:
     bool CopyBelow(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
     bool DeleteBelow(const std::wstring&, const std::wstring&) override { return false; }
     bool MoveReplacing(const std::wstring&, const std::wstring&) override { return false; }
+    std::unique_ptr<platform::IInstallFolder> HoldInstallFolder(const std::wstring&, bool) override { return nullptr; }
 };
 
 [[noreturn]] void NotUsedByTheChecks(const char* what)
@@ -121,6 +122,11 @@ public:
         NotUsedByTheChecks("ISystem::WideToOemExact");
     }
     void Pause(unsigned) override { NotUsedByTheChecks("ISystem::Pause"); }
+    bool IsElevated() override { NotUsedByTheChecks("ISystem::IsElevated"); }
+    std::optional<unsigned long> RunAndWait(const std::wstring&, const std::wstring&, unsigned) override
+    {
+        NotUsedByTheChecks("ISystem::RunAndWait");
+    }
 };
 
 } // namespace
