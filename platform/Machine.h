@@ -110,6 +110,14 @@ public:
 
     // Removes the empty sub-folder `relative`; a link there stays.
     virtual bool RemoveSubFolder(const std::wstring& relative) = 0;
+
+    // Whether another account than the administrators and the system may
+    // change the entry `relative` (empty: the folder itself): its owner is
+    // none of them, or its access list lets someone else write, delete or
+    // change it; a link or a second name of another file counts as theirs
+    // too. False when there is nothing of that name. Nothing others may change
+    // is registered or run with the administrator's rights.
+    virtual bool OthersMayChange(const std::wstring& relative) = 0;
 };
 
 class IFiles {

@@ -35,7 +35,9 @@ std::optional<std::vector<std::wstring>> ReadTextLines(const std::wstring& path)
     if (!Files().ReadFile(path, bytes)) {
         return std::nullopt;
     }
-    return SplitLines(System().AnsiToWide(bytes));
+    return DecodeTextLines(bytes);
 }
+
+std::vector<std::wstring> DecodeTextLines(std::string_view bytes) { return SplitLines(System().AnsiToWide(bytes)); }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -13,5 +14,7 @@ namespace platform {
 // kept, and a final line end starting no further line. Nothing when the file
 // cannot be read.
 std::optional<std::vector<std::wstring>> ReadTextLines(const std::wstring& path);
+// The same lines of text already read.
+std::vector<std::wstring> DecodeTextLines(std::string_view bytes);
 
 } // namespace platform

@@ -19,7 +19,7 @@ using namespace testing_support;
 using platform::sim::SimFileSystem;
 using platform::sim::SimOwner;
 
-constexpr const wchar_t* kFolder = L"C:\\dvr";
+constexpr const wchar_t* kFolder = L"c:\\dvr"; // the destination page's default
 const std::wstring kRegsvr32 = L"C:\\Windows\\system32\\regsvr32.exe";
 
 std::wstring In(const wchar_t* name) { return std::wstring(kFolder) + L"\\" + name; }
@@ -35,7 +35,8 @@ protected:
 
     // The recorder installed with every page's default; `onFinishPage` runs
     // while the finish page waits, before the administrator clicks "Finish".
-    void InstallRecorderWith(const std::function<void()>& onFinishPage = {})
+    // When the control is not registered, the finish page says so.
+    void InstallRecorderWith(const std::function<void()>& onFinishPage = {}, bool registrationRefused = false)
     {
         AddRecorderPayload();
         StartOnMenu(IDC_INSTALL_DVR);
@@ -48,6 +49,12 @@ protected:
             }
             s.Click(ui::kIdCancel);
         });
+        if (registrationRefused) {
+            ui.Then(kMessageBox, [](Screen& s) {
+                EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Create run.cmd failed!");
+                s.Click(ui::kIdOk);
+            });
+        }
         MenuShownAgainAndClosed();
         EXPECT_EQ(RunMenu(), ui::kIdCancel);
     }
@@ -121,6 +128,7 @@ TEST_F(AgainstAnotherUser, AFolderHeldForAnInstallIsMadeProtectedAndStaysInPlace
 struct Planted {
     const char* name;
     std::function<void(SimFileSystem&)> plant;
+    bool registrationRefused = false; // their control stays: it is not registered
 };
 
 void PrintTo(const Planted& c, std::ostream* os) { *os << c.name; }
@@ -132,13 +140,17 @@ TEST_P(PlantedBeforeTheInstall, IsTakenOverAndNothingOfTheirsRunsElevated)
     SimFileSystem& files = machine.files;
     ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
     GetParam().plant(files);
-    InstallRecorderWith();
+    InstallRecorderWith({}, GetParam().registrationRefused);
 
     EXPECT_EQ(files.OwnerOf(kFolder), SimOwner::Administrators);
     EXPECT_FALSE(files.UserMayChange(kFolder));
-    for (const wchar_t* name : {L"dvr.exe", L"uninstall.exe", L"orvanta.ocx", L"run.cmd"}) {
-        if (files.Exists(In(name))) {
-            EXPECT_FALSE(files.UserMayChange(In(name))) << Narrow(name);
+    // A file of theirs that a program of theirs holds open cannot be replaced
+    // and stays theirs; every other one is the payload's, and closed to them.
+    for (const wchar_t* name : {L"dvr.exe", L"uninstall.exe", L"orvanta.ocx"}) {
+        if (files.UserMayChange(In(name))) {
+            EXPECT_EQ(ContentsOf(In(name)), "theirs") << Narrow(name);
+        } else {
+            EXPECT_EQ(ContentsOf(In(name)), Payload(name)) << Narrow(name);
         }
     }
     ExpectNothingOfTheirsRunsElevated();
@@ -155,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](SimFileSystem& f) {
                     EXPECT_TRUE(f.IntruderWrite(In(L"orvanta.ocx"), "theirs"));
                     EXPECT_TRUE(f.IntruderHoldOpen(In(L"orvanta.ocx")));
-                }},
+                },
+                true},
         Planted{"their_recorder_held_open",
                 [](SimFileSystem& f) {
                     EXPECT_TRUE(f.IntruderWrite(In(L"dvr.exe"), "theirs"));
@@ -170,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"a_second_name_at_config",
                 [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderSecondName(In(L"config"), L"C:\\Windows\\win.ini")); }},
         Planted{"a_link_at_the_help_folder",
-                [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderSwapForLink(In(L"help"), L"C:\\Windows")); }}),
+                [](SimFileSystem& f) {
+                    EXPECT_TRUE(f.IntruderCreateFolder(In(L"help")));
+                    EXPECT_TRUE(f.IntruderSwapForLink(In(L"help"), L"C:\\Windows"));
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AgainstAnotherUser, AFolderOfTheirsIsTakenOverWithoutLosingTheirRecordingsOrSettings)
@@ -194,7 +210,7 @@ TEST_F(AgainstAnotherUser, AnInstallFolderThatIsALinkIsNotUsed)
     machine.files.AddFile(L"D:\\victim\\dvr.exe", "another program");
     ASSERT_TRUE(machine.files.IntruderCreateFolder(kFolder));
     ASSERT_TRUE(machine.files.IntruderSwapForLink(kFolder, L"D:\\victim"));
-    InstallRecorderWith();
+    InstallRecorderWith({}, true);
     EXPECT_EQ(ContentsOf(L"D:\\victim\\dvr.exe"), "another program");
     EXPECT_EQ(PathsBelow(L"D:\\victim"), std::vector<std::wstring>{L"d:\\victim\\dvr.exe"});
     ExpectNothingOfTheirsRunsElevated();
@@ -253,7 +269,7 @@ TEST_F(AgainstAnotherUser, TheOldControlIsUnregisteredByRegsvr32InAProcessOfItsO
     EXPECT_TRUE(machine.shell.dllCalls.empty());
     ASSERT_EQ(machine.system.runs.size(), 1u);
     EXPECT_EQ(machine.system.runs[0].program, kRegsvr32);
-    EXPECT_EQ(machine.system.runs[0].arguments, L"/u /s \"C:\\dvr\\orvanta.ocx\"");
+    EXPECT_EQ(machine.system.runs[0].arguments, L"/u /s \"c:\\dvr\\orvanta.ocx\"");
     EXPECT_GT(machine.system.runs[0].timeoutMs, 0u);
 }
 

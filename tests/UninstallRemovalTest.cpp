@@ -570,6 +570,9 @@ TEST_F(UninstallRemoval, AListWhosePathDoesNotFitIsNotRead)
 
 TEST_F(UninstallRemoval, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBehindIt)
 {
+    // Elevated, the uninstaller closes its folder to the user first; one that
+    // is not cannot, and its deletions still go through no link swapped in.
+    machine.files.elevated = false;
     InstallRecorder(kInstallFolder, {"dvr.exe", "bmp\\background.bmp"});
     machine.files.AddFile(L"D:\\Photos\\background.bmp", "the user's photo");
     machine.files.SetAttributes(L"D:\\Photos\\background.bmp", platform::kAttributeReadOnly);

@@ -193,6 +193,21 @@ public:
         return true;
     }
 
+    bool OthersMayChange(const std::wstring& relative) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const auto key =
+            relative.empty() ? std::optional<std::wstring>(m_key) : m_files.KeyBelowWithoutLink(m_key, relative);
+        if (!key) {
+            return true; // below a link
+        }
+        const auto it = m_files.m_nodes.find(*key);
+        if (it == m_files.m_nodes.end()) {
+            return false;
+        }
+        return !it->second.linkTarget.empty() || SecondNamesOf(*key) > 0 || m_files.OthersMayChange(it->second);
+    }
+
 private:
     // What is at `key` goes before a new file is made there: a file (made
     // normal first), a link or a second name as itself. A real folder, or a
@@ -251,7 +266,9 @@ std::unique_ptr<IInstallFolder> SimFileSystem::HoldInstallFolder(const std::wstr
         if (!existing->second.folder || !existing->second.linkTarget.empty()) {
             return nullptr;
         }
-        if (elevated && OthersMayChange(existing->second)) {
+        // A drive root's access list is the system's: it is held as it is,
+        // and what it lets others change is never registered or run.
+        if (elevated && key.size() > 3 && OthersMayChange(existing->second)) {
             TakeOver(key, false);
         }
     }
