@@ -7,7 +7,6 @@
 
 namespace platform::win32 {
 
-
 bool Win32Files::ReadFile(const std::wstring& path, std::string& bytes)
 {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -69,8 +69,8 @@ struct Opened {
 
 // NtCreateFile on `name` below `root` (or on the full NT path when root is
 // null), opening a link as itself.
-Opened OpenNt(HANDLE root, const std::wstring& name, ACCESS_MASK access, ULONG share, ULONG disposition,
-              ULONG options, PSECURITY_DESCRIPTOR descriptor = nullptr)
+Opened OpenNt(HANDLE root, const std::wstring& name, ACCESS_MASK access, ULONG share, ULONG disposition, ULONG options,
+              PSECURITY_DESCRIPTOR descriptor = nullptr)
 {
     UNICODE_STRING text{};
     text.Buffer = const_cast<PWSTR>(name.c_str());
@@ -81,9 +81,9 @@ Opened OpenNt(HANDLE root, const std::wstring& name, ACCESS_MASK access, ULONG s
     IO_STATUS_BLOCK status{};
     HANDLE handle = INVALID_HANDLE_VALUE;
     Opened opened;
-    opened.status = NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL,
-                                 share, disposition,
-                                 options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
+    opened.status =
+        NtCreateFile(&handle, access | SYNCHRONIZE, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL, share,
+                     disposition, options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
     if (opened.status == kStatusSuccess) {
         opened.handle = FileHandle(handle);
         opened.existed = status.Information == kFileOpened;
@@ -150,8 +150,7 @@ bool IsTrustedOwner(PSID sid)
         return true;
     }
     PSID trustedInstaller = nullptr;
-    if (!ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464",
-                                &trustedInstaller)) {
+    if (!ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464", &trustedInstaller)) {
         return false;
     }
     const bool same = EqualSid(sid, trustedInstaller) != FALSE;
@@ -166,8 +165,8 @@ bool LetsOthersChange(HANDLE handle)
     PSID owner = nullptr;
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                        nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
+                        &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
         return true; // what cannot be read is not known to be closed
     }
     bool others = owner == nullptr || dacl == nullptr || !IsTrustedOwner(owner);
@@ -252,15 +251,15 @@ public:
         const wchar_t* sddl = usersMayWrite ? kUsersDataFolder : kProtectedFolder;
         const bool elevated = IsElevated();
         const SecurityDescriptor descriptor(elevated ? sddl : nullptr);
-        const ACCESS_MASK access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL |
-                                   (elevated ? WRITE_DAC | WRITE_OWNER : 0);
+        const ACCESS_MASK access =
+            FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL | (elevated ? WRITE_DAC | WRITE_OWNER : 0);
         Opened opened = OpenNt(parent.Get(), name, access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                FILE_OPEN_IF, FILE_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT, descriptor.Get());
         if (opened.status != kStatusSuccess) {
             return false;
         }
         const auto information = InformationOf(opened.handle.Get());
-        if (!information || IsLink(*information)) {
+        if (!information || IsLink(*information) || !ReachedEntry(opened.handle.Get(), relative)) {
             return false;
         }
         // A folder that was there already gets the same owner and list.
@@ -278,7 +277,7 @@ public:
         }
         std::wstring name;
         const FileHandle parent = OpenParent(relative, name);
-        if (!parent.Valid() || !RemoveOld(parent.Get(), name)) {
+        if (!parent.Valid() || !RemoveOld(parent.Get(), name, relative)) {
             return false;
         }
         Opened file = CreateNew(parent.Get(), name, nullptr);
@@ -312,14 +311,14 @@ public:
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, 0);
             if (old.status == kStatusSuccess) {
                 const auto information = InformationOf(old.handle.Get());
-                if (!information || (!IsLink(*information) &&
-                                     (IsFolder(*information) ||
-                                      (information->dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0))) {
+                if (!information ||
+                    (!IsLink(*information) &&
+                     (IsFolder(*information) || (information->dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0))) {
                     return false;
                 }
             }
         }
-        if (!RemoveOld(sideParent.Get(), sideName)) {
+        if (!RemoveOld(sideParent.Get(), sideName, replacement)) {
             return false;
         }
         const SecurityDescriptor descriptor(usersMayWrite && IsElevated() ? kUsersFile : nullptr);
@@ -328,11 +327,10 @@ public:
             return false;
         }
         DWORD written = 0;
-        const bool whole =
-            (bytes.empty() || (::WriteFile(file.handle.Get(), bytes.data(), static_cast<DWORD>(bytes.size()),
-                                           &written, nullptr) &&
-                               written == bytes.size())) &&
-            FlushFileBuffers(file.handle.Get());
+        const bool whole = (bytes.empty() || (::WriteFile(file.handle.Get(), bytes.data(),
+                                                          static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                                              written == bytes.size())) &&
+                           FlushFileBuffers(file.handle.Get());
         if (!whole || !RenameOnto(file.handle.Get(), parent.Get(), name)) {
             DeleteThrough(file.handle.Get());
             return false;
@@ -347,7 +345,7 @@ public:
         const FileHandle parent = OpenParent(relative, name, &status);
         if (!parent.Valid()) {
             return status == kStatusObjectNameNotFound || status == kStatusObjectPathNotFound ? ReadOutcome::Missing
-                                                                                                : ReadOutcome::NotItsOwn;
+                                                                                              : ReadOutcome::NotItsOwn;
         }
         Opened file = OpenNt(parent.Get(), name, GENERIC_READ, FILE_SHARE_READ, FILE_OPEN, 0);
         if (file.status == kStatusObjectNameNotFound || file.status == kStatusObjectPathNotFound) {
@@ -360,7 +358,8 @@ public:
         if (!information) {
             return ReadOutcome::Failed;
         }
-        if (IsLink(*information) || IsFolder(*information) || information->nNumberOfLinks > 1) {
+        if (IsLink(*information) || IsFolder(*information) || information->nNumberOfLinks > 1 ||
+            !ReachedEntry(file.handle.Get(), relative)) {
             return ReadOutcome::NotItsOwn;
         }
         if (information->nFileSizeHigh != 0 || information->nFileSizeLow > 64 * 1024 * 1024) {
@@ -368,9 +367,9 @@ public:
         }
         bytes.resize(information->nFileSizeLow);
         DWORD read = 0;
-        if (!bytes.empty() && (!::ReadFile(file.handle.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read,
-                                           nullptr) ||
-                               read != bytes.size())) {
+        if (!bytes.empty() &&
+            (!::ReadFile(file.handle.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+             read != bytes.size())) {
             return ReadOutcome::Failed;
         }
         return ReadOutcome::Read;
@@ -383,15 +382,16 @@ public:
         if (!parent.Valid()) {
             return false;
         }
-        Opened entry = OpenNt(parent.Get(), name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
-                              FILE_OPEN_FOR_BACKUP_INTENT);
+        Opened entry =
+            OpenNt(parent.Get(), name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, FILE_OPEN_FOR_BACKUP_INTENT);
         if (entry.status != kStatusSuccess) {
             return false;
         }
         const auto information = InformationOf(entry.handle.Get());
-        if (!information || (IsFolder(*information) && !IsLink(*information))) {
-            return false; // a folder, not a file
+        if (!information || (IsFolder(*information) && !IsLink(*information)) ||
+            !ReachedEntry(entry.handle.Get(), relative)) {
+            return false; // a folder, not a file, or a link the system followed
         }
         // A link goes as it is; the attributes of a file with a second name
         // are that other file's too, and stay.
@@ -416,7 +416,8 @@ public:
         }
         const auto information = InformationOf(entry.handle.Get());
         // Removing a link would succeed however full its target is; it stays.
-        return information && !IsLink(*information) && DeleteThrough(entry.handle.Get());
+        return information && !IsLink(*information) && ReachedEntry(entry.handle.Get(), relative) &&
+               DeleteThrough(entry.handle.Get());
     }
 
     bool OthersMayChange(const std::wstring& relative) override
@@ -436,9 +437,9 @@ public:
         if (!parent.Valid()) {
             return status != kStatusObjectNameNotFound && status != kStatusObjectPathNotFound;
         }
-        Opened entry = OpenNt(parent.Get(), name, READ_CONTROL | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
-                              FILE_OPEN_FOR_BACKUP_INTENT);
+        Opened entry =
+            OpenNt(parent.Get(), name, READ_CONTROL | FILE_READ_ATTRIBUTES,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, FILE_OPEN_FOR_BACKUP_INTENT);
         if (entry.status == kStatusObjectNameNotFound) {
             return false;
         }
@@ -446,11 +447,31 @@ public:
             return true;
         }
         const auto information = InformationOf(entry.handle.Get());
-        return !information || IsLink(*information) ||
+        return !information || IsLink(*information) || !ReachedEntry(entry.handle.Get(), relative) ||
                (!IsFolder(*information) && information->nNumberOfLinks > 1) || LetsOthersChange(entry.handle.Get());
     }
 
 private:
+    // Whether `handle` reached `path` itself. Windows opens a link as itself
+    // here; Wine follows a Unix symbolic link, and the handle then names the
+    // place the link leads to.
+    static bool Reached(HANDLE handle, const std::wstring& path)
+    {
+        const std::wstring final = FinalPath(handle);
+        return !final.empty() && CompareStringOrdinal(final.c_str(), static_cast<int>(final.size()), path.c_str(),
+                                                      static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
+    }
+    bool ReachedEntry(HANDLE handle, const std::wstring& relative) const
+    {
+        std::wstring path = PathBelow(m_path, relative);
+        for (wchar_t& c : path) {
+            if (c == L'/') {
+                c = L'\\';
+            }
+        }
+        return Reached(handle, path);
+    }
+
     static std::wstring Folded(const std::wstring& relative)
     {
         std::wstring folded = relative;
@@ -465,6 +486,7 @@ private:
     // missing, gives no handle. `name` is the last level.
     FileHandle OpenParent(const std::wstring& relative, std::wstring& name, NTSTATUS* failure = nullptr) const
     {
+        std::wstring reached = m_path;
         std::vector<std::wstring> levels;
         for (std::size_t start = 0;;) {
             const std::size_t end = relative.find_first_of(L"\\/", start);
@@ -494,7 +516,8 @@ private:
                 return FileHandle();
             }
             const auto information = InformationOf(opened.handle.Get());
-            if (!information || IsLink(*information)) {
+            reached = PathBelow(reached, level);
+            if (!information || IsLink(*information) || !Reached(opened.handle.Get(), reached)) {
                 return FileHandle();
             }
             current = FileHandle(opened.handle.Release());
@@ -515,11 +538,11 @@ private:
     // Whatever is at `name` goes before a new file is made there: a file (made
     // normal first), a link or a second name as itself. A real folder, or a
     // file held open by a program, stays and stops the act.
-    static bool RemoveOld(HANDLE parent, const std::wstring& name)
+    bool RemoveOld(HANDLE parent, const std::wstring& name, const std::wstring& relative) const
     {
-        Opened old = OpenNt(parent, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
-                            FILE_OPEN_FOR_BACKUP_INTENT);
+        Opened old =
+            OpenNt(parent, name, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN, FILE_OPEN_FOR_BACKUP_INTENT);
         if (old.status == kStatusObjectNameNotFound) {
             return true;
         }
@@ -527,8 +550,9 @@ private:
             return false;
         }
         const auto information = InformationOf(old.handle.Get());
-        if (!information || (IsFolder(*information) && !IsLink(*information))) {
-            return false;
+        if (!information || (IsFolder(*information) && !IsLink(*information)) ||
+            !ReachedEntry(old.handle.Get(), relative)) {
+            return false; // a folder, or a link the system followed: its target is not ours
         }
         if (!IsLink(*information) && information->nNumberOfLinks <= 1) {
             SetAttributesOf(old.handle.Get(), FILE_ATTRIBUTE_NORMAL);
@@ -544,21 +568,24 @@ private:
 
     // Gives the file of `file` the name `name` in the folder `parent`, in one
     // step, replacing what has that name (a link or second name loses only
-    // its name).
+    // its name). The native call: the Win32 one reads the name as a path of
+    // its own (relative to the working folder) under Wine.
     static bool RenameOnto(HANDLE file, HANDLE parent, const std::wstring& name)
     {
-        std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
-        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        std::vector<char> buffer(sizeof(FILE_RENAME_INFORMATION) + name.size() * sizeof(wchar_t));
+        auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
         rename->ReplaceIfExists = TRUE;
         rename->RootDirectory = parent;
-        rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+        rename->FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
         name.copy(rename->FileName, name.size());
-        return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != FALSE;
+        IO_STATUS_BLOCK status{};
+        return NtSetInformationFile(file, &status, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation) ==
+               kStatusSuccess;
     }
 
     FileHandle m_folder;
     std::wstring m_path;
-    bool m_closed;                   // made protected, or taken over: closed to other accounts
+    bool m_closed;                    // made protected, or taken over: closed to other accounts
     std::vector<std::wstring> m_made; // files this hold made new, folded
 };
 

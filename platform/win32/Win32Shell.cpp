@@ -180,8 +180,8 @@ private:
 bool DesktopShellDispatch(ComPtr<IShellDispatch2>& shell)
 {
     ComPtr<IShellWindows> windows;
-    if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                                windows.PutVoid()))) {
+    if (FAILED(
+            CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.PutVoid()))) {
         return false;
     }
     Variant location(CSIDL_DESKTOP);
