@@ -17,6 +17,11 @@
 #       no "data\data.rar" (the data folder stays, empty)
 #   -DTEXT_ARCHIVE=ON
 #       a plain text file as "data\data.rar"
+#   -DDEPENDENT_CONTROL=<ocx> -DHELPER=<dll> -DRARPACK=<packer>
+#       the payload is packed again with <ocx> as the English browser control
+#       and <dll>, the DLL it needs beside it, as "dvr\orvhelp.dll", named
+#       in the recorder's list, so that the recorder's install puts it
+#       beside the control
 #   -DPLANT=<dll>
 #       the DLL is put beside setup.exe, where a careless program would load it
 foreach(var DIST STAGE OUT)
@@ -66,6 +71,15 @@ elseif(LONG_TEXTS)
   if(NOT encoded EQUAL 0)
     message(FATAL_ERROR "cannot write ${info} as UTF-16: ${encoded}")
   endif()
+  execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "rarpack failed: ${packed}")
+  endif()
+elseif(DEFINED DEPENDENT_CONTROL)
+  file(COPY_FILE "${DEPENDENT_CONTROL}" "${OUT}.payload/orvanta/English/orvanta.ocx")
+  file(COPY_FILE "${HELPER}" "${OUT}.payload/dvr/orvhelp.dll")
+  file(READ "${OUT}.payload/dvr/file" list)
+  file(WRITE "${OUT}.payload/dvr/file" "orvhelp.dll\r\n${list}")
   execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")
