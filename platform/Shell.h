@@ -1,7 +1,7 @@
 #pragma once
 // The Windows shell as the programs use it: special folders, shortcut files,
-// the folder browser, starting files with a verb, short path names and the
-// self-registration exports of a control.
+// the folder browser, starting files with a verb (as this process or as the
+// signed-in user) and short path names.
 
 #include <cstdint>
 #include <memory>
@@ -97,12 +97,6 @@ public:
     // buffer of 260 characters. Nothing when the path does not exist or its
     // short form would not fit.
     virtual std::optional<std::wstring> ShortPathName(const std::wstring& path) = 0;
-
-    // Loads the library `path`, calls its export `name` (a self-registration
-    // entry without arguments, such as "DllUnregisterServer") and frees it
-    // again. Nothing when the library cannot be loaded or lacks the export;
-    // otherwise the export's own result.
-    virtual std::optional<HResult> CallDllExport(const std::wstring& path, const std::string& name) = 0;
 };
 
 } // namespace platform

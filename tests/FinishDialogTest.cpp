@@ -150,7 +150,6 @@ TEST_F(FinishPage, TheRecorderRegistersTheControlPausesThenStartsTheRecorder)
     EXPECT_EQ(result, ui::kIdCancel);
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), kRegsvr32 + "\"C:\\dvr\\orvanta.ocx\"")
         << "one line, no line end";
-    EXPECT_TRUE(machine.shell.dllCalls.empty()) << "setup loads no installed file into itself";
     EXPECT_EQ(machine.system.runs,
               (std::vector<platform::sim::SimSystem::Run>{
                   {L"C:\\Windows\\system32\\regsvr32.exe", L"/u /s \"C:\\dvr\\orvanta.ocx\"", 30000}}));
@@ -202,7 +201,7 @@ TEST_P(FinishPageClient, StartsTheClientWhenItsBoxIsTickedAndRegistersNothing)
     });
     EXPECT_EQ(machine.shell.executed, GetParam().executed);
     EXPECT_FALSE(machine.files.Exists(L"C:\\lumaris\\run.cmd"));
-    EXPECT_TRUE(machine.shell.dllCalls.empty());
+    EXPECT_TRUE(machine.system.runs.empty()) << "no unregistration either";
     EXPECT_TRUE(machine.system.pauses.empty());
 }
 

@@ -66,12 +66,11 @@ protected:
         return name == control ? Origin("orvanta/English/orvanta.ocx") : Origin("dvr/" + Narrow(name));
     }
 
-    // Setup loaded nothing into itself, and what it ran elevated (run.cmd,
-    // and regsvr32 through it and for the unregistration) acts on files that
-    // are the payload's and that no other user can change.
+    // What setup ran elevated (run.cmd, and regsvr32 through it and for the
+    // unregistration) acts on files that are the payload's and that no other
+    // user can change. (Setup has no way left to load a library into itself.)
     void ExpectNothingOfTheirsRunsElevated()
     {
-        EXPECT_TRUE(machine.shell.dllCalls.empty()) << "setup loads no installed file into itself";
         for (const platform::ExecuteRequest& request : machine.shell.executed) {
             const bool asUser =
                 std::find(machine.shell.executedAsDesktopUser.begin(), machine.shell.executedAsDesktopUser.end(),
@@ -266,7 +265,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AgainstAnotherUser, TheOldControlIsUnregisteredByRegsvr32InAProcessOfItsOwn)
 {
     InstallRecorderWith();
-    EXPECT_TRUE(machine.shell.dllCalls.empty());
     ASSERT_EQ(machine.system.runs.size(), 1u);
     EXPECT_EQ(machine.system.runs[0].program, kRegsvr32);
     EXPECT_EQ(machine.system.runs[0].arguments, L"/u /s \"c:\\dvr\\orvanta.ocx\"");

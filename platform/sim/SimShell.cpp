@@ -128,19 +128,6 @@ std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
     return shortPath;
 }
 
-std::optional<HResult> SimShell::CallDllExport(const std::wstring& path, const std::string& name)
-{
-    if (!m_files.FileExists(path)) {
-        return std::nullopt;
-    }
-    const auto it = dllExports.find(name);
-    if (it == dllExports.end()) {
-        return std::nullopt;
-    }
-    dllCalls.push_back({path, name});
-    return it->second;
-}
-
 const SimLink* SimShell::LinkAt(const std::wstring& path) const
 {
     for (const auto& [saved, link] : links) {

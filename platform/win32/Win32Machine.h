@@ -63,7 +63,6 @@ public:
     bool ExecuteAsDesktopUser(const ExecuteRequest& request) override;
     WindowHandle FindConsoleWindow() override;
     std::optional<std::wstring> ShortPathName(const std::wstring& path) override;
-    std::optional<HResult> CallDllExport(const std::wstring& path, const std::string& name) override;
 };
 
 class Win32Drives : public IDrives {

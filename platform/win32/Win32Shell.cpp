@@ -247,20 +247,4 @@ std::optional<std::wstring> Win32Shell::ShortPathName(const std::wstring& path)
     return std::wstring(shortPath, length);
 }
 
-std::optional<HResult> Win32Shell::CallDllExport(const std::wstring& path, const std::string& name)
-{
-    const HMODULE library = LoadLibraryW(path.c_str());
-    if (library == nullptr) {
-        return std::nullopt;
-    }
-    using Entry = HRESULT(STDAPICALLTYPE*)();
-    const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, name.c_str())));
-    std::optional<HResult> result;
-    if (entry != nullptr) {
-        result = entry();
-    }
-    FreeLibrary(library);
-    return result;
-}
-
 } // namespace platform::win32
