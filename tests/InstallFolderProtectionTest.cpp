@@ -122,6 +122,17 @@ TEST_F(AgainstAnotherUser, AFolderHeldForAnInstallIsMadeProtectedAndStaysInPlace
     EXPECT_FALSE(files.IntruderRename(kFolder, L"C:\\dvr-away")) << "nobody but the administrators may move it";
 }
 
+TEST_F(AgainstAnotherUser, ADriveRootIsHeldAsItIsAndCountsAsOpenToThem)
+{
+    SimFileSystem& files = machine.files;
+    files.AddFolder(L"D:\\");
+    auto held = files.HoldInstallFolder(L"D:\\", false);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->OthersMayChange(L"")) << "so nothing in it is registered";
+    EXPECT_TRUE(files.IntruderCreateFolder(L"D:\\theirs")) << "the root's access list is the system's, untouched";
+    EXPECT_EQ(files.OwnerOf(L"D:\\"), SimOwner::Administrators);
+}
+
 // --- before the install ----------------------------------------------------------
 
 struct Planted {
