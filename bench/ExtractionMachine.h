@@ -48,6 +48,11 @@ public:
     }
     void Pause(unsigned) override { NotOnTheExtractionPath("ISystem::Pause"); }
     std::optional<std::string> ProgramResource(int) override { NotOnTheExtractionPath("ISystem::ProgramResource"); }
+    bool IsElevated() override { NotOnTheExtractionPath("ISystem::IsElevated"); }
+    std::optional<unsigned long> RunAndWait(const std::wstring&, const std::wstring&, unsigned) override
+    {
+        NotOnTheExtractionPath("ISystem::RunAndWait");
+    }
 };
 
 class ExtractionMachine final : public platform::Machine {

@@ -156,6 +156,10 @@ std::unique_ptr<platform::IFolderHold> PosixFiles::CreatePrivateFolder(const std
 {
     NotOnTheExtractionPath("IFiles::CreatePrivateFolder");
 }
+std::unique_ptr<platform::IInstallFolder> PosixFiles::HoldInstallFolder(const std::wstring&, bool)
+{
+    NotOnTheExtractionPath("IFiles::HoldInstallFolder");
+}
 bool PosixFiles::CopyBelow(const std::wstring&, const std::wstring&, const std::wstring&)
 {
     NotOnTheExtractionPath("IFiles::CopyBelow");

@@ -34,6 +34,7 @@ public:
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
     std::unique_ptr<platform::IHeldFile> OpenHeld(const std::wstring& path) override;
+    std::unique_ptr<platform::IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override;
 };
 
 } // namespace bench

@@ -68,6 +68,70 @@ public:
     virtual ~IFolderHold() = default;
 };
 
+// What reading a file of an install folder found.
+enum class ReadOutcome {
+    Read,
+    Missing,
+    NotItsOwn, // a link, a second name of another file, or a folder: not read
+    Failed,    // there, but it could not be read
+};
+
+// An install folder held open by the program from its creation (or its take-over)
+// until this object goes: no process can rename, move or remove it meanwhile,
+// and every act below names a path relative to the held folder, never a path
+// another process could redirect. A level of `relative` that is a link fails
+// the act; nothing is done through a link.
+class IInstallFolder {
+public:
+    virtual ~IInstallFolder() = default;
+
+    // The folder's path as it was held.
+    virtual std::wstring Path() const = 0;
+
+    // Makes the sub-folder `relative` (its parent must be there) with the install
+    // folder's protected access list, in the call that creates it, or with Users
+    // allowed to modify it and everything made in it when `usersMayWrite`. An
+    // existing real folder is taken over the same way (owner and access list);
+    // a link or a file of that name fails.
+    virtual bool CreateSubFolder(const std::wstring& relative, bool usersMayWrite) = 0;
+
+    // Puts a new file at `relative` holding the bytes of the file `from`: what
+    // is there goes first (a file is deleted, a link or second name loses only
+    // its name), and the file is created new, never rewritten in place, with the
+    // access list the folder gives it. Fails, leaving no part of a file, when a
+    // level is a link, the name is a folder, the old file cannot be removed (a
+    // program holds it open, it is read-only and cannot be made normal) or the
+    // copy fails (the source, a full disk).
+    virtual bool ReplaceWithCopy(const std::wstring& from, const std::wstring& relative) = 0;
+
+    // Writes `bytes` into a new file at `replacement` (anything of that name
+    // goes first) and then, by that file's handle, puts it in the place of
+    // `relative`; the change has reached the disk when it returns. A read-only
+    // or folder `relative` is not replaced; on failure `relative` stays as it
+    // was and the new file goes again. `usersMayWrite` gives Users the right to
+    // modify the new file (a settings file the recorder writes unelevated).
+    virtual bool ReplaceWithBytes(const std::wstring& relative, const std::wstring& replacement, std::string_view bytes,
+                                  bool usersMayWrite) = 0;
+
+    // Reads the file `relative` when it is a file of its own.
+    virtual ReadOutcome Read(const std::wstring& relative, std::string& bytes) = 0;
+
+    // Deletes the file `relative` (made normal first); a link at the last level
+    // goes itself; a real folder is not touched.
+    virtual bool Delete(const std::wstring& relative) = 0;
+
+    // Removes the empty sub-folder `relative`; a link there stays.
+    virtual bool RemoveSubFolder(const std::wstring& relative) = 0;
+
+    // Whether another account than the administrators and the system may
+    // change the entry `relative` (empty: the folder itself): its owner is
+    // none of them, or its access list lets someone else write, delete or
+    // change it; a link or a second name of another file counts as theirs
+    // too. False when there is nothing of that name. Nothing others may change
+    // is registered or run with the administrator's rights.
+    virtual bool OthersMayChange(const std::wstring& relative) = 0;
+};
+
 class IFiles {
 public:
     virtual ~IFiles() = default;
@@ -136,6 +200,20 @@ public:
     // when it cannot be opened, also while another process has it open for
     // writing.
     virtual std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) = 0;
+
+    // Holds the install folder `path`, created (when `mayCreate` and it is
+    // missing; its parent must exist) in the same call with a protected access
+    // list like Program Files' (Administrators and the system full control,
+    // Users read and execute, inherited), owned by Administrators. An existing
+    // folder reached through a link, at the last level or above, is refused; one
+    // whose owner is not Administrators, the system or TrustedInstaller, or that
+    // lets another account write in it, delete it or change its access list, is
+    // taken over through the held handle (that owner and that access list, which
+    // reaches everything inside that inherits) before this returns. A program
+    // that is not elevated gets the folder as it is: it could not take it over,
+    // and the user's other processes are as strong as it is anyway. Null when
+    // the folder can be neither made nor held.
+    virtual std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) = 0;
 };
 
 class ISystem {
@@ -186,6 +264,14 @@ public:
     // system loaded the program (the signed image, not whatever the file on
     // disk holds by now); nothing when the program has no such resource.
     virtual std::optional<std::string> ProgramResource(int id) = 0;
+
+    // Whether this process runs with an elevated token.
+    virtual bool IsElevated() = 0;
+    // Runs the program `program` (a full path) with `arguments` in a process of
+    // its own, hidden, and waits at most `timeoutMs` for it to end. Its exit
+    // code; nothing when it could not be started or did not end in time.
+    virtual std::optional<unsigned long> RunAndWait(const std::wstring& program, const std::wstring& arguments,
+                                                    unsigned timeoutMs) = 0;
 };
 
 class IArchiveFacility;

@@ -1,7 +1,7 @@
 #pragma once
 // The Windows shell as the programs use it: special folders, shortcut files,
-// the folder browser, starting files with a verb, short path names and the
-// self-registration exports of a control.
+// the folder browser, starting files with a verb (as this process or as the
+// signed-in user) and short path names.
 
 #include <cstdint>
 #include <memory>
@@ -93,6 +93,11 @@ public:
     // reports that it started it; the started program is not waited for.
     virtual bool Execute(const ExecuteRequest& request) = 0;
 
+    // Asks the desktop's shell (the signed-in user's explorer) to open
+    // `request.file`, so that the program starts with the desktop's token,
+    // not this process's. False when no desktop shell answers or it refused.
+    virtual bool ExecuteAsDesktopUser(const ExecuteRequest& request) = 0;
+
     // The first top-level console window ("ConsoleWindowClass"), or 0.
     virtual WindowHandle FindConsoleWindow() = 0;
 
@@ -100,12 +105,6 @@ public:
     // buffer of 260 characters. Nothing when the path does not exist or its
     // short form would not fit.
     virtual std::optional<std::wstring> ShortPathName(const std::wstring& path) = 0;
-
-    // Loads the library `path`, calls its export `name` (a self-registration
-    // entry without arguments, such as "DllUnregisterServer") and frees it
-    // again. Nothing when the library cannot be loaded or lacks the export;
-    // otherwise the export's own result.
-    virtual std::optional<HResult> CallDllExport(const std::wstring& path, const std::string& name) = 0;
 };
 
 } // namespace platform

@@ -5,9 +5,9 @@
 #include "setup/BrowserControlInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallFolder.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "shell/FolderCreation.h"
 
 InstallDepth BrowserControlDepth()
 {
@@ -32,7 +32,7 @@ SequenceEnd InstallBrowserControl(const InstallPages& pages)
     if (const auto end = RunInstallPages(pages, false)) {
         return *end;
     }
-    EnsureFolder(g_szInstallDir.Str());
+    const InstallFolderHold hold;
     CopyBrowserControl();
     pages.finish.DoModal();
     return SequenceEnd::Finished;

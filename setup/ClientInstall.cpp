@@ -4,10 +4,10 @@
 #include "setup/ClientInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallFolder.h"
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
-#include "shell/FolderCreation.h"
 
 #include <string_view>
 
@@ -45,7 +45,7 @@ SequenceEnd InstallClient(const std::vector<std::wstring>& files, int count, con
     if (const auto end = RunInstallPages(pages, false)) {
         return *end;
     }
-    EnsureFolder(g_szInstallDir.Str());
+    const InstallFolderHold hold;
     CopyClientFiles(files, count);
     CreateClientShortcuts();
     pages.finish.DoModal();

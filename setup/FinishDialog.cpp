@@ -3,6 +3,7 @@
 #include "platform/Machine.h"
 #include "platform/Shell.h"
 #include "setup/Catalog.h"
+#include "setup/InstallFolder.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
 #include "setup/Templates.h"
@@ -14,6 +15,11 @@ constexpr std::size_t kPathCapacity = 260;
 // The converted command with its terminator must fit this buffer.
 constexpr std::size_t kCommandBytes = 260;
 constexpr std::wstring_view kBatchFile = L"run.cmd";
+// The file run.cmd is written into before it takes its name.
+constexpr std::wstring_view kBatchReplacement = L"run.cm~";
+// How long the old control's unregistration may take; a control that hangs
+// in it does not hold up the install.
+constexpr unsigned kUnregistrationTimeoutMs = 30000;
 
 // Appends `path` between double quotes, each '%' doubled: inside the quotes no
 // character of a file name ends the command or starts another one, and with
@@ -132,13 +138,28 @@ void CFinishDialog::OnBnClickedFinish()
 
 void CFinishDialog::RegisterBrowserControl()
 {
+    // Where the install folder cannot be held there is no run.cmd either.
+    if (!InInstallFolder([this](platform::IInstallFolder& folder) { return RegisterIn(folder); })) {
+        MessageBox(L"Create run.cmd failed!");
+    }
+}
+
+bool CFinishDialog::RegisterIn(platform::IInstallFolder& folder)
+{
     const std::wstring fileName(kControlFile);
     const std::wstring installDir = g_szInstallDir.Str();
+    // Registration runs with the administrator's rights and loads the
+    // control: a control, or a folder, that another account could have put
+    // there or may change (a file of theirs a program held open through the
+    // copy) is not registered, and run.cmd is not made.
+    if (folder.OthersMayChange(L"") || folder.OthersMayChange(fileName)) {
+        return false;
+    }
     // The short form keeps the command within the OEM code page and short.
     // Where there is none the long form serves: it is quoted all the same.
     const std::wstring shortDir = ShortForm(installDir);
 
-    UnregisterServerDll(shortDir, fileName);
+    UnregisterServerDll(installDir, fileName);
 
     // The command interpreter reads run.cmd in the OEM code page. A command
     // that does not come back from it as exactly these characters (a folder
@@ -150,20 +171,17 @@ void CFinishDialog::RegisterBrowserControl()
         command = platform::System().WideToOemExact(RegistrationCommand(*program, shortDir + L"\\" + fileName));
     }
     const std::wstring batchPath = installDir + L"\\" + std::wstring(kBatchFile);
-    std::unique_ptr<platform::IWriteStream> batch;
-    if (command && batchPath.size() < kPathCapacity) {
-        batch = platform::Files().CreateForWriting(batchPath);
-    }
-    if (!batch) {
-        MessageBox(L"Create run.cmd failed!");
-        return;
-    }
     // A command that does not fit is not written at all: cut short it would
-    // name another file.
-    if (command->size() + 1 <= kCommandBytes) {
-        batch->Write(command->data(), command->size());
+    // name another file. run.cmd is made new in the held folder and put in
+    // place by its handle: a name planted there beforehand (a second name of
+    // another file) loses only itself.
+    const bool fits = command && command->size() + 1 <= kCommandBytes;
+    if (!command || batchPath.size() >= kPathCapacity ||
+        !folder.ReplaceWithBytes(std::wstring(kBatchFile), std::wstring(kBatchReplacement),
+                                 fits ? std::string_view(*command) : std::string_view(), false)) {
+        MessageBox(L"Create run.cmd failed!");
+        return true; // said
     }
-    batch->Close();
 
     platform::ExecuteRequest request;
     request.owner = platform::Shell().FindConsoleWindow();
@@ -174,13 +192,18 @@ void CFinishDialog::RegisterBrowserControl()
     request.directory = shortDir;
     request.show = platform::ShowCommand::Hide;
     platform::Shell().Execute(request);
+    return true;
 }
 
 bool CFinishDialog::UnregisterServerDll(const std::wstring& folder, const std::wstring& fileName)
 {
-    const std::optional<platform::HResult> result =
-        platform::Shell().CallDllExport(folder + L"\\" + fileName, "DllUnregisterServer");
-    return result && platform::Succeeded(*result);
+    const std::wstring systemDir = platform::System().SystemDirectory();
+    if (systemDir.empty()) {
+        return false;
+    }
+    const std::optional<unsigned long> exitCode = platform::System().RunAndWait(
+        systemDir + L"\\regsvr32.exe", L"/u /s \"" + folder + L"\\" + fileName + L"\"", kUnregistrationTimeoutMs);
+    return exitCode == 0ul;
 }
 
 void CFinishDialog::RunInstalledProgram(std::wstring_view fileName)
@@ -189,5 +212,11 @@ void CFinishDialog::RunInstalledProgram(std::wstring_view fileName)
     request.verb = L"open";
     request.file = g_szInstallDir.Str() + L"\\" + std::wstring(fileName);
     request.show = platform::ShowCommand::ShowNormal;
-    platform::Shell().Execute(request);
+    // The program runs as whoever is signed in, not with the rights the
+    // administrator gave setup: what it opens (a help viewer, a file dialog)
+    // must not carry them. Where no desktop shell answers, starting it
+    // directly gains nothing only when setup is not elevated itself.
+    if (!platform::Shell().ExecuteAsDesktopUser(request) && !platform::System().IsElevated()) {
+        platform::Shell().Execute(request);
+    }
 }

@@ -4,6 +4,7 @@
 // installed program when the run box is ticked (recorder and client), without
 // waiting for either.
 
+#include "platform/Machine.h"
 #include "ui/Dialog.h"
 
 #include <string>
@@ -22,11 +23,19 @@ protected:
 
 private:
     void LoadPageTexts();
-    // Unregisters the control found in the install folder, writes "run.cmd"
-    // with the registration command and has the shell run it.
+    // Unregisters the control found in the held install folder, writes
+    // "run.cmd" there with the registration command and has the shell run it
+    // elevated; a control anybody but the administrators may change is left
+    // alone.
     void RegisterBrowserControl();
-    // True when the library loads, has the export and reports success.
+    // The registration in the held folder; false when it was refused there
+    // without a word (the caller says so).
+    bool RegisterIn(platform::IInstallFolder& folder);
+    // regsvr32 /u /s on the control, in a process of its own: setup loads no
+    // installed file into itself. True when it ran and reported success.
     bool UnregisterServerDll(const std::wstring& folder, const std::wstring& fileName);
+    // Starts the program as the signed-in user, through the desktop's shell;
+    // without one, directly only when setup itself is not elevated.
     void RunInstalledProgram(std::wstring_view fileName);
 };
 

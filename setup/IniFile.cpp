@@ -322,6 +322,14 @@ std::wstring ProfileReplacementPath(const std::wstring& file)
     return path;
 }
 
+std::string WithProfileString(std::string_view text, std::wstring_view section, std::wstring_view key,
+                              std::wstring_view value)
+{
+    Document doc = Parse(text);
+    SetValue(doc, section, key, value);
+    return Serialize(doc);
+}
+
 bool WriteProfileString(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                         std::wstring_view value)
 {

@@ -44,6 +44,11 @@ int ReadProfileInt(const std::wstring& file, std::wstring_view section, std::wst
 bool WriteProfileString(const std::wstring& file, std::wstring_view section, std::wstring_view key,
                         std::wstring_view value);
 
+// The text of a profile file, `text`, with the value of `key` set as
+// WriteProfileString sets it; every other line stays as it was.
+std::string WithProfileString(std::string_view text, std::wstring_view section, std::wstring_view key,
+                              std::wstring_view value);
+
 // The file beside `file` that a write fills before it takes the file's place: the
 // same path with its last character made a '~' ("config" -> "confi~"), or a '_'
 // where it is one.

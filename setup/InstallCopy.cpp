@@ -2,6 +2,7 @@
 
 #include "platform/Machine.h"
 #include "platform/PathRules.h"
+#include "setup/InstallFolder.h"
 #include "setup/InstallState.h"
 
 namespace {
@@ -23,14 +24,14 @@ std::optional<std::wstring> InstallPath(std::wstring_view name)
     return FitPath(g_szInstallDir.Str() + L"\\" + std::wstring(name));
 }
 
-void CopyInstallFile(const std::wstring& source, const std::wstring& target)
+bool CopyInstallFile(const std::wstring& source, const std::wstring& target)
 {
-    const std::wstring folder = g_szInstallDir.Str();
-    const std::wstring prefix = folder + L"\\";
+    const std::wstring prefix = g_szInstallDir.Str() + L"\\";
     if (target.size() <= prefix.size() || !target.starts_with(prefix)) {
-        return; // every target is built below the destination folder
+        return false; // every target is built below the destination folder
     }
-    platform::Files().CopyBelow(source, folder, target.substr(prefix.size()));
+    const std::wstring relative = target.substr(prefix.size());
+    return InInstallFolder([&](platform::IInstallFolder& folder) { return folder.ReplaceWithCopy(source, relative); });
 }
 
 void CopyListedFiles(const std::vector<std::wstring>& entries, int count, std::wstring_view payloadFolder)

@@ -13,14 +13,14 @@
 // otherwise: a path cut short would name another file.
 std::optional<std::wstring> InstallPath(std::wstring_view name);
 
-// Copies `source` over `target`, a file below the destination folder, and
-// leaves the target with normal attributes; a target that is read-only (or
-// hidden) is replaced too. Anybody may have made the destination folder before
-// the install, so the copy goes through no link below it: a target that is a
-// link, or lies below a folder that is one (also one swapped in while the
-// install runs), is left out like a file that cannot be copied. The outcome is
-// not reported; a missing source leaves the item out too.
-void CopyInstallFile(const std::wstring& source, const std::wstring& target);
+// Puts a copy of `source` at `target`, a file below the destination folder,
+// through the held install folder (InstallFolder.h): whatever was there goes
+// first, a read-only (or hidden) file too, and the file is created new with
+// normal attributes and the folder's protected access list, never rewritten in
+// place. A target that is a link, or lies below a folder that is one, is left
+// out like a file that cannot be copied; so is one a program holds open, and a
+// missing source. True when the copy is in place.
+bool CopyInstallFile(const std::wstring& source, const std::wstring& target);
 
 // Copies the entries of a product's file list, from g_nFileIndex to the end, out
 // of the payload sub-folder `payloadFolder` ("dvr", "lumaris") into the

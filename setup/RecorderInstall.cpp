@@ -5,16 +5,24 @@
 #include "setup/RecorderInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallFolder.h"
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
 #include "setup/IniFile.h"
-#include "shell/FolderCreation.h"
 
 #include <array>
 #include <string_view>
 
 namespace {
+
+// The recorder's data: it writes its recordings and backups there when it runs
+// as the signed-in user, so Users may change them. Setup never loads or runs
+// anything from them.
+bool IsDataFolder(std::wstring_view name)
+{
+    return name == L"picture" || name == L"alarm picture" || name == L"backup";
+}
 
 constexpr const Product& kRecorder = kProducts[kProductRecorder];
 constexpr const Product& kBrowserControl = kProducts[kProductBrowserControl];
@@ -74,10 +82,9 @@ InstallDepth RecorderDepth(const std::vector<std::wstring>& files, int count)
 
 void CreateRecorderFolders()
 {
-    EnsureFolder(g_szInstallDir.Str());
     for (const std::wstring_view name : kRecorderFolders) {
-        if (const auto folder = InstallPath(name)) {
-            EnsureFolder(*folder);
+        if (InstallPath(name)) {
+            CreateInstallSubFolder(name, IsDataFolder(name));
         }
     }
 }
@@ -95,24 +102,45 @@ bool CopyRecorderFiles(const std::vector<std::wstring>& files, int count)
     return true;
 }
 
-void WriteRecorderConfig()
+bool WriteRecorderConfig()
 {
     const auto config = InstallPath(kConfigFile);
     if (!config) {
-        return;
+        return false;
     }
-    // A value that names a folder is left out when that folder's path would not
-    // fit: the recorder would record into a place that was never made.
-    const auto writePath = [&config](std::wstring_view section, std::wstring_view key, std::wstring_view name) {
-        if (const auto path = InstallPath(name)) {
-            WriteProfileString(*config, section, key, *path);
+    const std::wstring name(kConfigFile);
+    return InInstallFolder([&](platform::IInstallFolder& folder) {
+        // The recorder's own settings in the file stay. A config that is a
+        // link or a second name of another file is not read: what it leads to
+        // is not the recorder's, and its name gets a file of its own. One that
+        // cannot be read is left as it is: rewriting it would lose them.
+        std::string text;
+        const platform::ReadOutcome read = folder.Read(name, text);
+        if (read == platform::ReadOutcome::Failed) {
+            return false;
         }
-    };
-    WriteProfileString(*config, L"VIDEOFORMAT", L"vformat", g_nVideoFormat == 1 ? L"1" : L"0");
-    writePath(L"RECORD", L"picture", L"picture");
-    writePath(L"BACKUP", L"path", L"backup\\");
-    WriteProfileString(*config, L"LANGUAGE", L"lang", ChosenRecorderLanguage().configValue);
-    WriteProfileString(*config, L"SYSTEM", L"path", g_szRecordDrives.View());
+        if (read != platform::ReadOutcome::Read) {
+            text.clear();
+        }
+        const auto set = [&text](std::wstring_view section, std::wstring_view key, std::wstring_view value) {
+            text = WithProfileString(text, section, key, value);
+        };
+        // A value that names a folder is left out when that folder's path would
+        // not fit: the recorder would record into a place that was never made.
+        const auto setPath = [&set](std::wstring_view section, std::wstring_view key, std::wstring_view folderName) {
+            if (const auto path = InstallPath(folderName)) {
+                set(section, key, *path);
+            }
+        };
+        set(L"VIDEOFORMAT", L"vformat", g_nVideoFormat == 1 ? L"1" : L"0");
+        setPath(L"RECORD", L"picture", L"picture");
+        setPath(L"BACKUP", L"path", L"backup\\");
+        set(L"LANGUAGE", L"lang", ChosenRecorderLanguage().configValue);
+        set(L"SYSTEM", L"path", g_szRecordDrives.View());
+        // The whole text goes into a new file beside it, which takes its place
+        // once it is whole; Users may change it, as the recorder writes it.
+        return folder.ReplaceWithBytes(name, ProfileReplacementPath(name), text, true);
+    });
 }
 
 void CreateRecorderShortcuts()
@@ -126,6 +154,7 @@ SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, c
     if (const auto end = RunInstallPages(pages, true)) {
         return *end;
     }
+    const InstallFolderHold hold;
     CreateRecorderFolders();
     CopyRecorderFiles(files, count);
     WriteRecorderConfig();

@@ -14,8 +14,10 @@
 // command of the finish page.
 InstallDepth RecorderDepth(const std::vector<std::wstring>& files, int count);
 
-// Creates the destination folder and its sub-folders, one level each, in the
-// order the recorder expects them.
+// Creates the sub-folders of the held destination folder (InstallFolder.h), one
+// level each, in the order the recorder expects them: protected like the folder,
+// but "picture", "alarm picture" and "backup", the recorder's data, open to
+// Users.
 void CreateRecorderFolders();
 
 // Copies the rest of the recorder's file list (from g_nFileIndex) out of the
@@ -24,8 +26,10 @@ void CreateRecorderFolders();
 bool CopyRecorderFiles(const std::vector<std::wstring>& files, int count);
 
 // Writes the five entries of the recorder's configuration file "config" in the
-// destination folder; other keys of an existing file stay.
-void WriteRecorderConfig();
+// held destination folder; other keys of an existing file stay. The new text
+// is a new file (Users may change it, as the recorder does) put in the place of
+// the old one by its handle. False when it is not in place.
+bool WriteRecorderConfig();
 
 // Desktop shortcut to the recorder; Start-menu folder "DVR\DVR" with the help
 // file of the chosen language, the recorder and the uninstaller.

@@ -150,10 +150,12 @@ TEST_F(FinishPage, TheRecorderRegistersTheControlPausesThenStartsTheRecorder)
     EXPECT_EQ(result, ui::kIdCancel);
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), kRegsvr32 + "\"C:\\dvr\\orvanta.ocx\"")
         << "one line, no line end";
-    EXPECT_EQ(machine.shell.dllCalls,
-              (std::vector<platform::sim::SimDllCall>{{L"C:\\dvr\\orvanta.ocx", "DllUnregisterServer"}}));
+    EXPECT_EQ(machine.system.runs,
+              (std::vector<platform::sim::SimSystem::Run>{
+                  {L"C:\\Windows\\system32\\regsvr32.exe", L"/u /s \"C:\\dvr\\orvanta.ocx\"", 30000}}));
     EXPECT_EQ(machine.shell.executed,
               (std::vector<ExecuteRequest>{Registration(L"C:\\dvr"), Start(L"C:\\dvr\\dvr.exe")}));
+    EXPECT_EQ(machine.shell.executedAsDesktopUser, std::vector<ExecuteRequest>{Start(L"C:\\dvr\\dvr.exe")});
     EXPECT_EQ(machine.system.pauses, std::vector<unsigned>{300});
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
@@ -199,7 +201,7 @@ TEST_P(FinishPageClient, StartsTheClientWhenItsBoxIsTickedAndRegistersNothing)
     });
     EXPECT_EQ(machine.shell.executed, GetParam().executed);
     EXPECT_FALSE(machine.files.Exists(L"C:\\lumaris\\run.cmd"));
-    EXPECT_TRUE(machine.shell.dllCalls.empty());
+    EXPECT_TRUE(machine.system.runs.empty()) << "no unregistration either";
     EXPECT_TRUE(machine.system.pauses.empty());
 }
 
@@ -433,20 +435,20 @@ TEST_F(FinishPage, ARunCmdThatIsReadOnlyCannotBeReplacedAndSaysSo)
 
 TEST_F(FinishPage, AFailingUnregistrationOrShellIsIgnored)
 {
-    machine.shell.dllExports["DllUnregisterServer"] = platform::kEFail;
+    machine.system.runResult = 3; // regsvr32's exit code when the control does not unregister
     machine.shell.executeSucceeds = false;
     Show([](Screen& s) { s.Click(ui::kIdCancel); });
-    EXPECT_EQ(machine.shell.dllCalls.size(), 1u);
+    EXPECT_EQ(machine.system.runs.size(), 1u);
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), kRegsvr32 + "\"C:\\dvr\\orvanta.ocx\"");
     EXPECT_EQ(machine.shell.executed.size(), 2u);
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
-TEST_F(FinishPage, AControlWithoutTheUnregisterExportIsStillRegistered)
+TEST_F(FinishPage, AnUnregistrationThatCannotStartOrDoesNotEndInTimeStillRegisters)
 {
-    machine.shell.dllExports.erase("DllUnregisterServer");
+    machine.system.runResult = std::nullopt;
     Show([](Screen& s) { s.Click(ui::kIdCancel); });
-    EXPECT_TRUE(machine.shell.dllCalls.empty());
+    EXPECT_EQ(machine.system.runs.size(), 1u);
     EXPECT_EQ(machine.shell.executed.front(), Registration(L"C:\\dvr"));
 }
 

@@ -157,7 +157,7 @@ TEST_P(InstallSequence, EndsTheMenuAsThePagesWereLeft)
         }
     } else {
         ExpectNothingInstalledIn(marks.folder);
-        EXPECT_TRUE(machine.shell.dllCalls.empty());
+        EXPECT_TRUE(machine.system.runs.empty());
     }
 }
 

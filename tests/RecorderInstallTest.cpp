@@ -587,8 +587,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   NoStep,
                                   {L"dvr.exe"}},
+                      // Elevated, setup closes the folder to the user; a
+                      // setup that is not cannot, and the copy still goes
+                      // through no link swapped in.
                       PlantedLink{"folder_swapped_between_check_and_copy",
-                                  NoStep,
+                                  [](platform::sim::SimFileSystem& files) { files.elevated = false; },
                                   [](platform::sim::SimFileSystem& files) {
                                       files.BeforeAct(L"C:\\dvr\\bmp\\background.bmp", [&files] {
                                           EXPECT_TRUE(files.IntruderSwapForLink(L"C:\\dvr\\bmp", L"D:\\Photos"));

@@ -580,6 +580,9 @@ TEST_F(UninstallRemoval, AListWhosePathDoesNotFitIsNotRead)
 
 TEST_F(UninstallRemoval, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBehindIt)
 {
+    // Elevated, the uninstaller closes its folder to the user first; one that
+    // is not cannot, and its deletions still go through no link swapped in.
+    machine.files.elevated = false;
     InstallRecorder(kInstallFolder, {"dvr.exe", "bmp\\background.bmp"});
     machine.files.AddFile(L"D:\\Photos\\background.bmp", "the user's photo");
     machine.files.SetAttributes(L"D:\\Photos\\background.bmp", platform::kAttributeReadOnly);
@@ -621,3 +624,49 @@ INSTANTIATE_TEST_SUITE_P(Links, UninstallListedLink,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// Another user of the PC may change a folder that inherits C:\'s access list.
+// The uninstaller holds its folder once, so neither a swap while it works nor a
+// link in its place turns its deletions on another folder.
+class UninstallAgainstAnotherUser : public UninstallRemoval {
+protected:
+    UninstallAgainstAnotherUser()
+    {
+        machine.files.AddFile(L"D:\\victim\\dvr.exe", "another program");
+        machine.files.AddFile(L"D:\\victim\\file", "dvr.exe\r\n");
+        machine.files.AddFile(L"D:\\victim\\uninstall.exe", "the genuine uninstaller");
+    }
+};
+
+TEST_F(UninstallAgainstAnotherUser, ItsFolderSwappedForALinkWhileItWorksLosesNothingElsewhere)
+{
+    InstallRecorder(kInstallFolder, {"english.chm", "dvr.exe", "file"});
+    machine.files.BeforeAct(InInstall("dvr.exe"),
+                            [this] { machine.files.IntruderSwapForLink(L"C:\\dvr", L"D:\\victim"); });
+    Remove();
+    EXPECT_EQ(machine.files.Contents(L"D:\\victim\\dvr.exe"), "another program");
+    EXPECT_EQ(machine.files.Contents(L"D:\\victim\\file"), "dvr.exe\r\n");
+}
+
+TEST_F(UninstallAgainstAnotherUser, AFolderThatIsALinkIsLeftAlone)
+{
+    machine.files.AddFolderLink(L"C:\\dvr", L"D:\\victim");
+    Remove();
+    EXPECT_EQ(machine.files.Contents(L"D:\\victim\\dvr.exe"), "another program");
+    EXPECT_EQ(machine.files.Contents(L"D:\\victim\\file"), "dvr.exe\r\n");
+}
+
+TEST_F(UninstallAgainstAnotherUser, AFolderOthersMayChangeIsClosedToThemBeforeItsListIsRead)
+{
+    InstallRecorder(kInstallFolder, {"english.chm", "dvr.exe", "file"});
+    bool swapped = true;
+    machine.files.BeforeAct(InInstall("english.chm"), [this, &swapped] {
+        swapped = machine.files.IntruderWrite(InInstall("file"), "..\\victim\\dvr.exe\r\n") ||
+                  machine.files.IntruderSwapForLink(InInstall("bmp"), L"D:\\victim");
+    });
+    Remove();
+    EXPECT_FALSE(swapped);
+    EXPECT_FALSE(machine.files.UserMayChange(L"C:\\dvr"));
+    EXPECT_FALSE(Exists(InInstall("dvr.exe")));
+    EXPECT_EQ(machine.files.Contents(L"D:\\victim\\dvr.exe"), "another program");
+}

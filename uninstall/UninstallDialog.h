@@ -4,10 +4,12 @@
 // dialog.
 
 #include "platform/FixedString.h"
+#include "platform/Machine.h"
 #include "ui/MainDialog.h"
 #include "uninstall/FinishDialog.h"
 #include "uninstall/ProgressDialog.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,12 @@ public:
     // files and the emptied sub-folders. Reports nothing; without a list it
     // touches nothing.
     void RemoveInstallation();
-    // True when the list "file" in the installation folder was read.
+    // Holds the installation folder (refusing a link, taking it over where
+    // another account may change it) and reads the list "file" through it.
+    // True when the list was read; the folder stays held for the deletions.
     bool LoadFileList();
     // Deletes the listed files from g_nFileIndex on, then the four sub-folders
-    // that are empty by then.
+    // that are empty by then, all relative to the held folder.
     void DeleteListedFiles();
 
     const std::vector<std::wstring>& Files() const { return m_arrFiles; }
@@ -42,6 +46,7 @@ protected:
 
 private:
     platform::FixedWString<260> m_szFileListPath;
+    std::unique_ptr<platform::IInstallFolder> m_folder;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;
     CProgressDlg m_dlgProgress;

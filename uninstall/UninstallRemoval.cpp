@@ -3,10 +3,13 @@
 // that the list empties. Every failure is passed over in silence; the finish
 // dialog follows in every case.
 //
-// Safe forms beyond the plain sequence: a list line that could reach outside
-// the installation folder is skipped, nothing is deleted through a folder link
-// (a junction or symbolic link leads somewhere that is not ours), and no path
-// is built from a special folder the shell could not name. Paths are built
+// Safe forms beyond the plain sequence: the installation folder is held once,
+// refused when it is a link and taken over when another account may change it,
+// and the list is read and every deletion made relative to that held folder;
+// a list line that could reach outside it is skipped, nothing is deleted
+// through a folder link (a junction or symbolic link leads somewhere that is
+// not ours), and no path is built from a special folder the shell could not
+// name. Paths are built
 // whole, never cut to a buffer: one too long for the system simply fails.
 
 #include "uninstall/UninstallDialog.h"
@@ -74,14 +77,21 @@ void RemoveStartMenuFolder(const std::wstring& programs)
 bool CUninstallDlg::LoadFileList()
 {
     m_szFileListPath.Clear();
+    m_folder.reset();
     if (!m_szFileListPath.AssignWhole(g_szAppRunPath.Str() + L"file")) {
         return false;
     }
-    std::optional<std::vector<std::wstring>> lines = platform::ReadTextLines(m_szFileListPath.Str());
-    if (!lines) {
+    std::wstring folder = g_szAppRunPath.Str();
+    if (folder.size() > 3 && folder.back() == L'\\') { // a drive root keeps its backslash
+        folder.pop_back();
+    }
+    m_folder = platform::Files().HoldInstallFolder(folder, false);
+    std::string bytes;
+    if (m_folder == nullptr || m_folder->Read(L"file", bytes) != platform::ReadOutcome::Read) {
+        m_folder.reset();
         return false;
     }
-    m_arrFiles = std::move(*lines);
+    m_arrFiles = platform::DecodeTextLines(bytes);
     m_nFileCount = static_cast<int>(m_arrFiles.size());
     return true;
 }
@@ -103,35 +113,34 @@ void CUninstallDlg::RemoveInstallation()
         RemoveStartMenuFolder(programs);
     }
     DeleteListedFiles();
+    m_folder.reset();
 }
 
 void CUninstallDlg::DeleteListedFiles()
 {
+    if (m_folder == nullptr) {
+        return; // no folder held: nothing is deleted by name
+    }
     platform::IFiles& files = platform::Files();
     const std::wstring folder = g_szAppRunPath.Str();
     while (g_nFileIndex < m_nFileCount) {
         const std::wstring& entry = m_arrFiles[static_cast<std::size_t>(g_nFileIndex)];
         ++g_nFileIndex;
-        const std::wstring path = folder + entry;
         if (!platform::EntryStaysInside(entry) || LeadsThroughLink(folder, entry)) {
             continue;
         }
-        const auto attributes = files.GetAttributes(path);
+        const auto attributes = files.GetAttributes(folder + entry);
         if (!attributes || (*attributes & platform::kAttributeDirectory) != 0) {
             continue; // missing, or a folder: the list names files
         }
-        // The checks above are by name, and the installation folder is open to
-        // every user: a level may still be swapped for a link now. The deletion
-        // checks again on the handle it deletes through, so it never goes
+        // The checks above are by name; the deletion checks again on the
+        // handle it deletes through, below the held folder, so it never goes
         // through a link, and a link at the last level goes itself.
-        files.DeleteBelow(folder, entry); // read-only files go too
+        m_folder->Delete(entry); // read-only files go too
     }
+    // Removing a link would succeed however full its target is; it stays.
     for (const std::wstring_view name : kEmptiedFolders) {
-        const std::wstring path = folder + std::wstring(name);
-        // Removing a link would succeed however full its target is; it stays.
-        if (!IsLink(path)) {
-            files.RemoveFolder(path);
-        }
+        m_folder->RemoveSubFolder(std::wstring(name));
     }
 }
 

@@ -208,9 +208,70 @@ bool SimFileSystem::Store(const std::wstring& key, std::string bytes)
     }
     if (created) {
         node.attributes = kAttributeArchive;
+        Inherit(node, ParentKey(key), false);
     }
     node.bytes = std::move(bytes);
     return true;
+}
+
+void SimFileSystem::Inherit(Node& node, const std::wstring& parentKey, bool byUser) const
+{
+    const auto parent = m_nodes.find(parentKey);
+    node.usersModify = parent != m_nodes.end() && (parent->second.usersModify || parent->second.usersCreateFolders);
+    node.usersModifyOwn = false;
+    node.protectedList = false;
+    node.owner = byUser || !elevated ? SimOwner::User : SimOwner::Administrators;
+}
+
+void SimFileSystem::Propagate(const std::wstring& key)
+{
+    const std::wstring prefix = key + L"\\";
+    for (auto it = m_nodes.lower_bound(prefix); it != m_nodes.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) {
+            break;
+        }
+        Node& node = it->second;
+        if (node.protectedList) {
+            continue;
+        }
+        const auto parent = m_nodes.find(ParentKey(it->first));
+        const bool inherited =
+            parent != m_nodes.end() && (parent->second.usersModify || parent->second.usersCreateFolders);
+        node.usersModify = node.usersModifyOwn || inherited;
+    }
+}
+
+void SimFileSystem::TakeOver(const std::wstring& key, bool usersMayWrite)
+{
+    Node& node = m_nodes.at(key);
+    node.owner = SimOwner::Administrators;
+    node.protectedList = true;
+    node.usersModifyOwn = usersMayWrite;
+    node.usersModify = usersMayWrite;
+    Propagate(key);
+}
+
+bool SimFileSystem::OthersMayChange(const Node& node) const
+{
+    return node.owner == SimOwner::User || node.usersModify || node.usersCreateFolders;
+}
+
+bool SimFileSystem::UserMayChangeKey(const std::wstring& key) const
+{
+    const auto it = m_nodes.find(key);
+    return it != m_nodes.end() && !ClosedToIntruder(key) &&
+           (it->second.owner == SimOwner::User || it->second.usersModify);
+}
+
+bool SimFileSystem::UserMayCreateIn(const std::wstring& parentKey, bool folder) const
+{
+    const auto it = m_nodes.find(parentKey);
+    if (it == m_nodes.end() || !it->second.folder || !it->second.linkTarget.empty() || it->second.adminsOnly ||
+        ClosedToIntruder(parentKey)) {
+        return false;
+    }
+    const Node& parent = it->second;
+    return parent.owner == SimOwner::User || parent.usersModify || (folder && parent.usersCreateFolders);
 }
 
 bool SimFileSystem::ReadFile(const std::wstring& path, std::string& bytes)
@@ -349,6 +410,7 @@ SimFileSystem::Node* SimFileSystem::NewFolder(const std::wstring& path)
     Node& node = m_nodes[key];
     node.folder = true;
     node.attributes = kAttributeDirectory;
+    Inherit(node, ParentKey(key), false);
     return &node;
 }
 
@@ -434,6 +496,10 @@ std::unique_ptr<IFolderHold> SimFileSystem::CreatePrivateFolder(const std::wstri
         return nullptr;
     }
     node->adminsOnly = elevated;
+    if (elevated) {
+        node->protectedList = true;
+        node->usersModify = false;
+    }
     node->holds = 1;
     return std::make_unique<SimFolderHold>(*this, Resolve(path));
 }
@@ -557,7 +623,14 @@ void SimFileSystem::AddFolder(const std::wstring& path)
     const std::wstring key = Key(path);
     for (std::size_t end = key.find(L'\\');; end = key.find(L'\\', end + 1)) {
         const std::wstring level = end == std::wstring::npos ? key : Key(key.substr(0, end + 1));
+        const bool created = m_nodes.count(level) == 0;
         Node& node = m_nodes[level];
+        if (created && level.size() <= 3) {
+            node.usersCreateFolders = true; // a drive root, as Windows sets it up
+        } else if (created) {
+            Inherit(node, ParentKey(level), false);
+            node.owner = SimOwner::Administrators;
+        }
         node.folder = true;
         node.attributes |= kAttributeDirectory;
         if (end == std::wstring::npos) {
@@ -572,9 +645,23 @@ void SimFileSystem::AddFile(const std::wstring& path, std::string_view bytes)
     const std::wstring key = Key(path);
     AddFolder(ParentKey(key));
     Node& node = m_nodes[key];
+    Inherit(node, ParentKey(key), false);
+    node.owner = SimOwner::Administrators;
     node.folder = false;
     node.attributes = kAttributeArchive;
     node.bytes.assign(bytes);
+}
+
+void SimFileSystem::ProtectAsSystemFolder(const std::wstring& path, SimOwner owner)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Key(path);
+    TakeOver(key, false);
+    m_nodes.at(key).owner = owner;
+    const std::wstring prefix = key + L"\\";
+    for (auto it = m_nodes.lower_bound(prefix); it != m_nodes.end() && it->first.starts_with(prefix); ++it) {
+        it->second.owner = owner;
+    }
 }
 
 void SimFileSystem::AddFolderLink(const std::wstring& path, const std::wstring& target)
@@ -599,6 +686,8 @@ void SimFileSystem::AddLinkNode(const std::wstring& path, const std::wstring& ta
     const std::wstring key = Key(path);
     AddFolder(ParentKey(key));
     Node& node = m_nodes[key];
+    Inherit(node, ParentKey(key), false);
+    node.owner = SimOwner::Administrators;
     node.folder = folder;
     node.linkTarget = Key(target);
     node.attributes = attributes;
@@ -720,10 +809,15 @@ bool SimFileSystem::IntruderWrite(const std::wstring& path, std::string_view byt
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = ResolveFile(path);
-    if (ClosedToIntruder(key)) {
+    const auto existing = m_nodes.find(key);
+    if (existing != m_nodes.end()) {
+        return UserMayChangeKey(key) && Store(key, std::string(bytes));
+    }
+    if (!UserMayCreateIn(ParentKey(key), false) || !Store(key, std::string(bytes))) {
         return false;
     }
-    return Store(key, std::string(bytes));
+    m_nodes.at(key).owner = SimOwner::User;
+    return true;
 }
 
 bool SimFileSystem::IntruderReplace(const std::wstring& path, std::string_view bytes)
@@ -750,7 +844,9 @@ bool SimFileSystem::IntruderSwapForLink(const std::wstring& path, const std::wst
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = Resolve(path);
-    if (m_nodes.count(key) == 0 || ClosedToIntruder(key) || HeldInPlace(key)) {
+    const std::wstring parent = ParentKey(key);
+    if (m_nodes.count(key) == 0 || ClosedToIntruder(key) || HeldInPlace(key) ||
+        !(UserMayChangeKey(key) || UserMayChangeKey(parent)) || !UserMayCreateIn(parent, true)) {
         return false;
     }
     // Renamed away: the entry and all below it leave this name.
@@ -766,7 +862,94 @@ bool SimFileSystem::IntruderSwapForLink(const std::wstring& path, const std::wst
     node.folder = true;
     node.linkTarget = Key(target);
     node.attributes = kAttributeDirectory | kAttributeReparsePoint;
+    Inherit(node, parent, true);
     return true;
+}
+
+bool SimFileSystem::IntruderCreateFolder(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Resolve(path);
+    if (m_nodes.count(key) != 0 || !UserMayCreateIn(ParentKey(key), true)) {
+        return false;
+    }
+    Node& node = m_nodes[key];
+    node.folder = true;
+    node.attributes = kAttributeDirectory;
+    Inherit(node, ParentKey(key), true);
+    return true;
+}
+
+bool SimFileSystem::IntruderHoldOpen(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = ResolveFile(path);
+    const auto it = m_nodes.find(key);
+    if (it == m_nodes.end() || it->second.folder || ClosedToIntruder(key)) {
+        return false;
+    }
+    it->second.inUse = true;
+    return true;
+}
+
+bool SimFileSystem::IntruderSecondName(const std::wstring& path, const std::wstring& existing)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Resolve(path);
+    const std::wstring target = ResolveFile(existing);
+    const auto file = m_nodes.find(target);
+    if (m_nodes.count(key) != 0 || file == m_nodes.end() || file->second.folder || ClosedToIntruder(target) ||
+        !UserMayCreateIn(ParentKey(key), false)) {
+        return false;
+    }
+    Node& node = m_nodes[key];
+    node.linkTarget = target;
+    node.attributes = kAttributeArchive;
+    Inherit(node, ParentKey(key), true);
+    return true;
+}
+
+bool SimFileSystem::IntruderRename(const std::wstring& from, const std::wstring& to)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring fromKey = Resolve(from);
+    const std::wstring toKey = Resolve(to);
+    const auto it = m_nodes.find(fromKey);
+    if (it == m_nodes.end() || m_nodes.count(toKey) != 0 || HeldInPlace(fromKey) || it->second.inUse ||
+        !(UserMayChangeKey(fromKey) || UserMayChangeKey(ParentKey(fromKey))) ||
+        !UserMayCreateIn(ParentKey(toKey), it->second.folder)) {
+        return false;
+    }
+    // The entry and everything below it move to the new name.
+    std::vector<std::pair<std::wstring, Node>> moved;
+    const std::wstring prefix = fromKey + L"\\";
+    for (auto below = m_nodes.lower_bound(prefix);
+         below != m_nodes.end() && below->first.compare(0, prefix.size(), prefix) == 0;) {
+        moved.emplace_back(toKey + below->first.substr(fromKey.size()), std::move(below->second));
+        below = m_nodes.erase(below);
+    }
+    m_nodes[toKey] = std::move(it->second);
+    m_nodes.erase(fromKey);
+    for (auto& [key, node] : moved) {
+        m_nodes[key] = std::move(node);
+    }
+    return true;
+}
+
+std::optional<SimOwner> SimFileSystem::OwnerOf(const std::wstring& path) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const Node* node = Find(path);
+    if (node == nullptr) {
+        return std::nullopt;
+    }
+    return node->owner;
+}
+
+bool SimFileSystem::UserMayChange(const std::wstring& path) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return UserMayChangeKey(Resolve(path));
 }
 
 } // namespace platform::sim

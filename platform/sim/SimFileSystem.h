@@ -20,6 +20,14 @@
 // handle is closed. A test can let that process act just after the program
 // opened a file for reading (AfterOpened): a check made on what was read, and
 // a later opening by name, would then see two different files.
+//
+// Owners and access lists follow what Windows gives a fresh system disk: the
+// drive root lets every signed-in user make folders in it, and Authenticated
+// Users get Modify on everything created below it (inherited, files and
+// folders); the maker of an entry owns it (an elevated program's entries belong
+// to Administrators); an owner may always change the access list, so whatever
+// the user owns is theirs to change. The user's process may create, replace,
+// rename, hold open and link wherever that allows, and nowhere else.
 
 #include "platform/Machine.h"
 
@@ -34,6 +42,9 @@
 namespace platform::sim {
 
 class SimReadStream;
+
+// Who owns an entry.
+enum class SimOwner { Administrators, System, TrustedInstaller, User };
 
 class SimFileSystem : public IFiles {
 public:
@@ -55,6 +66,7 @@ public:
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
     std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override;
+    std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override;
 
     // Whether the program under test runs elevated, as setup.exe asks to.
     bool elevated = true;
@@ -62,6 +74,10 @@ public:
     // Test set-up and inspection.
     void AddFolder(const std::wstring& path);                       // every level
     void AddFile(const std::wstring& path, std::string_view bytes); // folders too
+    // Gives the existing `path` the owner and the protected access list of a
+    // folder of the system (Users may read, nothing more), reaching everything
+    // inside that inherits.
+    void ProtectAsSystemFolder(const std::wstring& path, SimOwner owner);
     // A folder link (junction) at `path` that leads to the folder `target`.
     void AddFolderLink(const std::wstring& path, const std::wstring& target);
     // A file link (symbolic link) at `path` that leads to the file `target`.
@@ -107,6 +123,23 @@ public:
     // beside it, then renamed over it); false where an access list closes the
     // folder to it, or a handle open on the file does not share deletion.
     bool IntruderReplace(const std::wstring& path, std::string_view bytes);
+    // It makes a folder; false where the access list of the folder above lets
+    // it make none. The folder is the user's.
+    bool IntruderCreateFolder(const std::wstring& path);
+    // It opens the file and keeps it open sharing neither writes nor deletion,
+    // as a running program holds its own file; false where it may not read it.
+    bool IntruderHoldOpen(const std::wstring& path);
+    // It makes a second name (hard link) at `path` of the file `existing`;
+    // false where it may not create a file at `path`.
+    bool IntruderSecondName(const std::wstring& path, const std::wstring& existing);
+    // It renames the entry at `from` to `to`; false where the access lists do
+    // not let it take the entry away or put it there, or a hold keeps it.
+    bool IntruderRename(const std::wstring& from, const std::wstring& to);
+
+    // The owner of an entry, and whether a standard user may change it (write
+    // it, delete it, create in it, change its access list), by owner or access.
+    std::optional<SimOwner> OwnerOf(const std::wstring& path) const;
+    bool UserMayChange(const std::wstring& path) const;
 
 private:
     struct Node {
@@ -117,13 +150,19 @@ private:
         std::wstring linkTarget;                    // key of the target, for a folder or file link
         unsigned attributes = 0;
         bool adminsOnly = false; // access list: administrators and the system, inherited below
-        int holds = 0;           // handles that keep it in place
-        int readers = 0;         // the program's handles reading it, which share reading only
+        SimOwner owner = SimOwner::Administrators;
+        bool usersCreateFolders = false; // the drive root: users may make folders in it
+        bool usersModify = false;        // the access list lets users modify it (held or inherited)
+        bool usersModifyOwn = false;     // that right given on this entry itself, not inherited
+        bool protectedList = false;      // its access list inherits nothing from above
+        int holds = 0;                   // handles that keep it in place
+        int readers = 0;                 // the program's handles reading it, which share reading only
         std::string bytes;
     };
     friend class SimWriteStream;
     friend class SimFolderHold;
     friend class SimReadStream;
+    friend class SimInstallFolder;
 
     static std::wstring Key(std::wstring_view path);
     static std::wstring ParentKey(const std::wstring& key);
@@ -152,6 +191,19 @@ private:
     // One new folder level, as creating it checks: null when it may not be made.
     Node* NewFolder(const std::wstring& path);
     void AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes);
+    // The rights a new entry below `parentKey` inherits, and its owner: the user's
+    // when `byUser`, else that of the program (Administrators when elevated).
+    void Inherit(Node& node, const std::wstring& parentKey, bool byUser) const;
+    // Gives the entries below `key` what they inherit again, as a change of an
+    // access list reaches everything inside that inherits.
+    void Propagate(const std::wstring& key);
+    bool UserMayCreateIn(const std::wstring& parentKey, bool folder) const;
+    bool UserMayChangeKey(const std::wstring& key) const;
+    // Owner Administrators, a protected access list closed to users (or open
+    // to them when `usersMayWrite`), reaching what inherits below.
+    void TakeOver(const std::wstring& key, bool usersMayWrite);
+    // Whether anyone but the administrators and the system may change it.
+    bool OthersMayChange(const Node& node) const;
 
     mutable std::recursive_mutex m_mutex;
     std::map<std::wstring, Node> m_nodes;

@@ -105,6 +105,16 @@ bool SimShell::Execute(const ExecuteRequest& request)
     return executeSucceeds;
 }
 
+bool SimShell::ExecuteAsDesktopUser(const ExecuteRequest& request)
+{
+    if (!desktopShellAnswers) {
+        return false;
+    }
+    executed.push_back(request);
+    executedAsDesktopUser.push_back(request);
+    return executeSucceeds;
+}
+
 std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
 {
     if (!m_files.Exists(path)) {
@@ -121,19 +131,6 @@ std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
         return std::nullopt;
     }
     return shortPath;
-}
-
-std::optional<HResult> SimShell::CallDllExport(const std::wstring& path, const std::string& name)
-{
-    if (!m_files.FileExists(path)) {
-        return std::nullopt;
-    }
-    const auto it = dllExports.find(name);
-    if (it == dllExports.end()) {
-        return std::nullopt;
-    }
-    dllCalls.push_back({path, name});
-    return it->second;
 }
 
 const SimLink* SimShell::LinkAt(const std::wstring& path) const

@@ -2,8 +2,8 @@
 // The simulated machine's shell: special folders a test can move or take away,
 // shell links that are written down (with a small marker file at the link path,
 // so that file checks see the shortcut), a folder browser that answers what the
-// test queued, and the programs and exports it was asked to start, which are
-// written down instead of run.
+// test queued, and the programs it was asked to start (as this process or through
+// the signed-in user's desktop shell), which are written down instead of run.
 
 #include "platform/Shell.h"
 #include "platform/sim/SimFileSystem.h"
@@ -24,12 +24,6 @@ struct SimLink {
     bool operator==(const SimLink&) const = default;
 };
 
-struct SimDllCall {
-    std::wstring path;
-    std::string name;
-    bool operator==(const SimDllCall&) const = default;
-};
-
 class SimShell : public IShell {
 public:
     explicit SimShell(SimFileSystem& files) : m_files(files) {}
@@ -38,9 +32,9 @@ public:
     HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) override;
     std::optional<std::wstring> BrowseForFolder(const std::wstring& title, BrowseItems items) override;
     bool Execute(const ExecuteRequest& request) override;
+    bool ExecuteAsDesktopUser(const ExecuteRequest& request) override;
     WindowHandle FindConsoleWindow() override { return consoleWindow; }
     std::optional<std::wstring> ShortPathName(const std::wstring& path) override;
-    std::optional<HResult> CallDllExport(const std::wstring& path, const std::string& name) override;
 
     // The link saved at `path` (compared without regard to letter case), or null.
     const SimLink* LinkAt(const std::wstring& path) const;
@@ -74,7 +68,12 @@ public:
     std::vector<BrowseItems> browseItemsAsked; // one per showing
 
     bool executeSucceeds = true;
+    // Every request, through either route, in order.
     std::vector<ExecuteRequest> executed;
+    // The signed-in user's desktop shell: whether one answers, and what it was
+    // asked to start (these are in `executed` too).
+    bool desktopShellAnswers = true;
+    std::vector<ExecuteRequest> executedAsDesktopUser;
     WindowHandle consoleWindow = 0;
 
     // Short forms the system would give (looked up without regard to letter
@@ -84,10 +83,6 @@ public:
     // there the system gives every existing path back unchanged, whatever
     // shortNames says.
     std::set<std::wstring> volumesWithoutShortNames;
-
-    // Every existing file exports these, with these results.
-    std::map<std::string, HResult> dllExports{{"DllRegisterServer", kSOk}, {"DllUnregisterServer", kSOk}};
-    std::vector<SimDllCall> dllCalls;
 
 private:
     SimFileSystem& m_files;

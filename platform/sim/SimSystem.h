@@ -38,6 +38,14 @@ public:
     // Nobody waits: the pause is only written down.
     void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
     std::optional<std::string> ProgramResource(int id) override;
+    bool IsElevated() override { return elevated; }
+    // Nothing is run: the request is written down and `runResult` given back.
+    std::optional<unsigned long> RunAndWait(const std::wstring& program, const std::wstring& arguments,
+                                            unsigned timeoutMs) override
+    {
+        runs.push_back({program, arguments, timeoutMs});
+        return runResult;
+    }
 
     std::wstring modulePath = L"C:\\dist\\setup.exe";
     std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
@@ -54,6 +62,16 @@ public:
     std::vector<unsigned> pauses; // every Pause, in order
     // The program's raw data resources by id.
     std::map<int, std::string> resources;
+    bool elevated = true;         // as setup.exe asks to run
+
+    struct Run {
+        std::wstring program;
+        std::wstring arguments;
+        unsigned timeoutMs;
+        bool operator==(const Run&) const = default;
+    };
+    std::vector<Run> runs; // every RunAndWait, in order
+    std::optional<unsigned long> runResult = 0;
 };
 
 } // namespace platform::sim

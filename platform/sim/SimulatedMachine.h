@@ -20,6 +20,7 @@ public:
         files.AddFolder(L"C:\\");
         files.AddFolder(system.tempPath);
         files.AddFolder(system.systemDirectory);
+        files.ProtectAsSystemFolder(L"C:\\Windows", SimOwner::TrustedInstaller);
         for (const auto& [id, path] : shell.specialFolders) {
             files.AddFolder(path);
         }

@@ -114,6 +114,17 @@ public:
         return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
     }
 
+    // The held folder's acts are written down as what they do, by the path
+    // below the folder they act on.
+    std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override
+    {
+        if (mayCreate && !m_disk.Exists(WindowsFullPath(path))) {
+            Changing(FileChange::Kind::CreateFolder, path);
+        }
+        auto held = m_disk.HoldInstallFolder(WindowsFullPath(path), mayCreate);
+        return held == nullptr ? nullptr : std::make_unique<LoggedFolder>(*this, std::move(held), path);
+    }
+
     // Every change the program asked for, in order.
     std::vector<FileChange> changes;
     // Every file the program read or copied from, in order, as it passed them.
@@ -130,6 +141,57 @@ public:
     }
 
 private:
+    class LoggedFolder : public IInstallFolder {
+    public:
+        LoggedFolder(WindowsPathFiles& log, std::unique_ptr<IInstallFolder> folder, std::wstring path)
+            : m_log(log), m_folder(std::move(folder)), m_path(std::move(path))
+        {
+        }
+        std::wstring Path() const override { return m_path; }
+        bool CreateSubFolder(const std::wstring& relative, bool usersMayWrite) override
+        {
+            m_log.Changing(FileChange::Kind::CreateFolder, PathBelow(m_path, relative));
+            return m_folder->CreateSubFolder(relative, usersMayWrite);
+        }
+        bool ReplaceWithCopy(const std::wstring& from, const std::wstring& relative) override
+        {
+            m_log.Reading(from);
+            m_log.Changing(FileChange::Kind::Write, PathBelow(m_path, relative));
+            return m_folder->ReplaceWithCopy(WindowsFullPath(from), relative);
+        }
+        bool ReplaceWithBytes(const std::wstring& relative, const std::wstring& replacement, std::string_view bytes,
+                              bool usersMayWrite) override
+        {
+            m_log.Changing(FileChange::Kind::Write, PathBelow(m_path, replacement));
+            m_log.Changing(FileChange::Kind::MoveFrom, PathBelow(m_path, replacement));
+            m_log.Changing(FileChange::Kind::MoveTo, PathBelow(m_path, relative));
+            return m_folder->ReplaceWithBytes(relative, replacement, bytes, usersMayWrite);
+        }
+        ReadOutcome Read(const std::wstring& relative, std::string& bytes) override
+        {
+            m_log.Reading(PathBelow(m_path, relative));
+            return m_folder->Read(relative, bytes);
+        }
+        // Written down as what it does: the attributes made normal, then the deletion.
+        bool Delete(const std::wstring& relative) override
+        {
+            m_log.Changing(FileChange::Kind::SetAttributes, PathBelow(m_path, relative));
+            m_log.Changing(FileChange::Kind::Delete, PathBelow(m_path, relative));
+            return m_folder->Delete(relative);
+        }
+        bool RemoveSubFolder(const std::wstring& relative) override
+        {
+            m_log.Changing(FileChange::Kind::RemoveFolder, PathBelow(m_path, relative));
+            return m_folder->RemoveSubFolder(relative);
+        }
+        bool OthersMayChange(const std::wstring& relative) override { return m_folder->OthersMayChange(relative); }
+
+    private:
+        WindowsPathFiles& m_log;
+        std::unique_ptr<IInstallFolder> m_folder;
+        std::wstring m_path;
+    };
+
     const std::wstring& Changing(FileChange::Kind kind, const std::wstring& path)
     {
         changes.push_back({kind, path});

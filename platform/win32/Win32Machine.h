@@ -30,6 +30,7 @@ public:
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
     std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override;
+    std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override;
 };
 
 class Win32System : public ISystem {
@@ -50,6 +51,9 @@ public:
     std::optional<std::string> WideToOemExact(std::wstring_view text) override;
     void Pause(unsigned milliseconds) override;
     std::optional<std::string> ProgramResource(int id) override;
+    bool IsElevated() override;
+    std::optional<unsigned long> RunAndWait(const std::wstring& program, const std::wstring& arguments,
+                                            unsigned timeoutMs) override;
 };
 
 class Win32Shell : public IShell {
@@ -58,9 +62,9 @@ public:
     HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) override;
     std::optional<std::wstring> BrowseForFolder(const std::wstring& title, BrowseItems items) override;
     bool Execute(const ExecuteRequest& request) override;
+    bool ExecuteAsDesktopUser(const ExecuteRequest& request) override;
     WindowHandle FindConsoleWindow() override;
     std::optional<std::wstring> ShortPathName(const std::wstring& path) override;
-    std::optional<HResult> CallDllExport(const std::wstring& path, const std::string& name) override;
 };
 
 class Win32Drives : public IDrives {

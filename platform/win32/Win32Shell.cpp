@@ -4,6 +4,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 #include <shellapi.h>
+#include <exdisp.h>
+#include <shldisp.h>
 
 #include <vector>
 
@@ -126,6 +128,113 @@ bool Win32Shell::Execute(const ExecuteRequest& request)
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
+namespace {
+
+// Releases a COM interface when the call that got it ends.
+template <typename Interface>
+class ComPtr {
+public:
+    ComPtr() = default;
+    ~ComPtr()
+    {
+        if (m_pointer != nullptr) {
+            m_pointer->Release();
+        }
+    }
+    ComPtr(const ComPtr&) = delete;
+    ComPtr& operator=(const ComPtr&) = delete;
+    Interface* operator->() const { return m_pointer; }
+    Interface* Get() const { return m_pointer; }
+    Interface** Put() { return &m_pointer; }
+    void** PutVoid() { return reinterpret_cast<void**>(&m_pointer); }
+
+private:
+    Interface* m_pointer = nullptr;
+};
+
+class Variant {
+public:
+    Variant() { VariantInit(&m_value); }
+    explicit Variant(const std::wstring& text)
+    {
+        VariantInit(&m_value);
+        if (!text.empty()) {
+            m_value.vt = VT_BSTR;
+            m_value.bstrVal = SysAllocString(text.c_str());
+        }
+    }
+    explicit Variant(int number)
+    {
+        VariantInit(&m_value);
+        m_value.vt = VT_I4;
+        m_value.lVal = number;
+    }
+    ~Variant() { VariantClear(&m_value); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    VARIANT& Get() { return m_value; }
+
+private:
+    VARIANT m_value;
+};
+
+// The desktop's shell dispatch object: from the shell windows the desktop's
+// browser, its view's background object and that object's application.
+bool DesktopShellDispatch(ComPtr<IShellDispatch2>& shell)
+{
+    ComPtr<IShellWindows> windows;
+    if (FAILED(
+            CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.PutVoid()))) {
+        return false;
+    }
+    Variant location(CSIDL_DESKTOP);
+    Variant empty;
+    long window = 0;
+    ComPtr<IDispatch> desktop;
+    if (windows->FindWindowSW(&location.Get(), &empty.Get(), SWC_DESKTOP, &window, SWFO_NEEDDISPATCH, desktop.Put()) !=
+            S_OK ||
+        desktop.Get() == nullptr) {
+        return false;
+    }
+    ComPtr<IServiceProvider> provider;
+    ComPtr<IShellBrowser> browser;
+    ComPtr<IShellView> view;
+    ComPtr<IDispatch> background;
+    ComPtr<IShellFolderViewDual> folderView;
+    ComPtr<IDispatch> application;
+    return SUCCEEDED(desktop->QueryInterface(IID_IServiceProvider, provider.PutVoid())) &&
+           SUCCEEDED(provider->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, browser.PutVoid())) &&
+           SUCCEEDED(browser->QueryActiveShellView(view.Put())) &&
+           SUCCEEDED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.PutVoid())) &&
+           SUCCEEDED(background->QueryInterface(IID_IShellFolderViewDual, folderView.PutVoid())) &&
+           SUCCEEDED(folderView->get_Application(application.Put())) &&
+           SUCCEEDED(application->QueryInterface(IID_IShellDispatch2, shell.PutVoid()));
+}
+
+} // namespace
+
+bool Win32Shell::ExecuteAsDesktopUser(const ExecuteRequest& request)
+{
+    // The desktop's explorer starts the program, so it runs with explorer's
+    // token: the signed-in user's, never this process's elevated one.
+    ComPtr<IShellDispatch2> shell;
+    if (!DesktopShellDispatch(shell)) {
+        return false;
+    }
+    const BSTR file = SysAllocString(request.file.c_str());
+    Variant parameters(request.parameters);
+    Variant directory(request.directory);
+    Variant verb(request.verb);
+    Variant show(static_cast<int>(request.show));
+// shellapi.h makes ShellExecute a macro; here it is the dispatch object's method.
+#pragma push_macro("ShellExecute")
+#undef ShellExecute
+    const HRESULT result = shell->ShellExecute(file, parameters.Get(), directory.Get(), verb.Get(), show.Get());
+#pragma pop_macro("ShellExecute")
+    SysFreeString(file);
+    return SUCCEEDED(result);
+}
+
 WindowHandle Win32Shell::FindConsoleWindow()
 {
     return reinterpret_cast<WindowHandle>(FindWindowW(L"ConsoleWindowClass", nullptr));
@@ -139,22 +248,6 @@ std::optional<std::wstring> Win32Shell::ShortPathName(const std::wstring& path)
         return std::nullopt;
     }
     return std::wstring(shortPath, length);
-}
-
-std::optional<HResult> Win32Shell::CallDllExport(const std::wstring& path, const std::string& name)
-{
-    const HMODULE library = LoadLibraryW(path.c_str());
-    if (library == nullptr) {
-        return std::nullopt;
-    }
-    using Entry = HRESULT(STDAPICALLTYPE*)();
-    const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(library, name.c_str())));
-    std::optional<HResult> result;
-    if (entry != nullptr) {
-        result = entry();
-    }
-    FreeLibrary(library);
-    return result;
 }
 
 } // namespace platform::win32

@@ -1,4 +1,5 @@
 #include "platform/win32/Win32Machine.h"
+#include "platform/win32/FileHandle.h"
 
 #include <winsock2.h>
 #include <windows.h>
@@ -143,6 +144,36 @@ std::optional<std::string> Win32System::ProgramResource(int id)
         return std::nullopt;
     }
     return std::string(static_cast<const char*>(data), SizeofResource(nullptr, found));
+}
+
+bool Win32System::IsElevated() { return platform::win32::IsElevated(); }
+
+std::optional<unsigned long> Win32System::RunAndWait(const std::wstring& program, const std::wstring& arguments,
+                                                     unsigned timeoutMs)
+{
+    // The program is named by its full path as the module to run: no search
+    // of the working folder or the path can put another one in its place.
+    std::wstring commandLine = L"\"" + program + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        SystemDirectory().c_str(), &startup, &process)) {
+        return std::nullopt;
+    }
+    CloseHandle(process.hThread);
+    const FileHandle child(process.hProcess);
+    if (WaitForSingleObject(child.Get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(child.Get(), 1); // ours, and it has had its time
+        return std::nullopt;
+    }
+    DWORD exitCode = 0;
+    if (!GetExitCodeProcess(child.Get(), &exitCode)) {
+        return std::nullopt;
+    }
+    return exitCode;
 }
 
 } // namespace platform::win32

@@ -33,6 +33,11 @@
 #       naming files of Portuguese and Chinese names more: the client's in
 #       UTF-8 with its byte-order mark, the recorder's in UTF-16 LE with its
 #       byte-order mark; no single code page holds all those names
+#   -DDEPENDENT_CONTROL=<ocx> -DHELPER=<dll> -DRARPACK=<packer>
+#       the payload is packed again with <ocx> as the English browser control
+#       and <dll>, the DLL it needs beside it, as "dvr\orvhelp.dll", named
+#       in the recorder's list, so that the recorder's install puts it
+#       beside the control
 #   -DPLANT=<dll>
 #       the DLL is put beside setup.exe, where a careless program would load it
 foreach(var DIST STAGE OUT SETUP)
@@ -117,6 +122,16 @@ elseif(UNICODE_LISTS)
       message(FATAL_ERROR "cannot write ${list} as ${encoding}: ${encoded}")
     endif()
   endforeach()
+  execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "rarpack failed: ${packed}")
+  endif()
+  file(COPY_FILE "${SETUP}" "${OUT}/setup.exe")
+elseif(DEFINED DEPENDENT_CONTROL)
+  file(COPY_FILE "${DEPENDENT_CONTROL}" "${OUT}.payload/orvanta/English/orvanta.ocx")
+  file(COPY_FILE "${HELPER}" "${OUT}.payload/dvr/orvhelp.dll")
+  file(READ "${OUT}.payload/dvr/file" list)
+  file(WRITE "${OUT}.payload/dvr/file" "orvhelp.dll\r\n${list}")
   execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")

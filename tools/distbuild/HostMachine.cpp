@@ -77,6 +77,7 @@ public:
     bool MoveReplacing(const std::wstring&, const std::wstring&) override { return false; }
     // The checks read files whole.
     std::unique_ptr<platform::IHeldFile> OpenHeld(const std::wstring&) override { return nullptr; }
+    std::unique_ptr<platform::IInstallFolder> HoldInstallFolder(const std::wstring&, bool) override { return nullptr; }
 };
 
 [[noreturn]] void NotUsedByTheChecks(const char* what)
@@ -124,6 +125,11 @@ public:
     }
     void Pause(unsigned) override { NotUsedByTheChecks("ISystem::Pause"); }
     std::optional<std::string> ProgramResource(int) override { NotUsedByTheChecks("ISystem::ProgramResource"); }
+    bool IsElevated() override { NotUsedByTheChecks("ISystem::IsElevated"); }
+    std::optional<unsigned long> RunAndWait(const std::wstring&, const std::wstring&, unsigned) override
+    {
+        NotUsedByTheChecks("ISystem::RunAndWait");
+    }
 };
 
 } // namespace

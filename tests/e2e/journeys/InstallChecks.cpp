@@ -140,21 +140,20 @@ std::wstring LongPath(const std::wstring& path) {
   return length > 0 && length < MAX_PATH ? std::wstring(full) : path;
 }
 
-bool EndsWithFileName(const std::wstring& path, const std::wstring& name) {
-  size_t slash = path.find_last_of(L"\\/");
-  return SamePath(path.substr(slash == std::wstring::npos ? 0 : slash + 1), name);
-}
-
 // The marker of a program started from the install folder, through the shell.
 void CheckStarted(const std::wstring& program, const std::wstring& edition) {
   log::Step("check that " + robot::Quote(program) + " was started");
   robot::Catalog marker = WaitForMarker(program + L".started", L"started");
   ExpectSamePath("started program", LongPath(program), LongPath(marker.Text(L"started", L"path")));
   ExpectEq("edition of the started program", edition, marker.Text(L"started", L"edition"));
-  // The shell starts it without a working folder of its own: it works in
-  // the one of setup.exe, which the robot starts in its own folder.
-  ExpectSamePath("working folder of the started program (that of setup.exe)", LongPath(robot::DistributionFolder()),
-                 LongPath(marker.Text(L"started", L"working folder")) + L"\\");
+  // The desktop's shell starts it, so it runs with the desktop's token, not
+  // as a child of setup.exe with its elevated one. (Wine gives its desktop a
+  // full token too: the journey proves the route, the native tests the rule.)
+  log::Info("started with a token " + robot::Utf8(marker.Text(L"started", L"elevation")) + ", by " +
+            robot::Quote(marker.Text(L"started", L"parent")) + ", in " +
+            robot::Quote(marker.Text(L"started", L"working folder")));
+  ExpectTrue(SamePath(marker.Text(L"started", L"parent"), L"explorer.exe"), "started by the desktop's shell",
+             robot::Quote(marker.Text(L"started", L"parent")));
 }
 
 // What setup.exe asked the shell to do with run.cmd: Windows 7 (version 6)
@@ -174,15 +173,19 @@ void CheckRunCmdRequest(const std::wstring& folder) {
 }
 
 // regsvr32 (through run.cmd) registered the control in the install folder,
-// after setup itself had called its unregistration.
+// after the system's regsvr32 had unregistered it in a process of its own:
+// setup loads no installed file into itself.
 void CheckRegistered(const std::wstring& folder, const std::wstring& edition) {
   const std::wstring control = folder + L"\\orvanta.ocx";
   log::Step("check the registration of " + robot::Quote(control));
   CheckRunCmd(folder);
   robot::Catalog unregistered = WaitForMarker(control + L".unregistered", L"unregistered");
   ExpectSamePath("unregistered control", LongPath(control), LongPath(unregistered.Text(L"unregistered", L"path")));
-  ExpectTrue(EndsWithFileName(unregistered.Text(L"unregistered", L"process"), L"setup.exe"),
-             "the unregistration called by setup.exe", robot::Quote(unregistered.Text(L"unregistered", L"process")));
+  ExpectSamePath("the unregistration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
+                 LongPath(unregistered.Text(L"unregistered", L"process")));
+  ExpectTrue(unregistered.Text(L"unregistered", L"command line").find(L"/u /s") != std::wstring::npos,
+             "regsvr32 asked to unregister silently",
+             robot::Quote(unregistered.Text(L"unregistered", L"command line")));
   robot::Catalog registered = WaitForMarker(control + L".registered", L"registered");
   ExpectSamePath("registered control", LongPath(control), LongPath(registered.Text(L"registered", L"path")));
   ExpectSamePath("the registration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),

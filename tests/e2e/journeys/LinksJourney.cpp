@@ -69,6 +69,9 @@ void LinksJourney(Context& context) {
   robot::log::Step("the install wrote nothing behind the links, and the rest of the list");
   CheckNothingBehindTheLinksChanged("after the install");
   CheckStillLinks(folder, "after the install");
+  // Windows opens a file link as itself and it loses its name to the new
+  // file; Wine follows a Unix symbolic link even then, so setup cannot take
+  // the link away and leaves the file out.
   robot::ExpectTrue(robot::ReadBytes(folder + L"\\english.chm") == "the user's notes",
                     "english.chm still the link to the user's notes, not a copy");
   for (const wchar_t* name : {L"\\dvr.exe", L"\\uninstall.exe", L"\\sim_chinese.chm", L"\\file"})

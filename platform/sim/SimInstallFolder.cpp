@@ -1,0 +1,278 @@
+// The simulated machine's held install folder: its acts go through the key of
+// the folder it holds, never through the name it was asked by, and a level that
+// is a link stops them, as the handle-relative opens of the real one do.
+
+#include "platform/sim/SimFileSystem.h"
+
+namespace platform::sim {
+
+namespace {
+
+constexpr std::size_t kLongestFilePath = 259;
+constexpr std::size_t kLongestFolderPath = 247;
+
+} // namespace
+
+class SimInstallFolder : public IInstallFolder {
+public:
+    SimInstallFolder(SimFileSystem& files, std::wstring key, std::wstring path)
+        : m_files(files), m_key(std::move(key)), m_path(std::move(path))
+    {
+        ++m_files.m_nodes.at(m_key).holds;
+    }
+    ~SimInstallFolder() override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const auto it = m_files.m_nodes.find(m_key);
+        if (it != m_files.m_nodes.end() && it->second.holds > 0) {
+            --it->second.holds;
+        }
+    }
+
+    std::wstring Path() const override { return m_path; }
+
+    bool CreateSubFolder(const std::wstring& relative, bool usersMayWrite) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const std::wstring path = PathBelow(m_path, relative);
+        m_files.Acting(path);
+        const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
+        if (!key || path.size() > kLongestFolderPath) {
+            return false;
+        }
+        const auto existing = m_files.m_nodes.find(*key);
+        if (existing != m_files.m_nodes.end()) {
+            if (!existing->second.folder || !existing->second.linkTarget.empty()) {
+                return false;
+            }
+        } else {
+            if (!m_files.ParentIsFolder(*key)) {
+                return false;
+            }
+            SimFileSystem::Node& node = m_files.m_nodes[*key];
+            node.folder = true;
+            node.attributes = kAttributeDirectory;
+            m_files.Inherit(node, SimFileSystem::ParentKey(*key), false);
+        }
+        if (m_files.elevated) {
+            m_files.TakeOver(*key, usersMayWrite);
+        }
+        return true;
+    }
+
+    bool ReplaceWithCopy(const std::wstring& from, const std::wstring& relative) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const std::wstring path = PathBelow(m_path, relative);
+        m_files.Acting(path);
+        const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
+        auto source = m_files.OpenForReading(from);
+        if (path.size() > kLongestFilePath || !key || source == nullptr || !m_files.ParentIsFolder(*key) ||
+            !RemoveOld(*key)) {
+            return false;
+        }
+        auto stream = m_files.CreateForWriting(*key);
+        if (stream == nullptr) {
+            return false;
+        }
+        bool written = true;
+        for (;;) {
+            char block[4096];
+            const long long count = source->Read(block, sizeof block);
+            if (count <= 0) {
+                written = count == 0;
+                break;
+            }
+            if (!stream->Write(block, static_cast<std::size_t>(count))) {
+                written = false;
+                break;
+            }
+        }
+        if (!stream->Close() || !written) {
+            m_files.m_nodes.erase(*key); // a part of a file is no file
+            return false;
+        }
+        m_files.m_nodes.at(*key).attributes = kAttributeNormal;
+        return true;
+    }
+
+    bool ReplaceWithBytes(const std::wstring& relative, const std::wstring& replacement, std::string_view bytes,
+                          bool usersMayWrite) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const std::wstring path = PathBelow(m_path, relative);
+        m_files.Acting(path);
+        const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
+        const auto side = m_files.KeyBelowWithoutLink(m_key, replacement);
+        if (path.size() > kLongestFilePath || PathBelow(m_path, replacement).size() > kLongestFilePath || !key ||
+            !side || *key == *side || !m_files.ParentIsFolder(*key) || !m_files.ParentIsFolder(*side)) {
+            return false;
+        }
+        const auto target = m_files.m_nodes.find(*key);
+        if (target != m_files.m_nodes.end()) {
+            const SimFileSystem::Node& old = target->second;
+            if ((old.folder && old.linkTarget.empty()) || old.inUse ||
+                (old.linkTarget.empty() && (old.attributes & kAttributeReadOnly) != 0)) {
+                return false;
+            }
+        }
+        if (!RemoveOld(*side)) {
+            return false;
+        }
+        auto stream = m_files.CreateForWriting(*side);
+        if (stream == nullptr || !stream->Write(bytes.data(), bytes.size()) || !stream->Close()) {
+            m_files.m_nodes.erase(*side);
+            return false;
+        }
+        SimFileSystem::Node made = std::move(m_files.m_nodes.at(*side));
+        m_files.m_nodes.erase(*side);
+        made.usersModifyOwn = usersMayWrite;
+        made.usersModify = made.usersModify || usersMayWrite;
+        m_files.m_nodes[*key] = std::move(made); // a link or second name there loses only its name
+        return true;
+    }
+
+    ReadOutcome Read(const std::wstring& relative, std::string& bytes) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
+        if (!key) {
+            return ReadOutcome::NotItsOwn;
+        }
+        const auto it = m_files.m_nodes.find(*key);
+        if (it == m_files.m_nodes.end()) {
+            return ReadOutcome::Missing;
+        }
+        const SimFileSystem::Node& node = it->second;
+        if (node.folder || !node.linkTarget.empty() || SecondNamesOf(*key) > 0) {
+            return ReadOutcome::NotItsOwn;
+        }
+        if (node.unreadable || (node.readableBytes && *node.readableBytes < node.bytes.size())) {
+            return ReadOutcome::Failed;
+        }
+        bytes = node.bytes;
+        return ReadOutcome::Read;
+    }
+
+    bool Delete(const std::wstring& relative) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const std::wstring path = PathBelow(m_path, relative);
+        m_files.Acting(path);
+        const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
+        if (!key || path.size() > kLongestFilePath) {
+            return false;
+        }
+        const auto it = m_files.m_nodes.find(*key);
+        if (it == m_files.m_nodes.end() || it->second.inUse || (it->second.folder && it->second.linkTarget.empty())) {
+            return false;
+        }
+        m_files.m_nodes.erase(it);
+        return true;
+    }
+
+    bool RemoveSubFolder(const std::wstring& relative) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        m_files.Acting(PathBelow(m_path, relative));
+        const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
+        if (!key) {
+            return false;
+        }
+        const auto it = m_files.m_nodes.find(*key);
+        if (it == m_files.m_nodes.end() || !it->second.folder || !it->second.linkTarget.empty() ||
+            it->second.holds > 0) {
+            return false;
+        }
+        const std::wstring prefix = *key + L"\\";
+        const auto child = m_files.m_nodes.lower_bound(prefix);
+        if (child != m_files.m_nodes.end() && child->first.compare(0, prefix.size(), prefix) == 0) {
+            return false; // not empty
+        }
+        m_files.m_nodes.erase(it);
+        return true;
+    }
+
+    bool OthersMayChange(const std::wstring& relative) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        const auto key =
+            relative.empty() ? std::optional<std::wstring>(m_key) : m_files.KeyBelowWithoutLink(m_key, relative);
+        if (!key) {
+            return true; // below a link
+        }
+        const auto it = m_files.m_nodes.find(*key);
+        if (it == m_files.m_nodes.end()) {
+            return false;
+        }
+        return !it->second.linkTarget.empty() || SecondNamesOf(*key) > 0 || m_files.OthersMayChange(it->second);
+    }
+
+private:
+    // What is at `key` goes before a new file is made there: a file (made
+    // normal first), a link or a second name as itself. A real folder, or a
+    // file a program holds open, stays and stops the act.
+    bool RemoveOld(const std::wstring& key)
+    {
+        const auto it = m_files.m_nodes.find(key);
+        if (it == m_files.m_nodes.end()) {
+            return true;
+        }
+        if ((it->second.folder && it->second.linkTarget.empty()) || it->second.inUse) {
+            return false;
+        }
+        m_files.m_nodes.erase(it);
+        return true;
+    }
+
+    // How many other names reach the file at `key`.
+    int SecondNamesOf(const std::wstring& key) const
+    {
+        int names = 0;
+        for (const auto& [other, node] : m_files.m_nodes) {
+            if (!node.folder && node.linkTarget == key && (node.attributes & kAttributeReparsePoint) == 0) {
+                ++names;
+            }
+        }
+        return names;
+    }
+
+    SimFileSystem& m_files;
+    std::wstring m_key;
+    std::wstring m_path;
+};
+
+std::unique_ptr<IInstallFolder> SimFileSystem::HoldInstallFolder(const std::wstring& path, bool mayCreate)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
+    const std::wstring key = Key(path);
+    if (Resolve(path) != key) {
+        return nullptr; // reached through a link above it
+    }
+    const auto existing = m_nodes.find(key);
+    if (existing == m_nodes.end()) {
+        if (!mayCreate || path.size() > kLongestFolderPath || !ParentIsFolder(key)) {
+            return nullptr;
+        }
+        Node& node = m_nodes[key];
+        node.folder = true;
+        node.attributes = kAttributeDirectory;
+        Inherit(node, ParentKey(key), false);
+        if (elevated) {
+            TakeOver(key, false); // made with the protected list, not given it later
+        }
+    } else {
+        if (!existing->second.folder || !existing->second.linkTarget.empty()) {
+            return nullptr;
+        }
+        // A drive root's access list is the system's: it is held as it is,
+        // and what it lets others change is never registered or run.
+        if (elevated && key.size() > 3 && OthersMayChange(existing->second)) {
+            TakeOver(key, false);
+        }
+    }
+    return std::make_unique<SimInstallFolder>(*this, key, path);
+}
+
+} // namespace platform::sim

@@ -1,0 +1,54 @@
+#pragma once
+// Kernel handles of the file services and what they share: a handle closed when
+// its owner goes, the process's elevation, and the path a handle reached.
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform::win32 {
+
+// Closes a kernel handle when the call that opened it ends.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle = INVALID_HANDLE_VALUE) : m_handle(handle) {}
+    ~FileHandle()
+    {
+        if (Valid()) {
+            CloseHandle(m_handle);
+        }
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileHandle&& other) noexcept : m_handle(other.Release()) {}
+    FileHandle& operator=(FileHandle&& other) noexcept
+    {
+        if (this != &other) {
+            if (Valid()) {
+                CloseHandle(m_handle);
+            }
+            m_handle = other.Release();
+        }
+        return *this;
+    }
+    HANDLE Get() const { return m_handle; }
+    HANDLE Release()
+    {
+        HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+
+private:
+    HANDLE m_handle;
+};
+
+// Whether this process runs with an elevated token.
+bool IsElevated();
+
+// The path the system reached through `handle`, every link resolved, without
+// the "\\?\" prefix; empty when it cannot tell.
+std::wstring FinalPath(HANDLE handle);
+
+} // namespace platform::win32

@@ -1,0 +1,316 @@
+// The install folder against another user of the PC: a standard user, not
+// elevated, who may do on the simulated disk what Windows lets them do (make
+// folders in C:\, change what inherits Authenticated Users' Modify, hold files
+// open, make links and second names), before the install and while the finish
+// page waits for the administrator's click. Whatever they do, nothing setup
+// loads, runs or starts with the administrator's rights is theirs, and nothing
+// of theirs outside the folder is changed.
+
+#include "platform/sim/SimFileSystem.h"
+#include "setup/InstallState.h"
+#include "support/InstallWorld.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace testing_support;
+using platform::sim::SimFileSystem;
+using platform::sim::SimOwner;
+
+constexpr const wchar_t* kFolder = L"c:\\dvr"; // the destination page's default
+const std::wstring kRegsvr32 = L"C:\\Windows\\system32\\regsvr32.exe";
+
+std::wstring In(const wchar_t* name) { return std::wstring(kFolder) + L"\\" + name; }
+
+class AgainstAnotherUser : public InstallWorld {
+protected:
+    AgainstAnotherUser()
+    {
+        ChooseLanguage(0);
+        machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
+        machine.files.AddFile(L"C:\\Users\\other\\evil.dll", "theirs");
+    }
+
+    // The recorder installed with every page's default; `onFinishPage` runs
+    // while the finish page waits, before the administrator clicks "Finish".
+    // When the control is not registered, the finish page says so.
+    void InstallRecorderWith(const std::function<void()>& onFinishPage = {}, bool registrationRefused = false)
+    {
+        AddRecorderPayload();
+        StartOnMenu(IDC_INSTALL_DVR);
+        OnPage(IDD_DIR, ui::kIdOk);
+        OnPage(IDD_RECORD, ui::kIdOk);
+        CopyPageCompletes();
+        ui.Then(IDD_FINISH, [onFinishPage](Screen& s) {
+            if (onFinishPage) {
+                onFinishPage();
+            }
+            s.Click(ui::kIdCancel);
+        });
+        if (registrationRefused) {
+            ui.Then(kMessageBox, [](Screen& s) {
+                EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Create run.cmd failed!");
+                s.Click(ui::kIdOk);
+            });
+        }
+        MenuShownAgainAndClosed();
+        EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    }
+
+    // What the payload brings for `name` in the install folder.
+    std::string Payload(const wchar_t* name) const
+    {
+        const std::wstring control = L"orvanta.ocx";
+        return name == control ? Origin("orvanta/English/orvanta.ocx") : Origin("dvr/" + Narrow(name));
+    }
+
+    // What setup ran elevated (run.cmd, and regsvr32 through it and for the
+    // unregistration) acts on files that are the payload's and that no other
+    // user can change. (Setup has no way left to load a library into itself.)
+    void ExpectNothingOfTheirsRunsElevated()
+    {
+        for (const platform::ExecuteRequest& request : machine.shell.executed) {
+            const bool asUser =
+                std::find(machine.shell.executedAsDesktopUser.begin(), machine.shell.executedAsDesktopUser.end(),
+                          request) != machine.shell.executedAsDesktopUser.end();
+            if (asUser) {
+                continue;
+            }
+            EXPECT_EQ(request.file, In(L"run.cmd")) << "only the registration runs elevated";
+            EXPECT_EQ(ContentsOf(In(L"orvanta.ocx")), Payload(L"orvanta.ocx"));
+            EXPECT_FALSE(machine.files.UserMayChange(In(L"orvanta.ocx")));
+            EXPECT_FALSE(machine.files.UserMayChange(In(L"run.cmd")));
+        }
+        for (const auto& run : machine.system.runs) {
+            EXPECT_EQ(run.program, kRegsvr32);
+            EXPECT_EQ(ContentsOf(In(L"orvanta.ocx")), Payload(L"orvanta.ocx"));
+        }
+    }
+};
+
+TEST_F(AgainstAnotherUser, TheMachineGivesWhatWindowsGivesBelowTheDriveRoot)
+{
+    SimFileSystem& files = machine.files;
+    EXPECT_TRUE(files.IntruderCreateFolder(L"C:\\mine")) << "C:\\ lets every signed-in user make folders";
+    EXPECT_EQ(files.OwnerOf(L"C:\\mine"), SimOwner::User);
+    EXPECT_FALSE(files.IntruderWrite(L"C:\\note.txt", "x")) << "but no files in the root itself";
+    ASSERT_TRUE(files.CreateFolder(L"C:\\made"));
+    EXPECT_EQ(files.OwnerOf(L"C:\\made"), SimOwner::Administrators);
+    EXPECT_TRUE(files.IntruderWrite(L"C:\\made\\a.txt", "x")) << "Authenticated Users' Modify is inherited";
+    EXPECT_TRUE(files.IntruderCreateFolder(L"C:\\made\\sub"));
+    EXPECT_TRUE(files.IntruderRename(L"C:\\made", L"C:\\made-away"));
+    EXPECT_FALSE(files.IntruderWrite(L"C:\\Windows\\system32\\x.dll", "x")) << "the system's folder is its own";
+    EXPECT_EQ(files.OwnerOf(L"C:\\Windows\\system32"), SimOwner::TrustedInstaller);
+}
+
+TEST_F(AgainstAnotherUser, AFolderHeldForAnInstallIsMadeProtectedAndStaysInPlace)
+{
+    SimFileSystem& files = machine.files;
+    auto held = files.HoldInstallFolder(kFolder, true);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(files.OwnerOf(kFolder), SimOwner::Administrators);
+    EXPECT_FALSE(files.IntruderWrite(In(L"evil.dll"), "x"));
+    EXPECT_FALSE(files.IntruderCreateFolder(In(L"sub")));
+    EXPECT_FALSE(files.IntruderRename(kFolder, L"C:\\dvr-away"));
+    ASSERT_TRUE(held->CreateSubFolder(L"picture", true));
+    EXPECT_TRUE(files.IntruderWrite(In(L"picture\\alarm.jpg"), "recording")) << "a data folder stays the users'";
+    ASSERT_TRUE(held->CreateSubFolder(L"bmp", false));
+    EXPECT_FALSE(files.IntruderWrite(In(L"bmp\\a.bmp"), "x"));
+    held.reset();
+    EXPECT_FALSE(files.IntruderRename(kFolder, L"C:\\dvr-away")) << "nobody but the administrators may move it";
+}
+
+TEST_F(AgainstAnotherUser, ADriveRootIsHeldAsItIsAndCountsAsOpenToThem)
+{
+    SimFileSystem& files = machine.files;
+    files.AddFolder(L"D:\\");
+    auto held = files.HoldInstallFolder(L"D:\\", false);
+    ASSERT_NE(held, nullptr);
+    EXPECT_TRUE(held->OthersMayChange(L"")) << "so nothing in it is registered";
+    EXPECT_TRUE(files.IntruderCreateFolder(L"D:\\theirs")) << "the root's access list is the system's, untouched";
+    EXPECT_EQ(files.OwnerOf(L"D:\\"), SimOwner::Administrators);
+}
+
+// --- before the install ----------------------------------------------------------
+
+struct Planted {
+    const char* name;
+    std::function<void(SimFileSystem&)> plant;
+    bool registrationRefused = false; // their control stays: it is not registered
+};
+
+void PrintTo(const Planted& c, std::ostream* os) { *os << c.name; }
+
+class PlantedBeforeTheInstall : public AgainstAnotherUser, public ::testing::WithParamInterface<Planted> {};
+
+TEST_P(PlantedBeforeTheInstall, IsTakenOverAndNothingOfTheirsRunsElevated)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    GetParam().plant(files);
+    InstallRecorderWith({}, GetParam().registrationRefused);
+
+    EXPECT_EQ(files.OwnerOf(kFolder), SimOwner::Administrators);
+    EXPECT_FALSE(files.UserMayChange(kFolder));
+    // A file of theirs that a program of theirs holds open cannot be replaced
+    // and stays theirs; every other one is the payload's, and closed to them.
+    for (const wchar_t* name : {L"dvr.exe", L"uninstall.exe", L"orvanta.ocx"}) {
+        if (files.UserMayChange(In(name))) {
+            EXPECT_EQ(ContentsOf(In(name)), "theirs") << Narrow(name);
+        } else {
+            EXPECT_EQ(ContentsOf(In(name)), Payload(name)) << Narrow(name);
+        }
+    }
+    ExpectNothingOfTheirsRunsElevated();
+    EXPECT_EQ(ContentsOf(L"C:\\Windows\\win.ini"), "system");
+    EXPECT_EQ(machine.shell.executedAsDesktopUser.size(), 1u) << "the recorder starts as the signed-in user";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PlantedBeforeTheInstall,
+    ::testing::Values(
+        Planted{"their_own_folder", [](SimFileSystem&) {}},
+        Planted{"their_control", [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderWrite(In(L"orvanta.ocx"), "theirs")); }},
+        Planted{"their_control_held_open",
+                [](SimFileSystem& f) {
+                    EXPECT_TRUE(f.IntruderWrite(In(L"orvanta.ocx"), "theirs"));
+                    EXPECT_TRUE(f.IntruderHoldOpen(In(L"orvanta.ocx")));
+                },
+                true},
+        Planted{"their_recorder_held_open",
+                [](SimFileSystem& f) {
+                    EXPECT_TRUE(f.IntruderWrite(In(L"dvr.exe"), "theirs"));
+                    EXPECT_TRUE(f.IntruderHoldOpen(In(L"dvr.exe")));
+                }},
+        Planted{"a_dll_beside_the_recorder",
+                [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "theirs")); }},
+        Planted{"a_second_name_at_the_config_side_file",
+                [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderSecondName(In(L"confi~"), L"C:\\Windows\\win.ini")); }},
+        Planted{"a_second_name_at_run_cmd",
+                [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderSecondName(In(L"run.cmd"), L"C:\\Windows\\win.ini")); }},
+        Planted{"a_second_name_at_config",
+                [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderSecondName(In(L"config"), L"C:\\Windows\\win.ini")); }},
+        Planted{"a_link_at_the_help_folder",
+                [](SimFileSystem& f) {
+                    EXPECT_TRUE(f.IntruderCreateFolder(In(L"help")));
+                    EXPECT_TRUE(f.IntruderSwapForLink(In(L"help"), L"C:\\Windows"));
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AgainstAnotherUser, AFolderOfTheirsIsTakenOverWithoutLosingTheirRecordingsOrSettings)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    ASSERT_TRUE(files.IntruderCreateFolder(In(L"picture")));
+    ASSERT_TRUE(files.IntruderWrite(In(L"picture\\camera1.avi"), "a recording"));
+    ASSERT_TRUE(files.IntruderWrite(In(L"config"), "[USER]\r\nkept=yes\r\n"));
+    InstallRecorderWith();
+    EXPECT_EQ(ContentsOf(In(L"picture\\camera1.avi")), "a recording");
+    EXPECT_NE(ContentsOf(In(L"config")).find("kept=yes"), std::string::npos) << ContentsOf(In(L"config"));
+    EXPECT_NE(ContentsOf(In(L"config")).find("[VIDEOFORMAT]"), std::string::npos) << ContentsOf(In(L"config"));
+    EXPECT_TRUE(files.IntruderWrite(In(L"picture\\camera2.avi"), "x")) << "the data folders stay the users'";
+    EXPECT_TRUE(files.IntruderWrite(In(L"config"), "[VIDEOFORMAT]\r\n")) << "so does config";
+    EXPECT_FALSE(files.IntruderWrite(In(L"dvr.exe"), "x"));
+}
+
+TEST_F(AgainstAnotherUser, AnInstallFolderThatIsALinkIsNotUsed)
+{
+    machine.files.AddFile(L"D:\\victim\\dvr.exe", "another program");
+    ASSERT_TRUE(machine.files.IntruderCreateFolder(kFolder));
+    ASSERT_TRUE(machine.files.IntruderSwapForLink(kFolder, L"D:\\victim"));
+    InstallRecorderWith({}, true);
+    EXPECT_EQ(ContentsOf(L"D:\\victim\\dvr.exe"), "another program");
+    EXPECT_EQ(PathsBelow(L"D:\\victim"), std::vector<std::wstring>{L"d:\\victim\\dvr.exe"});
+    ExpectNothingOfTheirsRunsElevated();
+    EXPECT_TRUE(machine.system.runs.empty());
+}
+
+// --- between the copy and "Finish" ------------------------------------------------
+
+struct WhileFinishWaits {
+    const char* name;
+    std::function<bool(SimFileSystem&)> act;
+};
+
+void PrintTo(const WhileFinishWaits& c, std::ostream* os) { *os << c.name; }
+
+class ActWhileTheFinishPageWaits : public AgainstAnotherUser, public ::testing::WithParamInterface<WhileFinishWaits> {};
+
+TEST_P(ActWhileTheFinishPageWaits, IsRefusedAndNothingOfTheirsRunsElevated)
+{
+    bool done = true;
+    InstallRecorderWith([this, &done] { done = GetParam().act(machine.files); });
+    EXPECT_FALSE(done) << "the folder is closed to them";
+    for (const wchar_t* name : {L"dvr.exe", L"uninstall.exe", L"orvanta.ocx"}) {
+        EXPECT_EQ(ContentsOf(In(name)), Payload(name)) << Narrow(name);
+    }
+    EXPECT_FALSE(machine.files.Exists(In(L"version.dll")));
+    ExpectNothingOfTheirsRunsElevated();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, ActWhileTheFinishPageWaits,
+    ::testing::Values(
+        WhileFinishWaits{"replace_the_control",
+                         [](SimFileSystem& f) { return f.IntruderWrite(In(L"orvanta.ocx"), "x"); }},
+        WhileFinishWaits{"replace_the_recorder", [](SimFileSystem& f) { return f.IntruderWrite(In(L"dvr.exe"), "x"); }},
+        WhileFinishWaits{"replace_the_uninstaller",
+                         [](SimFileSystem& f) { return f.IntruderWrite(In(L"uninstall.exe"), "x"); }},
+        WhileFinishWaits{"plant_a_dll", [](SimFileSystem& f) { return f.IntruderWrite(In(L"version.dll"), "x"); }},
+        WhileFinishWaits{"plant_run_cmd", [](SimFileSystem& f) { return f.IntruderWrite(In(L"run.cmd"), "x"); }},
+        WhileFinishWaits{
+            "a_second_name_at_run_cmd",
+            [](SimFileSystem& f) { return f.IntruderSecondName(In(L"run.cmd"), L"C:\\Windows\\win.ini"); }},
+        WhileFinishWaits{"rename_the_folder_away",
+                         [](SimFileSystem& f) {
+                             return f.IntruderRename(kFolder, L"C:\\dvr-away") && f.IntruderCreateFolder(kFolder);
+                         }},
+        WhileFinishWaits{"swap_a_sub_folder_for_a_link",
+                         [](SimFileSystem& f) { return f.IntruderSwapForLink(In(L"bmp"), L"C:\\Windows"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the registration and the start --------------------------------------------
+
+TEST_F(AgainstAnotherUser, TheOldControlIsUnregisteredByRegsvr32InAProcessOfItsOwn)
+{
+    InstallRecorderWith();
+    ASSERT_EQ(machine.system.runs.size(), 1u);
+    EXPECT_EQ(machine.system.runs[0].program, kRegsvr32);
+    EXPECT_EQ(machine.system.runs[0].arguments, L"/u /s \"c:\\dvr\\orvanta.ocx\"");
+    EXPECT_GT(machine.system.runs[0].timeoutMs, 0u);
+}
+
+struct StartRoute {
+    const char* name;
+    bool desktopShellAnswers;
+    bool elevated;
+    std::size_t asDesktopUser;
+    std::size_t direct;
+};
+
+void PrintTo(const StartRoute& c, std::ostream* os) { *os << c.name; }
+
+class TheRecorderStarts : public AgainstAnotherUser, public ::testing::WithParamInterface<StartRoute> {};
+
+TEST_P(TheRecorderStarts, AsTheSignedInUserOrNotAtAll)
+{
+    machine.shell.desktopShellAnswers = GetParam().desktopShellAnswers;
+    machine.system.elevated = GetParam().elevated;
+    InstallRecorderWith();
+    const platform::ExecuteRequest start{0, L"open", In(L"dvr.exe"), L"", L"", platform::ShowCommand::ShowNormal};
+    EXPECT_EQ(std::count(machine.shell.executedAsDesktopUser.begin(), machine.shell.executedAsDesktopUser.end(), start),
+              static_cast<long>(GetParam().asDesktopUser));
+    const long all = std::count(machine.shell.executed.begin(), machine.shell.executed.end(), start);
+    EXPECT_EQ(all - static_cast<long>(GetParam().asDesktopUser), static_cast<long>(GetParam().direct));
+    EXPECT_EQ(ContentsOf(In(L"run.cmd")).empty(), false) << "registration stays elevated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, TheRecorderStarts,
+                         ::testing::Values(StartRoute{"through_the_desktop_shell", true, true, 1, 0},
+                                           StartRoute{"no_desktop_shell_elevated_starts_nothing", false, true, 0, 0},
+                                           StartRoute{"no_desktop_shell_not_elevated_starts_it", false, false, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
