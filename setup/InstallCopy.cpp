@@ -3,6 +3,9 @@
 #include "platform/Machine.h"
 #include "platform/PathRules.h"
 #include "setup/InstallState.h"
+#include "shell/FolderCreation.h"
+
+#include <utility>
 
 namespace {
 
@@ -16,6 +19,32 @@ std::optional<std::wstring> FitPath(std::wstring path)
     return path;
 }
 
+// The source and target of a list entry, when the list rules accept it.
+std::optional<std::pair<std::wstring, std::wstring>> ListedCopy(const std::wstring& entry,
+                                                                std::wstring_view payloadFolder)
+{
+    // The payload's list is read by the rule the payload's archive entries
+    // follow: nothing is read from outside the payload or made outside the
+    // destination, and nothing is cut to fit.
+    const auto source = platform::SafeEntryPath(g_szPayloadDir.Str() + std::wstring(payloadFolder), entry);
+    const auto target = platform::SafeEntryPath(g_szInstallDir.View(), entry);
+    if (!source || !target) {
+        return std::nullopt;
+    }
+    return std::make_pair(*source, *target);
+}
+
+// Makes the folders between the destination and `target`, outermost first, by
+// the rule the install makes its own folders with. A level that cannot be made
+// (too deep, a file in its place) makes the copy fail, which names the file.
+void MakeFoldersAbove(const std::wstring& target)
+{
+    const std::size_t start = g_szInstallDir.Str().size() + 1;
+    for (std::size_t end = target.find(L'\\', start); end != std::wstring::npos; end = target.find(L'\\', end + 1)) {
+        EnsureFolder(target.substr(0, end));
+    }
+}
+
 } // namespace
 
 std::optional<std::wstring> InstallPath(std::wstring_view name)
@@ -23,31 +52,43 @@ std::optional<std::wstring> InstallPath(std::wstring_view name)
     return FitPath(g_szInstallDir.Str() + L"\\" + std::wstring(name));
 }
 
-void CopyInstallFile(const std::wstring& source, const std::wstring& target)
+bool CopyInstallFile(const std::wstring& source, const std::wstring& target)
 {
     const std::wstring folder = g_szInstallDir.Str();
     const std::wstring prefix = folder + L"\\";
     if (target.size() <= prefix.size() || !target.starts_with(prefix)) {
-        return; // every target is built below the destination folder
+        return false; // every target is built below the destination folder
     }
-    platform::Files().CopyBelow(source, folder, target.substr(prefix.size()));
+    return platform::Files().CopyBelow(source, folder, target.substr(prefix.size()));
 }
 
-void CopyListedFiles(const std::vector<std::wstring>& entries, int count, std::wstring_view payloadFolder)
+std::vector<std::wstring> CopyListedFiles(const std::vector<std::wstring>& entries, int count,
+                                          std::wstring_view payloadFolder)
 {
-    const std::wstring sourceFolder = g_szPayloadDir.Str() + std::wstring(payloadFolder);
+    std::vector<std::wstring> failed;
     while (g_nFileIndex < count && g_nFileIndex < static_cast<int>(entries.size())) {
         const std::wstring& entry = entries[static_cast<std::size_t>(g_nFileIndex)];
         ++g_nFileIndex;
-        // The payload's list is read by the rule the payload's archive entries
-        // follow: nothing is read from outside the payload or made outside the
-        // destination, and nothing is cut to fit.
-        const auto source = platform::SafeEntryPath(sourceFolder, entry);
-        const auto target = platform::SafeEntryPath(g_szInstallDir.View(), entry);
-        if (source && target) {
-            CopyInstallFile(*source, *target);
+        if (const auto copy = ListedCopy(entry, payloadFolder)) {
+            MakeFoldersAbove(copy->second);
+            if (!CopyInstallFile(copy->first, copy->second)) {
+                failed.push_back(copy->second);
+            }
         }
     }
+    return failed;
+}
+
+std::vector<std::wstring> ListedTargets(const std::vector<std::wstring>& entries, int count,
+                                        std::wstring_view payloadFolder)
+{
+    std::vector<std::wstring> targets;
+    for (int i = g_nFileIndex; i < count && i < static_cast<int>(entries.size()); ++i) {
+        if (const auto copy = ListedCopy(entries[static_cast<std::size_t>(i)], payloadFolder)) {
+            targets.push_back(copy->second);
+        }
+    }
+    return targets;
 }
 
 std::optional<std::wstring> LanguagePayloadPath(std::wstring_view productFolder, std::wstring_view name)

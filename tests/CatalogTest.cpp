@@ -351,6 +351,12 @@ const std::vector<std::wstring> kInfoKeys = {
     L"Run_client",
     L"Finish",
     L"No_card_prompt",
+    L"Files_in_use",
+    L"Files_used_by",
+    L"Files_more",
+    L"Files_in_use_retry",
+    L"Files_not_installed",
+    L"Files_not_installed_end",
 };
 
 std::string ReadSourceFile(const std::string& path)

@@ -114,7 +114,7 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
 
     platform::sim::WindowsPathView watch(machine);
     platform::SetCurrentMachine(&watch);
-    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
+    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()).empty()) << "a skipped line is no failure";
     platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(g_nFileIndex, 5);
@@ -159,7 +159,8 @@ TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
     machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file", "readme.txt\r\n");
     ASSERT_NE(menu.LoadFileList(), 0);
 
-    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
+    EXPECT_EQ(CopyClientFiles(menu.Files(), menu.FileCount()), std::vector<std::wstring>{L"C:\\lumaris\\Lumaris.exe"})
+        << "the link is named as not installed";
 
     EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
     EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");

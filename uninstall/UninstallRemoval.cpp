@@ -1,7 +1,9 @@
 // The removal of a recorder installation: the desktop and Start-menu shortcuts
 // the recorder setup made, every file its list names, and the four sub-folders
-// that the list empties. Every failure is passed over in silence; the finish
-// dialog follows in every case.
+// that the list empties. A listed file that cannot be deleted now (a running
+// program holds it, the uninstaller's own file among them) is deleted when
+// Windows next starts, and so is a sub-folder that only such files keep; the
+// user is told of them before the finish dialog.
 //
 // Safe forms beyond the plain sequence: a list line that could reach outside
 // the installation folder is skipped, nothing is deleted through a folder link
@@ -17,6 +19,7 @@
 #include "platform/PathRules.h"
 #include "uninstall/UninstallState.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,7 +72,23 @@ void RemoveStartMenuFolder(const std::wstring& programs)
     files.RemoveFolder(parent);
 }
 
+// The key a path is compared by.
+std::wstring Folded(std::wstring_view path)
+{
+    std::wstring folded(path);
+    for (wchar_t& c : folded) {
+        if (c == L'/') {
+            c = L'\\';
+        } else if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+    }
+    return folded;
+}
+
 } // namespace
+
+bool SameFile(std::wstring_view a, std::wstring_view b) { return Folded(a) == Folded(b); }
 
 bool CUninstallDlg::LoadFileList()
 {
@@ -124,15 +143,60 @@ void CUninstallDlg::DeleteListedFiles()
         // every user: a level may still be swapped for a link now. The deletion
         // checks again on the handle it deletes through, so it never goes
         // through a link, and a link at the last level goes itself.
-        files.DeleteBelow(folder, entry); // read-only files go too
+        if (files.DeleteBelow(folder, entry)) { // read-only files go too
+            continue;
+        }
+        // Still there as a file of its own, reached through no link: it goes
+        // when Windows next starts, before any program can hold it again.
+        const auto left = files.GetAttributes(path);
+        if (!left || (*left & (platform::kAttributeDirectory | platform::kAttributeReparsePoint)) != 0 ||
+            LeadsThroughLink(folder, entry)) {
+            continue;
+        }
+        if (!files.DeleteAtRestart(path)) {
+            m_arrFilesNotRemoved.push_back(path);
+            continue;
+        }
+        m_arrScheduled.push_back(path);
+        if (!SameFile(path, platform::System().ModulePath())) {
+            m_arrFilesAtRestart.push_back(path);
+        }
     }
     for (const std::wstring_view name : kEmptiedFolders) {
         const std::wstring path = folder + std::wstring(name);
         // Removing a link would succeed however full its target is; it stays.
-        if (!IsLink(path)) {
-            files.RemoveFolder(path);
+        if (IsLink(path) || files.RemoveFolder(path) || !files.FolderExists(path)) {
+            continue;
+        }
+        if (LeftOnlyForRestart(path)) {
+            files.DeleteAtRestart(path); // after the files in it, which were scheduled first
         }
     }
+}
+
+bool CUninstallDlg::LeftOnlyForRestart(const std::wstring& folder)
+{
+    platform::IFiles& files = platform::Files();
+    std::vector<platform::FolderEntry> entries;
+    // An empty folder that stays is not one the scheduled files keep.
+    if (!files.ListFolder(folder, entries) || entries.empty()) {
+        return false;
+    }
+    bool only = true;
+    for (const platform::FolderEntry& entry : entries) {
+        const std::wstring path = folder + L"\\" + entry.name;
+        if ((entry.attributes & platform::kAttributeReparsePoint) != 0) {
+            only = false; // a link is nobody's to schedule
+        } else if ((entry.attributes & platform::kAttributeDirectory) != 0) {
+            // Deepest first: a folder below goes before the folder above it.
+            only = LeftOnlyForRestart(path) && files.DeleteAtRestart(path) && only;
+        } else {
+            only = std::any_of(m_arrScheduled.begin(), m_arrScheduled.end(),
+                               [&path](const std::wstring& scheduled) { return SameFile(scheduled, path); }) &&
+                   only;
+        }
+    }
+    return only;
 }
 
 } // namespace uninstall

@@ -75,6 +75,9 @@ public:
     bool CopyBelow(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
     bool DeleteBelow(const std::wstring&, const std::wstring&) override { return false; }
     bool MoveReplacing(const std::wstring&, const std::wstring&) override { return false; }
+    // They replace nothing, so nothing is in their way.
+    std::vector<platform::FileInUse> FilesInUse(const std::vector<std::wstring>&) override { return {}; }
+    bool DeleteAtRestart(const std::wstring&) override { return false; }
 };
 
 [[noreturn]] void NotUsedByTheChecks(const char* what)
