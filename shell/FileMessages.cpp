@@ -1,22 +1,44 @@
 #include "shell/FileMessages.h"
 
 #include <cstddef>
+#include <set>
 
 namespace {
 
 // More than this many lines would push the buttons of the box off the screen.
 constexpr std::size_t kNamedFiles = 10;
 
+// Windows compares names without regard to letter case.
+std::wstring Folded(const std::wstring& line)
+{
+    std::wstring folded = line;
+    for (wchar_t& c : folded) {
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+    }
+    return folded;
+}
+
 } // namespace
 
 std::wstring FileLines(const std::vector<std::wstring>& lines, std::wstring_view more)
 {
-    std::wstring text;
-    for (std::size_t i = 0; i < lines.size() && i < kNamedFiles; ++i) {
-        text += lines[i] + L"\n";
+    // A file the install writes twice (the client's program, listed and then
+    // taken from its language's folder) is one file to the user.
+    std::vector<std::wstring> unique;
+    std::set<std::wstring> seen;
+    for (const std::wstring& line : lines) {
+        if (seen.insert(Folded(line)).second) {
+            unique.push_back(line);
+        }
     }
-    if (lines.size() > kNamedFiles) {
-        text += ReplaceFirst(more, L"%d", std::to_wstring(lines.size() - kNamedFiles)) + L"\n";
+    std::wstring text;
+    for (std::size_t i = 0; i < unique.size() && i < kNamedFiles; ++i) {
+        text += unique[i] + L"\n";
+    }
+    if (unique.size() > kNamedFiles) {
+        text += ReplaceFirst(more, L"%d", std::to_wstring(unique.size() - kNamedFiles)) + L"\n";
     }
     return text;
 }

@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// One line per file, each ending with a line break: at most the first ten,
+// One line per file, each ending with a line break, a file named twice (in
+// any letter case) once: at most the first ten,
 // then `more` (with its first "%d" replaced by the number of files left out)
 // on a line of its own. `more` is a catalog's text and is never used as a format.
 std::wstring FileLines(const std::vector<std::wstring>& lines, std::wstring_view more);

@@ -29,6 +29,8 @@ public:
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override;
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
+    std::vector<FileInUse> FilesInUse(const std::vector<std::wstring>& paths) override;
+    bool DeleteAtRestart(const std::wstring& path) override;
 };
 
 class Win32System : public ISystem {
