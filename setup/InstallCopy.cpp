@@ -37,11 +37,21 @@ std::optional<std::pair<std::wstring, std::wstring>> ListedCopy(const std::wstri
 // Makes the folders between the destination and `target`, outermost first, by
 // the rule the install makes its own folders with. A level that cannot be made
 // (too deep, a file in its place) makes the copy fail, which names the file.
+// Nothing is made through a level that is a link: it leads out of the
+// destination, and the copy refuses it too.
 void MakeFoldersAbove(const std::wstring& target)
 {
+    platform::IFiles& files = platform::Files();
     const std::size_t start = g_szInstallDir.Str().size() + 1;
     for (std::size_t end = target.find(L'\\', start); end != std::wstring::npos; end = target.find(L'\\', end + 1)) {
-        EnsureFolder(target.substr(0, end));
+        const std::wstring folder = target.substr(0, end);
+        const auto attributes = files.GetAttributes(folder);
+        if (!attributes) {
+            EnsureFolder(folder);
+        } else if ((*attributes & platform::kAttributeReparsePoint) != 0 ||
+                   (*attributes & platform::kAttributeDirectory) == 0) {
+            return;
+        }
     }
 }
 

@@ -294,4 +294,17 @@ TEST_F(InstallOverRunningRecorder, TheFoldersOfAListedFileAreMadeAndItIsInstalle
     EXPECT_EQ(ContentsOf(L"C:\\dvr\\a\\b\\c\\deep.txt"), Origin("dvr/a/b/c/deep.txt"));
 }
 
+TEST_F(InstallOverRunningRecorder, NoFolderIsMadeThroughALinkWhereAListedFolderGoes)
+{
+    AddRecorderPayload({"dvr.exe", "plugins\\codecs\\x.dll", "file"});
+    machine.files.AddFolder(L"D:\\Photos");
+    machine.files.AddFolderLink(L"C:\\dvr\\plugins", L"D:\\Photos");
+    ToTheEndOfTheCopyPage();
+    Box(kFailedIntro + L"c:\\dvr\\plugins\\codecs\\x.dll\n" + kFailedEnd, ui::kMbOk | ui::kMbIconWarning, ui::kIdOk);
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    EXPECT_FALSE(machine.files.Exists(L"D:\\Photos\\codecs")) << "nothing made outside the destination";
+    EXPECT_EQ(ContentsOf(L"C:\\dvr\\dvr.exe"), Origin("dvr/dvr.exe"));
+}
+
 } // namespace
