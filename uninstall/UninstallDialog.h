@@ -45,11 +45,6 @@ public:
     // that could not be removed at all; nothing when there are none.
     void ReportFilesLeft();
 
-    // Files whose deletion waits for the next restart (the uninstaller's own
-    // file not among them), and files that could not be removed at all.
-    const std::vector<std::wstring>& FilesAtRestart() const { return m_arrFilesAtRestart; }
-    const std::vector<std::wstring>& FilesNotRemoved() const { return m_arrFilesNotRemoved; }
-
     const std::vector<std::wstring>& Files() const { return m_arrFiles; }
     int FileCount() const { return m_nFileCount; }
 
@@ -69,6 +64,8 @@ private:
     platform::FixedWString<260> m_szFileListPath;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;
+    // Files whose deletion waits for the next restart (the uninstaller's own
+    // file not among them), and files that could not be removed at all.
     std::vector<std::wstring> m_arrFilesAtRestart;
     std::vector<std::wstring> m_arrFilesNotRemoved;
     std::vector<std::wstring> m_arrScheduled; // every path scheduled, the own file too
