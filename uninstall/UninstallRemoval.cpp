@@ -146,14 +146,16 @@ void CUninstallDlg::DeleteListedFiles()
         if (files.DeleteBelow(folder, entry)) { // read-only files go too
             continue;
         }
-        // Still there as a file of its own, reached through no link: it goes
-        // when Windows next starts, before any program can hold it again.
         const auto left = files.GetAttributes(path);
         if (!left || (*left & (platform::kAttributeDirectory | platform::kAttributeReparsePoint)) != 0 ||
             LeadsThroughLink(folder, entry)) {
             continue;
         }
-        if (!files.DeleteAtRestart(path)) {
+        // Still there, reached through no link. Held by a running program, it
+        // goes when Windows next starts, before any program can hold it again.
+        // Refused for what it is (a link the system shows as a plain file), it
+        // is not deleted later by its name either: it is named as left.
+        if (files.FilesInUse({path}).empty() || !files.DeleteAtRestart(path)) {
             m_arrFilesNotRemoved.push_back(path);
             continue;
         }

@@ -79,18 +79,6 @@ void AnswerBox(Context& context, const robot::Process& program, const std::wstri
   robot::AnswerMessageBox(box, answer);
 }
 
-// The recorder's install from the main menu up to the end of the copy page.
-void PagesToTheCopy(const install::SetupOnMenu& running, const install::PageTexts& texts, bool pal) {
-  install::PressInstall(running, install::Product::Recorder);
-  Window dir = install::WaitForDirPage(*running.setup);
-  install::CheckDirPage(dir, texts, install::Product::Recorder, pal, running.menu);
-  install::Press(dir, IDOK, "Next");
-  Window record = install::WaitForRecordPage(*running.setup);
-  install::Press(record, IDOK, "Next");
-  Window copy = install::WaitForCopyPage(*running.setup);
-  install::WaitForCopyPageToClose(copy);
-}
-
 // The menu is back without a finish page, and nothing else of setup.exe is up.
 void MenuBackWithoutFinishPage(const robot::Process& setup, const Window& menu) {
   robot::WaitUntil(kBoxTimeout, "the main menu shown again", [&] { return menu.Visible(); });
@@ -119,7 +107,7 @@ void InstallOverRunningRecorderJourney(Context& context) {
   const std::wstring intro = texts.Text(L"Files_in_use", kLineCapacity);
   const std::wstring retry = texts.Text(L"Files_in_use_retry", kLineCapacity);
   log::Step("install again while the recorder runs, and press Cancel");
-  PagesToTheCopy(running, texts, pal);
+  install::RecorderPagesToTheCopy(running, texts, pal);
   Window box = robot::WaitForMessageBox(*running.setup, kBoxTimeout);
   const std::wstring text = robot::MessageBoxText(box);
   log::Info("the box says " + robot::Quote(text));
@@ -143,7 +131,7 @@ void InstallOverRunningRecorderJourney(Context& context) {
                "still the first install's: " + robot::Utf8(entry));
 
   log::Step("install again, end the recorder at the box, and press Retry");
-  PagesToTheCopy(running, texts, pal);
+  install::RecorderPagesToTheCopy(running, texts, pal);
   Window again = robot::WaitForMessageBox(*running.setup, kBoxTimeout);
   ExpectEq("the box's text again", text, robot::MessageBoxText(again));
   EndRecorder(recorder);
@@ -218,11 +206,9 @@ void FolderInTheWayJourney(Context& context) {
   robot::CreateFolderPath(folder + L"\\" + blocked);
 
   install::SetupOnMenu running = install::StartToMainMenu(context, language);
-  PagesToTheCopy(running, texts, pal);
-  AnswerBox(context, *running.setup,
-            BoxText(texts.Text(L"Files_not_installed", kLineCapacity), {folder + L"\\" + blocked},
-                    texts.Text(L"Files_not_installed_end", kLineCapacity)),
-            {IDOK}, "files-not-installed", IDOK);
+  install::RecorderPagesToTheCopy(running, texts, pal);
+  AnswerBox(context, *running.setup, install::NotInstalledText(texts, {folder + L"\\" + blocked}), {IDOK},
+            "files-not-installed", IDOK);
   MenuBackWithoutFinishPage(*running.setup, running.menu);
   ExpectTrue(robot::FolderExists(folder + L"\\" + blocked), "the folder in the way stays");
   ExpectTrue(!robot::PathExists(folder + L"\\dvr.exe.started"), "the recorder was not started");
