@@ -148,6 +148,11 @@ bool PosixFiles::MoveReplacing(const std::wstring&, const std::wstring&)
 {
     NotOnTheExtractionPath("IFiles::MoveReplacing");
 }
+std::vector<platform::FileInUse> PosixFiles::FilesInUse(const std::vector<std::wstring>&)
+{
+    NotOnTheExtractionPath("IFiles::FilesInUse");
+}
+bool PosixFiles::DeleteAtRestart(const std::wstring&) { NotOnTheExtractionPath("IFiles::DeleteAtRestart"); }
 bool PosixFiles::ListFolder(const std::wstring&, std::vector<platform::FolderEntry>&)
 {
     NotOnTheExtractionPath("IFiles::ListFolder");

@@ -29,6 +29,8 @@ public:
     bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override;
     bool RemoveFolder(const std::wstring& path) override;
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
+    std::vector<platform::FileInUse> FilesInUse(const std::vector<std::wstring>& paths) override;
+    bool DeleteAtRestart(const std::wstring& path) override;
     bool ListFolder(const std::wstring& path, std::vector<platform::FolderEntry>& entries) override;
     std::unique_ptr<platform::IFolderHold> CreatePrivateFolder(const std::wstring& path) override;
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override;

@@ -132,6 +132,13 @@ public:
     virtual bool OthersMayChange(const std::wstring& relative) = 0;
 };
 
+// A file another running program holds so that it can be neither written nor
+// deleted now, with the names of the programs the system knows to hold it.
+struct FileInUse {
+    std::wstring path;
+    std::vector<std::wstring> programs; // empty where the system cannot tell
+};
+
 class IFiles {
 public:
     virtual ~IFiles() = default;
@@ -214,6 +221,16 @@ public:
     // and the user's other processes are as strong as it is anyway. Null when
     // the folder can be neither made nor held.
     virtual std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) = 0;
+
+    // Which of the files `paths` a running program holds now, in the order
+    // given: those that cannot be opened for writing without sharing. A file
+    // that is missing, or refuses writing only by its read-only attribute, is
+    // not in use. The programs are named where the system knows them (the
+    // Restart Manager).
+    virtual std::vector<FileInUse> FilesInUse(const std::vector<std::wstring>& paths) = 0;
+    // Has the system delete the file, or the empty folder, `path` when Windows
+    // next starts, after what was scheduled before it; false when it refuses.
+    virtual bool DeleteAtRestart(const std::wstring& path) = 0;
 };
 
 class ISystem {

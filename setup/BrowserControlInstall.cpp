@@ -5,6 +5,7 @@
 #include "setup/BrowserControlInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallFileChecks.h"
 #include "setup/InstallFolder.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
@@ -17,13 +18,14 @@ InstallDepth BrowserControlDepth()
     return depth;
 }
 
-void CopyBrowserControl()
+std::vector<std::wstring> CopyBrowserControl()
 {
     const auto source = LanguagePayloadPath(kProducts[kProductBrowserControl].payloadFolder, kControlFile);
     const auto target = InstallPath(kControlFile);
-    if (source && target) {
-        CopyInstallFile(*source, *target);
+    if (source && target && !CopyInstallFile(*source, *target)) {
+        return {*target};
     }
+    return {};
 }
 
 SequenceEnd InstallBrowserControl(const InstallPages& pages)
@@ -32,8 +34,17 @@ SequenceEnd InstallBrowserControl(const InstallPages& pages)
     if (const auto end = RunInstallPages(pages, false)) {
         return *end;
     }
+    std::vector<std::wstring> targets;
+    if (const auto target = InstallPath(kControlFile)) {
+        targets.push_back(*target);
+    }
+    if (!ConfirmTargetsFree(targets)) {
+        return SequenceEnd::BackToMenu;
+    }
     const InstallFolderHold hold;
-    CopyBrowserControl();
+    if (ReportFilesNotInstalled(CopyBrowserControl())) {
+        return SequenceEnd::BackToMenu; // the control is not registered
+    }
     pages.finish.DoModal();
     return SequenceEnd::Finished;
 }

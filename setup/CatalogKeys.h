@@ -255,11 +255,50 @@ inline constexpr CatalogKey kFinishNext{CatalogFile::Info, {}, L"Next", L"Next >
 inline constexpr CatalogKey kFinishFinish{CatalogFile::Info, {},  L"Finish",
                                           L"Finish",         128, L"finish page: Finish button"};
 
+// --- "info", language sections: files in use or not installed ------------
+
+// Each message lists the files after its first text, "%d" in kFilesMore is the
+// number of files left unnamed, and "%s" in kFilesUsedBy the programs that
+// hold a file; the texts are never used as a format.
+inline constexpr CatalogKey kFilesInUse{
+    CatalogFile::Info,
+    {},
+    L"Files_in_use",
+    L"These files are in use by a running program and cannot be replaced:",
+    256,
+    L"message before copying when installed files are in use: first line, above the files"};
+inline constexpr CatalogKey kFilesInUseRetry{
+    CatalogFile::Info,
+    {},
+    L"Files_in_use_retry",
+    L"Close the program, then press Retry. Press Cancel to stop the installation; nothing has been copied.",
+    256,
+    L"message before copying when installed files are in use: last line, above Retry and Cancel"};
+inline constexpr CatalogKey kFilesUsedBy{
+    CatalogFile::Info, {},  L"Files_used_by",
+    L"(used by %s)",   128, L"message of files in use: after a file, the programs that hold it"};
+inline constexpr CatalogKey kFilesNotInstalled{CatalogFile::Info,
+                                               {},
+                                               L"Files_not_installed",
+                                               L"These files could not be installed:",
+                                               256,
+                                               L"message after copying when files failed: first line, above the files"};
+inline constexpr CatalogKey kFilesNotInstalledEnd{
+    CatalogFile::Info,
+    {},
+    L"Files_not_installed_end",
+    L"The installation is not complete. Nothing has been started or registered.",
+    256,
+    L"message after copying when files failed: last line, above OK"};
+inline constexpr CatalogKey kFilesMore{
+    CatalogFile::Info, {}, L"Files_more",
+    L"and %d more",    64, L"messages of files in use or not installed: below the tenth file"};
+
 } // namespace catalog_keys
 
 // Every text the programs read from a catalog, each read once, in the order a
 // user meets them: a std::array of pointers to the entries above.
-inline constexpr std::array<const CatalogKey*, 57> kCatalogKeys = {
+inline constexpr std::array<const CatalogKey*, 63> kCatalogKeys = {
     // "version" beside setup.exe
     &catalog_keys::kLanguageTitle,
     &catalog_keys::kLanguagePrompt,
@@ -310,6 +349,12 @@ inline constexpr std::array<const CatalogKey*, 57> kCatalogKeys = {
     &catalog_keys::kRecordNoDrive,
     &catalog_keys::kCopyDone,
     &catalog_keys::kCopyTitle,
+    &catalog_keys::kFilesInUse,
+    &catalog_keys::kFilesUsedBy,
+    &catalog_keys::kFilesMore,
+    &catalog_keys::kFilesInUseRetry,
+    &catalog_keys::kFilesNotInstalled,
+    &catalog_keys::kFilesNotInstalledEnd,
     &catalog_keys::kFinishTitle,
     &catalog_keys::kFinishRecorderDone,
     &catalog_keys::kFinishRunRecorder,

@@ -4,6 +4,7 @@
 #include "setup/ClientInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallFileChecks.h"
 #include "setup/InstallFolder.h"
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
@@ -26,15 +27,24 @@ InstallDepth ClientDepth(const std::vector<std::wstring>& files, int count)
     return depth;
 }
 
-bool CopyClientFiles(const std::vector<std::wstring>& files, int count)
+std::vector<std::wstring> CopyClientFiles(const std::vector<std::wstring>& files, int count)
 {
-    CopyListedFiles(files, count, kClient.payloadFolder);
+    std::vector<std::wstring> failed = CopyListedFiles(files, count, kClient.payloadFolder);
     const auto source = LanguagePayloadPath(kClient.payloadFolder, kClient.program);
     const auto target = InstallPath(kClient.program);
-    if (source && target) {
-        CopyInstallFile(*source, *target);
+    if (source && target && !CopyInstallFile(*source, *target)) {
+        failed.push_back(*target);
     }
-    return true;
+    return failed;
+}
+
+std::vector<std::wstring> ClientTargets(const std::vector<std::wstring>& files, int count)
+{
+    std::vector<std::wstring> targets = ListedTargets(files, count, kClient.payloadFolder);
+    if (const auto target = InstallPath(kClient.program)) {
+        targets.push_back(*target);
+    }
+    return targets;
 }
 
 void CreateClientShortcuts() { CreateProductShortcuts(kClient, {}); }
@@ -45,9 +55,15 @@ SequenceEnd InstallClient(const std::vector<std::wstring>& files, int count, con
     if (const auto end = RunInstallPages(pages, false)) {
         return *end;
     }
+    if (!ConfirmTargetsFree(ClientTargets(files, count))) {
+        return SequenceEnd::BackToMenu;
+    }
     const InstallFolderHold hold;
-    CopyClientFiles(files, count);
+    const std::vector<std::wstring> failed = CopyClientFiles(files, count);
     CreateClientShortcuts();
+    if (ReportFilesNotInstalled(failed)) {
+        return SequenceEnd::BackToMenu; // the client is not started
+    }
     pages.finish.DoModal();
     return SequenceEnd::Finished;
 }

@@ -14,8 +14,12 @@ InstallDepth ClientDepth(const std::vector<std::wstring>& files, int count);
 
 // Copies the rest of the client's file list (from g_nFileIndex) out of the
 // payload's "lumaris" folder, then the client program of the chosen language,
-// which replaces a copy the list brought. Returns true.
-bool CopyClientFiles(const std::vector<std::wstring>& files, int count);
+// which replaces a copy the list brought. Returns the targets that could not
+// be installed.
+std::vector<std::wstring> CopyClientFiles(const std::vector<std::wstring>& files, int count);
+
+// The files CopyClientFiles would replace or write, in the order it does.
+std::vector<std::wstring> ClientTargets(const std::vector<std::wstring>& files, int count);
 
 // Desktop shortcut to the client; Start-menu folder "DVR\Lumaris" with the
 // client and the uninstaller.

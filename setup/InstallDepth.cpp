@@ -42,6 +42,14 @@ void InstallDepth::AddListedFiles(const std::vector<std::wstring>& entries, int 
     const std::size_t listed = std::min(entries.size(), static_cast<std::size_t>(std::max(count, 0)));
     for (std::size_t i = 0; i < listed; ++i) {
         AddFile(entries[i]);
+        // The install makes the folders an entry lies in, and Windows makes no
+        // folder as deep as a file may be.
+        if (const auto path = platform::SafeEntryPath(L"x", entries[i])) {
+            const std::size_t last = path->find_last_of(L'\\');
+            if (last > 1) {
+                AddFolder(path->substr(2, last - 2));
+            }
+        }
     }
 }
 

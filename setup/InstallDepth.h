@@ -17,9 +17,10 @@ public:
     void AddFolder(std::wstring_view name);
     // A file it writes there ("config", "bmp\logo.bmp").
     void AddFile(std::wstring_view name);
-    // The entries of a product's file list, up to `count`. Entries the copy
-    // skips in every folder (absolute, climbing out, device names, too long for
-    // any folder) reach nowhere and are not counted.
+    // The entries of a product's file list, up to `count`, and the folders
+    // they lie in, which the install makes. Entries the copy skips in every
+    // folder (absolute, climbing out, device names, too long for any folder)
+    // reach nowhere and are not counted.
     void AddListedFiles(const std::vector<std::wstring>& entries, int count);
 
     // Whether `destination` (without trailing backslash) can hold itself and

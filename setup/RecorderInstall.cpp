@@ -5,6 +5,7 @@
 #include "setup/RecorderInstall.h"
 
 #include "setup/InstallCopy.h"
+#include "setup/InstallFileChecks.h"
 #include "setup/InstallFolder.h"
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
@@ -89,17 +90,28 @@ void CreateRecorderFolders()
     }
 }
 
-bool CopyRecorderFiles(const std::vector<std::wstring>& files, int count)
+std::vector<std::wstring> CopyRecorderFiles(const std::vector<std::wstring>& files, int count)
 {
-    CopyListedFiles(files, count, kRecorder.payloadFolder);
+    std::vector<std::wstring> failed = CopyListedFiles(files, count, kRecorder.payloadFolder);
     for (const std::wstring_view name : kBrowserControlFiles) {
         const auto source = LanguagePayloadPath(kBrowserControl.payloadFolder, name);
         const auto target = InstallPath(name);
-        if (source && target) {
-            CopyInstallFile(*source, *target);
+        if (source && target && !CopyInstallFile(*source, *target)) {
+            failed.push_back(*target);
         }
     }
-    return true;
+    return failed;
+}
+
+std::vector<std::wstring> RecorderTargets(const std::vector<std::wstring>& files, int count)
+{
+    std::vector<std::wstring> targets = ListedTargets(files, count, kRecorder.payloadFolder);
+    for (const std::wstring_view name : kBrowserControlFiles) {
+        if (const auto target = InstallPath(name)) {
+            targets.push_back(*target);
+        }
+    }
+    return targets;
 }
 
 bool WriteRecorderConfig()
@@ -154,11 +166,17 @@ SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, c
     if (const auto end = RunInstallPages(pages, true)) {
         return *end;
     }
+    if (!ConfirmTargetsFree(RecorderTargets(files, count))) {
+        return SequenceEnd::BackToMenu;
+    }
     const InstallFolderHold hold;
     CreateRecorderFolders();
-    CopyRecorderFiles(files, count);
+    const std::vector<std::wstring> failed = CopyRecorderFiles(files, count);
     WriteRecorderConfig();
     CreateRecorderShortcuts();
+    if (ReportFilesNotInstalled(failed)) {
+        return SequenceEnd::BackToMenu; // nothing is started or registered
+    }
     pages.finish.DoModal();
     return SequenceEnd::Finished;
 }

@@ -22,8 +22,11 @@ void CreateRecorderFolders();
 
 // Copies the rest of the recorder's file list (from g_nFileIndex) out of the
 // payload's "dvr" folder, then the browser control's files of the chosen
-// language. Returns true; the outcome of single copies is not examined.
-bool CopyRecorderFiles(const std::vector<std::wstring>& files, int count);
+// language. Returns the targets that could not be installed.
+std::vector<std::wstring> CopyRecorderFiles(const std::vector<std::wstring>& files, int count);
+
+// The files CopyRecorderFiles would replace or write, in the order it does.
+std::vector<std::wstring> RecorderTargets(const std::vector<std::wstring>& files, int count);
 
 // Writes the five entries of the recorder's configuration file "config" in the
 // held destination folder; other keys of an existing file stay. The new text
@@ -36,5 +39,6 @@ bool WriteRecorderConfig();
 void CreateRecorderShortcuts();
 
 // The whole sequence over the recorder's file list (`count` of `files`):
-// destination, record drive and copy pages, the work, the finish page.
+// destination, record drive and copy pages, the check for files in use, the
+// work, and the finish page when every file was installed.
 SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, const InstallPages& pages);

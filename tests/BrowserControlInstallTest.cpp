@@ -93,14 +93,24 @@ TEST_F(BrowserControlSequence, AReadOnlyControlIsReplacedAndLeftNormal)
     EXPECT_EQ(AttributesOf(L"C:\\orvanta\\orvanta.ocx"), platform::kAttributeNormal);
 }
 
-TEST_F(BrowserControlSequence, AMissingControlIsLeftOutSilentlyAndTheFinishPageStillShows)
+TEST_F(BrowserControlSequence, AMissingControlIsNamedAndNoFinishPageClaimsSuccess)
 {
     ChooseLanguage(2);
     g_szLanguageName = L"Klingon"; // no such folder in the payload
-    InstallWithoutRecordPage(IDC_INSTALL_IE_CONTROL);
+    StartOnMenu(IDC_INSTALL_IE_CONTROL);
+    OnPage(IDD_DIR, ui::kIdOk);
+    CopyPageCompletes();
+    ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
+    MenuShownAgainAndClosed();
+    EXPECT_EQ(RunMenu(), ui::kIdCancel);
     EXPECT_TRUE(machine.files.FolderExists(kFolder));
     EXPECT_FALSE(machine.files.Exists(L"C:\\orvanta\\orvanta.ocx"));
-    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY, IDD_FINISH}));
+    EXPECT_EQ(PagesShown(), (std::vector<int>{IDD_DIR, IDD_COPY})) << "nothing is registered";
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk | ui::kMbIconWarning);
+    EXPECT_NE(ui.MessageBoxes()[0].text.find(L"These files could not be installed:\n\n" + std::wstring(kFolder) +
+                                             L"\\orvanta.ocx\n"),
+              std::wstring::npos);
 }
 
 } // namespace

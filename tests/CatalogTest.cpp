@@ -352,6 +352,12 @@ const std::vector<std::wstring> kInfoKeys = {
     L"Finish",
     L"No_card_prompt",
     L"Driver_64bit_prompt",
+    L"Files_in_use",
+    L"Files_used_by",
+    L"Files_more",
+    L"Files_in_use_retry",
+    L"Files_not_installed",
+    L"Files_not_installed_end",
 };
 
 std::string ReadSourceFile(const std::string& path)

@@ -114,7 +114,7 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
 
     platform::sim::WindowsPathView watch(machine);
     platform::SetCurrentMachine(&watch);
-    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
+    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()).empty()) << "a skipped line is no failure";
     platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(g_nFileIndex, 5);
@@ -159,8 +159,12 @@ TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
     machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file", "readme.txt\r\n");
     ASSERT_NE(menu.LoadFileList(), 0);
 
-    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()));
-
+    // The link loses its name to a new file of the payload's; what it led to
+    // stays as it was.
+    EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()).empty());
+    const auto attributes = machine.files.GetAttributes(L"C:\\lumaris\\Lumaris.exe");
+    ASSERT_TRUE(attributes.has_value());
+    EXPECT_EQ(*attributes & platform::kAttributeReparsePoint, 0u);
     EXPECT_EQ(machine.files.Contents(L"C:\\Windows\\win.ini"), "system");
     EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");
 }

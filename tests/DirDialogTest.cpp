@@ -306,6 +306,11 @@ INSTANTIATE_TEST_SUITE_P(
         DepthCase{"recorder_folders", kProductRecorder, L"dvr", [] { return RecorderDepth({}, 0); }, 233},
         // "\bmp\" and 230 characters: 259 - 235.
         DepthCase{"recorder_list", kProductRecorder, L"dvr", [] { return RecorderDepth(kDeepList, 2); }, 24},
+        // The folders "\p" and 200 characters that a listed file lies in are
+        // made too, and a folder may reach only 247: 247 - 203, where the file
+        // alone would allow 259 - 205.
+        DepthCase{"recorder_listed_folder", kProductRecorder, L"dvr",
+                  [] { return RecorderDepth({L"p\\" + std::wstring(200, L'q') + L"\\x"}, 1); }, 44},
         // "\uninstall.exe": 259 - 14.
         DepthCase{"client", kProductClient, L"lumaris", [] { return ClientDepth({}, 0); }, 245},
         DepthCase{"client_list", kProductClient, L"lumaris", [] { return ClientDepth(kListWithSkippedEntries, 5); },

@@ -24,6 +24,14 @@ const std::wstring kRegsvr32 = L"C:\\Windows\\system32\\regsvr32.exe";
 
 std::wstring In(const wchar_t* name) { return std::wstring(kFolder) + L"\\" + name; }
 
+// How the install ends for the administrator.
+enum class Ending {
+    Finished,            // the finish page, the recorder started
+    RegistrationRefused, // the finish page, but the control is not registered
+    FilesInUse,          // a file it would replace is held open: asked, cancelled, nothing done
+    NotInstalled,        // a file could not be installed: named, no finish page
+};
+
 class AgainstAnotherUser : public InstallWorld {
 protected:
     AgainstAnotherUser()
@@ -35,21 +43,33 @@ protected:
 
     // The recorder installed with every page's default; `onFinishPage` runs
     // while the finish page waits, before the administrator clicks "Finish".
-    // When the control is not registered, the finish page says so.
-    void InstallRecorderWith(const std::function<void()>& onFinishPage = {}, bool registrationRefused = false)
+    // When the control is not registered, the finish page says so; a file in
+    // use or not installed is named instead of the finish page.
+    void InstallRecorderWith(const std::function<void()>& onFinishPage = {}, Ending ending = Ending::Finished)
     {
         AddRecorderPayload();
         StartOnMenu(IDC_INSTALL_DVR);
         OnPage(IDD_DIR, ui::kIdOk);
         OnPage(IDD_RECORD, ui::kIdOk);
         CopyPageCompletes();
-        ui.Then(IDD_FINISH, [onFinishPage](Screen& s) {
-            if (onFinishPage) {
-                onFinishPage();
-            }
-            s.Click(ui::kIdCancel);
-        });
-        if (registrationRefused) {
+        if (ending == Ending::FilesInUse || ending == Ending::NotInstalled) {
+            const std::wstring intro = ending == Ending::FilesInUse
+                                           ? L"These files are in use by a running program and cannot be replaced:"
+                                           : L"These files could not be installed:";
+            const int button = ending == Ending::FilesInUse ? ui::kIdCancel : ui::kIdOk;
+            ui.Then(kMessageBox, [intro, button](Screen& s) {
+                EXPECT_TRUE(s.Text(ui::kMessageBoxTextId).starts_with(intro)) << Narrow(s.Text(ui::kMessageBoxTextId));
+                s.Click(button);
+            });
+        } else {
+            ui.Then(IDD_FINISH, [onFinishPage](Screen& s) {
+                if (onFinishPage) {
+                    onFinishPage();
+                }
+                s.Click(ui::kIdCancel);
+            });
+        }
+        if (ending == Ending::RegistrationRefused) {
             ui.Then(kMessageBox, [](Screen& s) {
                 EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Create run.cmd failed!");
                 s.Click(ui::kIdOk);
@@ -138,7 +158,7 @@ TEST_F(AgainstAnotherUser, ADriveRootIsHeldAsItIsAndCountsAsOpenToThem)
 struct Planted {
     const char* name;
     std::function<void(SimFileSystem&)> plant;
-    bool registrationRefused = false; // their control stays: it is not registered
+    Ending ending = Ending::Finished;
 };
 
 void PrintTo(const Planted& c, std::ostream* os) { *os << c.name; }
@@ -150,7 +170,17 @@ TEST_P(PlantedBeforeTheInstall, IsTakenOverAndNothingOfTheirsRunsElevated)
     SimFileSystem& files = machine.files;
     ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
     GetParam().plant(files);
-    InstallRecorderWith({}, GetParam().registrationRefused);
+    InstallRecorderWith({}, GetParam().ending);
+    ExpectNothingOfTheirsRunsElevated();
+    EXPECT_EQ(ContentsOf(L"C:\\Windows\\win.ini"), "system");
+    if (GetParam().ending == Ending::FilesInUse) {
+        // Asked before anything was replaced, and cancelled: their folder and
+        // files are as they were, and nothing was run or started.
+        EXPECT_EQ(files.OwnerOf(kFolder), SimOwner::User);
+        EXPECT_TRUE(machine.shell.executed.empty());
+        EXPECT_TRUE(machine.system.runs.empty());
+        return;
+    }
 
     EXPECT_EQ(files.OwnerOf(kFolder), SimOwner::Administrators);
     EXPECT_FALSE(files.UserMayChange(kFolder));
@@ -163,9 +193,8 @@ TEST_P(PlantedBeforeTheInstall, IsTakenOverAndNothingOfTheirsRunsElevated)
             EXPECT_EQ(ContentsOf(In(name)), Payload(name)) << Narrow(name);
         }
     }
-    ExpectNothingOfTheirsRunsElevated();
-    EXPECT_EQ(ContentsOf(L"C:\\Windows\\win.ini"), "system");
-    EXPECT_EQ(machine.shell.executedAsDesktopUser.size(), 1u) << "the recorder starts as the signed-in user";
+    const std::size_t started = GetParam().ending == Ending::NotInstalled ? 0u : 1u;
+    EXPECT_EQ(machine.shell.executedAsDesktopUser.size(), started) << "the recorder starts as the signed-in user";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,12 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(f.IntruderWrite(In(L"orvanta.ocx"), "theirs"));
                     EXPECT_TRUE(f.IntruderHoldOpen(In(L"orvanta.ocx")));
                 },
-                true},
+                Ending::FilesInUse},
         Planted{"their_recorder_held_open",
                 [](SimFileSystem& f) {
                     EXPECT_TRUE(f.IntruderWrite(In(L"dvr.exe"), "theirs"));
                     EXPECT_TRUE(f.IntruderHoldOpen(In(L"dvr.exe")));
-                }},
+                },
+                Ending::FilesInUse},
         Planted{"a_dll_beside_the_recorder",
                 [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "theirs")); }},
         Planted{"a_second_name_at_the_config_side_file",
@@ -196,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](SimFileSystem& f) {
                     EXPECT_TRUE(f.IntruderCreateFolder(In(L"help")));
                     EXPECT_TRUE(f.IntruderSwapForLink(In(L"help"), L"C:\\Windows"));
-                }}),
+                },
+                Ending::NotInstalled}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AgainstAnotherUser, AFolderOfTheirsIsTakenOverWithoutLosingTheirRecordingsOrSettings)
@@ -220,7 +251,7 @@ TEST_F(AgainstAnotherUser, AnInstallFolderThatIsALinkIsNotUsed)
     machine.files.AddFile(L"D:\\victim\\dvr.exe", "another program");
     ASSERT_TRUE(machine.files.IntruderCreateFolder(kFolder));
     ASSERT_TRUE(machine.files.IntruderSwapForLink(kFolder, L"D:\\victim"));
-    InstallRecorderWith({}, true);
+    InstallRecorderWith({}, Ending::NotInstalled);
     EXPECT_EQ(ContentsOf(L"D:\\victim\\dvr.exe"), "another program");
     EXPECT_EQ(PathsBelow(L"D:\\victim"), std::vector<std::wstring>{L"d:\\victim\\dvr.exe"});
     ExpectNothingOfTheirsRunsElevated();

@@ -275,6 +275,13 @@ protected:
         ASSERT_NE(menu.LoadFileList(), 0);
     }
 
+    // The browser control's targets, which a payload without the control
+    // cannot fill: the copy names them after the listed files.
+    static std::vector<std::wstring> ControlTargets()
+    {
+        return {L"C:\\dvr\\orvanta.ocx", L"C:\\dvr\\orvanta.exe", L"C:\\dvr\\index.htm"};
+    }
+
     CSetupDlg menu;
 };
 
@@ -294,7 +301,8 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
 
     platform::sim::WindowsPathView watch(machine);
     platform::SetCurrentMachine(&watch);
-    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
+    EXPECT_EQ(CopyRecorderFiles(menu.Files(), menu.FileCount()), ControlTargets())
+        << "a skipped line is no failure; the control this payload lacks is";
     platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\dvr.exe"), "recorder") << "the next line is still copied";
@@ -542,7 +550,8 @@ TEST_F(RecorderSteps, CopyInstallFileLeavesAFolderOfThatNameAlone)
 }
 
 // Links that another user planted in the destination folder before the install,
-// or swapped in after the folders were made; the copy never writes through them.
+// or swapped in after the folders were made; the copy never writes through them
+// (a file link or second name loses its name to the new file).
 struct PlantedLink {
     const char* name;
     void (*beforeFolders)(platform::sim::SimFileSystem& files);
@@ -566,7 +575,16 @@ TEST_P(LinksInTheDestination, ReceiveNothingAndTheRestIsCopied)
     CreateRecorderFolders();
     GetParam().afterFolders(machine.files);
 
-    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
+    std::vector<std::wstring> refused; // the entries behind a link, then the missing control
+    for (const wchar_t* name : {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"}) {
+        if (std::find(GetParam().copied.begin(), GetParam().copied.end(), name) == GetParam().copied.end()) {
+            refused.push_back(std::wstring(L"C:\\dvr\\") + name);
+        }
+    }
+    for (const std::wstring& target : ControlTargets()) {
+        refused.push_back(target);
+    }
+    EXPECT_EQ(CopyRecorderFiles(menu.Files(), menu.FileCount()), refused) << "a target behind a link is named";
 
     EXPECT_EQ(machine.files.Contents(L"D:\\Photos\\background.bmp"), "the user's photo");
     EXPECT_FALSE(machine.files.Exists(L"D:\\Photos\\record.bmp"));
@@ -603,18 +621,19 @@ INSTANTIATE_TEST_SUITE_P(
                                       files.AddFileLink(L"C:\\dvr\\dvr.exe", L"C:\\Windows\\win.ini");
                                   },
                                   NoStep,
-                                  {L"bmp\\background.bmp", L"bmp\\record.bmp"}},
+                                  // The link loses its name to the new file.
+                                  {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"}},
                       PlantedLink{"second_name_before_the_install",
                                   [](platform::sim::SimFileSystem& files) {
                                       files.AddSecondName(L"C:\\dvr\\dvr.exe", L"C:\\Windows\\win.ini");
                                   },
                                   NoStep,
-                                  {L"bmp\\background.bmp", L"bmp\\record.bmp"}}),
+                                  {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Faults of the machine while the listed files are copied: a target held open
 // by a running program, a payload file that stops reading, a disk that fills
-// up. The copy reports nothing; afterwards every listed target is the payload's
+// up. The copy names each target that failed; afterwards every listed target is the payload's
 // file whole, or the file that was there before (one that could not be
 // opened), or absent: never a part of a file that a shortcut would start.
 struct CopyFaultCase {
@@ -659,11 +678,21 @@ TEST_P(CopyFaults, LeaveEveryTargetWholeOrAsItWas)
     const auto before = machine.files.AllPaths();
     GetParam().fault(machine.files);
 
-    EXPECT_TRUE(CopyRecorderFiles(menu.Files(), menu.FileCount()));
+    const std::vector<std::wstring> failed = CopyRecorderFiles(menu.Files(), menu.FileCount());
 
     EXPECT_EQ(g_nFileIndex, 4) << "the walk goes on past every fault";
-    EXPECT_TRUE(ui.MessageBoxes().empty()) << "the copy reports nothing";
+    EXPECT_TRUE(ui.MessageBoxes().empty()) << "the copy shows nothing itself: the sequence does";
     const auto& c = GetParam();
+    std::vector<std::wstring> notWhole; // every entry that did not arrive whole is named, in list order
+    for (const std::wstring& entry : kCopiedEntries) {
+        if (std::find(c.whole.begin(), c.whole.end(), entry) == c.whole.end()) {
+            notWhole.push_back(L"C:\\dvr\\" + entry);
+        }
+    }
+    for (const std::wstring& target : ControlTargets()) {
+        notWhole.push_back(target);
+    }
+    EXPECT_EQ(failed, notWhole);
     for (const std::wstring& entry : kCopiedEntries) {
         const bool whole = std::find(c.whole.begin(), c.whole.end(), entry) != c.whole.end();
         const bool kept = std::find(c.kept.begin(), c.kept.end(), entry) != c.kept.end();

@@ -623,3 +623,75 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A running program holds its image as Windows maps it: it can be neither
+// written nor deleted, but it can be renamed away; the Restart Manager names
+// the program while it runs, and nothing holds the file once it ended.
+TEST_F(SimFiles, ARunningProgramHoldsItsImageButLetsItBeRenamed)
+{
+    files.AddFile(L"C:\\dvr\\dvr.exe", "old");
+    files.AddFile(L"C:\\dvr\\new.exe", "new");
+    files.AddFile(L"C:\\dvr\\english.chm", "help");
+    files.RunProgram(L"C:\\dvr\\dvr.exe", L"DVR");
+
+    EXPECT_FALSE(files.WriteFile(L"C:\\dvr\\dvr.exe", "x"));
+    EXPECT_FALSE(files.CopyBelow(L"C:\\dvr\\new.exe", L"C:\\dvr", L"dvr.exe"));
+    EXPECT_FALSE(files.Delete(L"C:\\dvr\\dvr.exe"));
+    EXPECT_FALSE(files.DeleteBelow(L"C:\\dvr", L"dvr.exe"));
+    EXPECT_FALSE(files.MoveReplacing(L"C:\\dvr\\new.exe", L"C:\\dvr\\dvr.exe")) << "nothing takes its place";
+    EXPECT_EQ(files.Contents(L"C:\\dvr\\dvr.exe"), "old");
+
+    const std::vector<std::wstring> asked{L"C:\\dvr\\english.chm", L"C:\\DVR\\DVR.EXE", L"C:\\dvr\\missing.dll"};
+    const auto inUse = files.FilesInUse(asked);
+    ASSERT_EQ(inUse.size(), 1u);
+    EXPECT_EQ(inUse[0].path, L"C:\\DVR\\DVR.EXE") << "named as asked";
+    EXPECT_EQ(inUse[0].programs, std::vector<std::wstring>{L"DVR"});
+
+    files.restartManager = false; // an older Windows, or the manager failed: found, not named
+    ASSERT_EQ(files.FilesInUse(asked).size(), 1u);
+    EXPECT_TRUE(files.FilesInUse(asked)[0].programs.empty());
+
+    EXPECT_TRUE(files.MoveReplacing(L"C:\\dvr\\dvr.exe", L"C:\\dvr\\old.exe")) << "a running image may be renamed";
+    EXPECT_FALSE(files.Delete(L"C:\\dvr\\old.exe")) << "and still holds under its new name";
+    files.EndProgram(L"DVR");
+    EXPECT_TRUE(files.FilesInUse({L"C:\\dvr\\old.exe"}).empty());
+    EXPECT_TRUE(files.Delete(L"C:\\dvr\\old.exe"));
+}
+
+TEST_F(SimFiles, AFileHeldOpenIsInUseWithoutAProgramName)
+{
+    files.AddFile(L"C:\\dvr\\busy.bin", "x");
+    files.MakeInUse(L"C:\\dvr\\busy.bin");
+    const auto inUse = files.FilesInUse({L"C:\\dvr\\busy.bin"});
+    ASSERT_EQ(inUse.size(), 1u);
+    EXPECT_TRUE(inUse[0].programs.empty());
+    EXPECT_FALSE(files.MoveReplacing(L"C:\\dvr\\busy.bin", L"C:\\dvr\\moved.bin")) << "held open, not mapped";
+}
+
+TEST_F(SimFiles, DeletionsAtRestartHappenInOrderWhenWindowsStartsAgain)
+{
+    files.AddFile(L"C:\\dvr\\bmp\\record.bmp", "x");
+    files.AddFile(L"C:\\dvr\\bmp\\kept.bmp", "y");
+    files.AddFile(L"C:\\dvr\\help\\a.htm", "z");
+    files.RunProgram(L"C:\\dvr\\bmp\\record.bmp", L"Viewer");
+    EXPECT_TRUE(files.DeleteAtRestart(L"C:\\dvr\\help\\a.htm"));
+    EXPECT_TRUE(files.DeleteAtRestart(L"C:\\dvr\\help"));
+    EXPECT_TRUE(files.DeleteAtRestart(L"C:\\dvr\\bmp\\record.bmp"));
+    EXPECT_TRUE(files.DeleteAtRestart(L"C:\\dvr\\bmp")) << "not empty at restart: it stays";
+    EXPECT_FALSE(files.DeleteAtRestart(L"C:\\dvr\\missing.txt"));
+    EXPECT_EQ(files.deletionsAtRestart.size(), 4u);
+    EXPECT_TRUE(files.Exists(L"C:\\dvr\\help\\a.htm")) << "nothing goes before the restart";
+
+    files.Restart();
+    EXPECT_FALSE(files.Exists(L"C:\\dvr\\help"));
+    EXPECT_FALSE(files.Exists(L"C:\\dvr\\bmp\\record.bmp"));
+    EXPECT_TRUE(files.Exists(L"C:\\dvr\\bmp\\kept.bmp"));
+    EXPECT_TRUE(files.deletionsAtRestart.empty());
+
+    files.refuseDeletionsAtRestart = true; // a program that is not elevated
+    EXPECT_FALSE(files.DeleteAtRestart(L"C:\\dvr\\bmp\\kept.bmp"));
+}
+
+} // namespace

@@ -12,6 +12,7 @@ inline constexpr unsigned kVkEscape = 0x1B;
 // Command ids of the standard buttons and message-box answers.
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
+inline constexpr int kIdRetry = 4;
 inline constexpr int kIdYes = 6;
 inline constexpr int kIdNo = 7;
 
@@ -28,6 +29,7 @@ inline constexpr unsigned kScRestore = 0xF120;
 inline constexpr unsigned kMbOk = 0x00;
 inline constexpr unsigned kMbOkCancel = 0x01;
 inline constexpr unsigned kMbYesNo = 0x04;
+inline constexpr unsigned kMbRetryCancel = 0x05;
 inline constexpr unsigned kMbIconWarning = 0x30;
 inline constexpr unsigned kMbIconInformation = 0x40;
 inline constexpr unsigned kMbTopmost = 0x40000;

@@ -5,6 +5,7 @@
 #include "uninstall/AppRunPath.h"
 #include "uninstall/Templates.h"
 #include "uninstall/resource.h"
+#include "ui/Messages.h"
 
 namespace uninstall {
 
@@ -47,11 +48,18 @@ void CUninstallDlg::OnAboutBox()
 
 void CUninstallDlg::OnBnClickedUninstall()
 {
-    // No question first: the button is the confirmation. The main dialog never
-    // shows again; the program ends with the finish dialog.
+    // No question first: the button is the confirmation. But a file a running
+    // program holds would stay behind a success: the user closes it first, or
+    // leaves with nothing removed. The main dialog never shows again; the
+    // program ends with the finish dialog.
+    if (LoadFileList() && !ConfirmListedFilesFree()) {
+        EndDialog(ui::kIdCancel);
+        return;
+    }
     ShowWindow(false);
     m_dlgProgress.DoModal();
     RemoveInstallation();
+    ReportFilesLeft();
     m_dlgFinish.DoModal();
     OnOK();
 }

@@ -1,7 +1,9 @@
 // The removal of a recorder installation: the desktop and Start-menu shortcuts
 // the recorder setup made, every file its list names, and the four sub-folders
-// that the list empties. Every failure is passed over in silence; the finish
-// dialog follows in every case.
+// that the list empties. A listed file that cannot be deleted now (a running
+// program holds it, the uninstaller's own file among them) is deleted when
+// Windows next starts, and so is a sub-folder that only such files keep; the
+// user is told of them before the finish dialog.
 //
 // Safe forms beyond the plain sequence: the installation folder is held once,
 // refused when it is a link and taken over when another account may change it,
@@ -20,6 +22,7 @@
 #include "platform/PathRules.h"
 #include "uninstall/UninstallState.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,7 +75,23 @@ void RemoveStartMenuFolder(const std::wstring& programs)
     files.RemoveFolder(parent);
 }
 
+// The key a path is compared by.
+std::wstring Folded(std::wstring_view path)
+{
+    std::wstring folded(path);
+    for (wchar_t& c : folded) {
+        if (c == L'/') {
+            c = L'\\';
+        } else if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+    }
+    return folded;
+}
+
 } // namespace
+
+bool SameFile(std::wstring_view a, std::wstring_view b) { return Folded(a) == Folded(b); }
 
 bool CUninstallDlg::LoadFileList()
 {
@@ -126,22 +145,73 @@ void CUninstallDlg::DeleteListedFiles()
     while (g_nFileIndex < m_nFileCount) {
         const std::wstring& entry = m_arrFiles[static_cast<std::size_t>(g_nFileIndex)];
         ++g_nFileIndex;
+        const std::wstring path = folder + entry;
         if (!platform::EntryStaysInside(entry) || LeadsThroughLink(folder, entry)) {
             continue;
         }
-        const auto attributes = files.GetAttributes(folder + entry);
+        const auto attributes = files.GetAttributes(path);
         if (!attributes || (*attributes & platform::kAttributeDirectory) != 0) {
             continue; // missing, or a folder: the list names files
         }
         // The checks above are by name; the deletion checks again on the
         // handle it deletes through, below the held folder, so it never goes
         // through a link, and a link at the last level goes itself.
-        m_folder->Delete(entry); // read-only files go too
+        if (m_folder->Delete(entry)) { // read-only files go too
+            continue;
+        }
+        const auto left = files.GetAttributes(path);
+        if (!left || (*left & (platform::kAttributeDirectory | platform::kAttributeReparsePoint)) != 0 ||
+            LeadsThroughLink(folder, entry)) {
+            continue;
+        }
+        // Still there, reached through no link. Held by a running program, it
+        // goes when Windows next starts, before any program can hold it again.
+        // Refused for what it is (a link the system shows as a plain file), it
+        // is not deleted later by its name either: it is named as left.
+        if (files.FilesInUse({path}).empty() || !files.DeleteAtRestart(path)) {
+            m_arrFilesNotRemoved.push_back(path);
+            continue;
+        }
+        m_arrScheduled.push_back(path);
+        if (!SameFile(path, platform::System().ModulePath())) {
+            m_arrFilesAtRestart.push_back(path);
+        }
     }
     // Removing a link would succeed however full its target is; it stays.
     for (const std::wstring_view name : kEmptiedFolders) {
-        m_folder->RemoveSubFolder(std::wstring(name));
+        const std::wstring path = folder + std::wstring(name);
+        if (IsLink(path) || m_folder->RemoveSubFolder(std::wstring(name)) || !files.FolderExists(path)) {
+            continue;
+        }
+        if (LeftOnlyForRestart(path)) {
+            files.DeleteAtRestart(path); // after the files in it, which were scheduled first
+        }
     }
+}
+
+bool CUninstallDlg::LeftOnlyForRestart(const std::wstring& folder)
+{
+    platform::IFiles& files = platform::Files();
+    std::vector<platform::FolderEntry> entries;
+    // An empty folder that stays is not one the scheduled files keep.
+    if (!files.ListFolder(folder, entries) || entries.empty()) {
+        return false;
+    }
+    bool only = true;
+    for (const platform::FolderEntry& entry : entries) {
+        const std::wstring path = folder + L"\\" + entry.name;
+        if ((entry.attributes & platform::kAttributeReparsePoint) != 0) {
+            only = false; // a link is nobody's to schedule
+        } else if ((entry.attributes & platform::kAttributeDirectory) != 0) {
+            // Deepest first: a folder below goes before the folder above it.
+            only = LeftOnlyForRestart(path) && files.DeleteAtRestart(path) && only;
+        } else {
+            only = std::any_of(m_arrScheduled.begin(), m_arrScheduled.end(),
+                               [&path](const std::wstring& scheduled) { return SameFile(scheduled, path); }) &&
+                   only;
+        }
+    }
+    return only;
 }
 
 } // namespace uninstall

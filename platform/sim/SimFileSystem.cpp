@@ -449,7 +449,8 @@ bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry
             break;
         }
         const std::wstring name = it->first.substr(prefix.size());
-        if (name.find(L'\\') == std::wstring::npos) {
+        // A test may have made a level of dots by name; a listing never gives them.
+        if (name.find(L'\\') == std::wstring::npos && name != L"." && name != L"..") {
             entries.push_back({name, it->second.attributes});
         }
     }
@@ -602,7 +603,9 @@ bool SimFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& 
     Acting(to);
     const auto source = m_nodes.find(Resolve(from));
     const std::wstring targetKey = Resolve(to);
-    if (source == m_nodes.end() || source->second.folder || source->second.inUse || source->second.readers > 0 ||
+    // A running program's image may be renamed; a file held open may not.
+    const bool heldOpen = source != m_nodes.end() && source->second.inUse && source->second.program.empty();
+    if (source == m_nodes.end() || source->second.folder || heldOpen || source->second.readers > 0 ||
         to.size() > kLongestFilePath || !ParentIsFolder(targetKey) || source->first == targetKey) {
         return false;
     }
@@ -719,6 +722,77 @@ void SimFileSystem::MakeInUse(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Find(path)->inUse = true;
+}
+
+void SimFileSystem::RunProgram(const std::wstring& path, const std::wstring& program)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Node& node = m_nodes.at(ResolveFile(path));
+    node.inUse = true;
+    node.program = program;
+}
+
+void SimFileSystem::EndProgram(const std::wstring& program)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    // Its image lets go wherever it lies now: it may have been renamed while it ran.
+    for (auto& [key, node] : m_nodes) {
+        if (node.program == program) {
+            node.inUse = false;
+            node.program.clear();
+        }
+    }
+}
+
+std::vector<FileInUse> SimFileSystem::FilesInUse(const std::vector<std::wstring>& paths)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::vector<FileInUse> found;
+    for (const std::wstring& path : paths) {
+        const auto it = m_nodes.find(ResolveFile(path));
+        if (path.size() > kLongestFilePath || it == m_nodes.end() || it->second.folder || !it->second.inUse) {
+            continue;
+        }
+        FileInUse file{path, {}};
+        if (restartManager && !it->second.program.empty()) {
+            file.programs.push_back(it->second.program);
+        }
+        found.push_back(std::move(file));
+    }
+    return found;
+}
+
+bool SimFileSystem::DeleteAtRestart(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Acting(path);
+    if (refuseDeletionsAtRestart || path.size() > kLongestFilePath || Find(path) == nullptr) {
+        return false;
+    }
+    deletionsAtRestart.push_back(path);
+    return true;
+}
+
+void SimFileSystem::Restart()
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (auto& [key, node] : m_nodes) {
+        node.inUse = false;
+        node.program.clear();
+        node.holds = 0;
+    }
+    for (const std::wstring& path : deletionsAtRestart) {
+        const auto it = m_nodes.find(Resolve(path));
+        if (it == m_nodes.end()) {
+            continue;
+        }
+        if (it->second.folder) {
+            RemoveFolder(path);
+        } else {
+            m_nodes.erase(it);
+        }
+    }
+    deletionsAtRestart.clear();
 }
 
 void SimFileSystem::FailReadsAfter(const std::wstring& path, std::uint64_t bytes)

@@ -67,6 +67,8 @@ public:
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
     std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override;
     std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override;
+    std::vector<FileInUse> FilesInUse(const std::vector<std::wstring>& paths) override;
+    bool DeleteAtRestart(const std::wstring& path) override;
 
     // Whether the program under test runs elevated, as setup.exe asks to.
     bool elevated = true;
@@ -92,6 +94,23 @@ public:
     bool Exists(const std::wstring& path) const;
     void MakeUnreadable(const std::wstring& path); // opening it fails
     void MakeInUse(const std::wstring& path);      // held open by another program
+    // A program started from the file `path` runs under the name `program`: its
+    // image can be neither written nor deleted, but it can be renamed (moved
+    // away), as Windows maps it. The Restart Manager names the program while
+    // it runs. EndProgram ends it and lets its image go.
+    void RunProgram(const std::wstring& path, const std::wstring& program);
+    void EndProgram(const std::wstring& program);
+    // Whether the system has a Restart Manager (Windows Vista and later); without
+    // it, or when it fails, files in use are found but no program is named.
+    bool restartManager = true;
+    // The paths scheduled by DeleteAtRestart, in order, as the system keeps
+    // them (PendingFileRenameOperations); Restart() performs them.
+    std::vector<std::wstring> deletionsAtRestart;
+    // Whether DeleteAtRestart is refused, as it is to a program that is not elevated.
+    bool refuseDeletionsAtRestart = false;
+    // Windows starts again: every program has ended, and the scheduled
+    // deletions are done in order (a folder that is not empty by then stays).
+    void Restart();
     // Reading the file fails once `bytes` of it have been read, as at a bad
     // sector or a network drive gone away: a read stream delivers the bytes
     // before that point and then a read error; reading or copying the whole
@@ -146,6 +165,7 @@ private:
         bool folder = false;
         bool unreadable = false;
         bool inUse = false;
+        std::wstring program;                       // the running program whose image this is (RunProgram)
         std::optional<std::uint64_t> readableBytes; // reads fail beyond these (FailReadsAfter)
         std::wstring linkTarget;                    // key of the target, for a folder or file link
         unsigned attributes = 0;

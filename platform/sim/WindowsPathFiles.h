@@ -13,6 +13,7 @@
 #include "platform/sim/SimulatedMachine.h"
 #include "platform/sim/WindowsPath.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -112,6 +113,24 @@ public:
         Changing(FileChange::Kind::MoveFrom, from);
         Changing(FileChange::Kind::MoveTo, to);
         return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
+    }
+    std::vector<FileInUse> FilesInUse(const std::vector<std::wstring>& paths) override
+    {
+        std::vector<std::wstring> full;
+        for (const std::wstring& path : paths) {
+            full.push_back(WindowsFullPath(path));
+        }
+        std::vector<FileInUse> found = m_disk.FilesInUse(full);
+        for (FileInUse& file : found) {
+            // Named as the program asked for it.
+            const auto asked = std::find(full.begin(), full.end(), file.path);
+            file.path = paths[static_cast<std::size_t>(asked - full.begin())];
+        }
+        return found;
+    }
+    bool DeleteAtRestart(const std::wstring& path) override
+    {
+        return m_disk.DeleteAtRestart(WindowsFullPath(Changing(FileChange::Kind::Delete, path)));
     }
 
     // The held folder's acts are written down as what they do, by the path

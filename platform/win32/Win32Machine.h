@@ -31,6 +31,8 @@ public:
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override;
     std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override;
     std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override;
+    std::vector<FileInUse> FilesInUse(const std::vector<std::wstring>& paths) override;
+    bool DeleteAtRestart(const std::wstring& path) override;
 };
 
 class Win32System : public ISystem {

@@ -241,7 +241,8 @@ protected:
 
     CSetupDlg menu;
 
-private:
+protected:
+    // A list entry as a payload path: backslashes become slashes.
     static std::string Slashes(std::string path)
     {
         for (char& c : path) {

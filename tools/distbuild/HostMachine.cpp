@@ -78,6 +78,9 @@ public:
     // The checks read files whole.
     std::unique_ptr<platform::IHeldFile> OpenHeld(const std::wstring&) override { return nullptr; }
     std::unique_ptr<platform::IInstallFolder> HoldInstallFolder(const std::wstring&, bool) override { return nullptr; }
+    // They replace nothing, so nothing is in their way.
+    std::vector<platform::FileInUse> FilesInUse(const std::vector<std::wstring>&) override { return {}; }
+    bool DeleteAtRestart(const std::wstring&) override { return false; }
 };
 
 [[noreturn]] void NotUsedByTheChecks(const char* what)

@@ -80,6 +80,10 @@ std::vector<ControlTemplate> HeadlessWindow::MessageBoxControls(std::wstring_vie
         controls.push_back({ControlKind::DefPushButton, kIdOk, L"OK", {}});
         controls.push_back({ControlKind::PushButton, kIdCancel, L"Cancel", {}});
         break;
+    case kMbRetryCancel:
+        controls.push_back({ControlKind::DefPushButton, kIdRetry, L"&Retry", {}});
+        controls.push_back({ControlKind::PushButton, kIdCancel, L"Cancel", {}});
+        break;
     case kMbYesNo:
         controls.push_back({ControlKind::DefPushButton, kIdYes, L"&Yes", {}});
         controls.push_back({ControlKind::PushButton, kIdNo, L"&No", {}});

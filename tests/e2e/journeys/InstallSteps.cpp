@@ -371,4 +371,29 @@ Window RunInstall(Context& context, const SetupOnMenu& running, const PageTexts&
   return PressFinish(*running.setup, finish);
 }
 
+void RecorderPagesToTheCopy(const SetupOnMenu& running, const PageTexts& texts, bool pal) {
+  PressInstall(running, Product::Recorder);
+  Window dir = WaitForDirPage(*running.setup);
+  CheckDirPage(dir, texts, Product::Recorder, pal, running.menu);
+  Press(dir, IDOK, "Next");
+  Window record = WaitForRecordPage(*running.setup);
+  Press(record, IDOK, "Next");
+  Window copy = WaitForCopyPage(*running.setup);
+  WaitForCopyPageToClose(copy);
+}
+
+std::wstring NotInstalledText(const PageTexts& texts, const std::vector<std::wstring>& files) {
+  constexpr size_t kLineCapacity = 256;
+  constexpr size_t kNamed = 10;
+  std::wstring text = texts.Text(L"Files_not_installed", kLineCapacity) + L"\n\n";
+  for (size_t i = 0; i < files.size() && i < kNamed; ++i) text += files[i] + L"\n";
+  if (files.size() > kNamed) {
+    std::wstring more = texts.Text(L"Files_more", 64);
+    const size_t at = more.find(L"%d");
+    if (at != std::wstring::npos) more.replace(at, 2, std::to_wstring(files.size() - kNamed));
+    text += more + L"\n";
+  }
+  return text + L"\n" + texts.Text(L"Files_not_installed_end", kLineCapacity);
+}
+
 }  // namespace journeys::install

@@ -130,4 +130,12 @@ robot::Window RunInstall(Context& context, const SetupOnMenu& running, const Pag
 // Presses a button whose click may open or close windows.
 void Press(const robot::Window& page, int id, const std::string& name);
 
+// Presses "Install DVR" and takes the recorder's pages with Next up to the end
+// of the copy page, where setup puts the files in place.
+void RecorderPagesToTheCopy(const SetupOnMenu& running, const PageTexts& texts, bool pal);
+
+// The message of files that could not be installed, in the language: its
+// first line, the files (at most ten named), its last line.
+std::wstring NotInstalledText(const PageTexts& texts, const std::vector<std::wstring>& files);
+
 }  // namespace journeys::install

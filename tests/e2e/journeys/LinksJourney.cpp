@@ -4,7 +4,8 @@
 // to folders on D: with files named like the recorder's, "english.chm" to a
 // file on D:, and "portuguese.chm" is a second name of a file on D:. The
 // elevated install writes nothing behind them (the files that would go there
-// are left out), and the uninstaller deletes nothing behind them.
+// are named as not installed, and no finish page claims success), and the
+// uninstaller deletes nothing behind them.
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
@@ -63,9 +64,21 @@ void LinksJourney(Context& context) {
   CheckNothingBehindTheLinksChanged("before the install");
 
   install::SetupOnMenu running = install::StartToMainMenu(context, kSimplifiedChinese);
-  robot::Window menu =
-      install::RunInstall(context, running, install::PageTexts(kSimplifiedChinese), install::Product::Recorder,
-                          {.pal = true, .listedDrives = L"CD", .untickedDrives = L""});
+  const install::PageTexts texts(kSimplifiedChinese);
+  install::RecorderPagesToTheCopy(running, texts, true);
+  robot::log::Step("the files behind the links are named as not installed");
+  std::vector<std::wstring> refused;
+  for (const wchar_t* entry :
+       {L"english.chm", L"portuguese.chm", L"bmp\\background.bmp", L"bmp\\record.bmp", L"bmp\\playback.bmp",
+        L"help\\english.htm", L"help\\portuguese.htm", L"help\\sim_chinese.htm", L"help\\tra_chinese.htm"})
+    refused.push_back(folder + L"\\" + entry);
+  robot::Window box = robot::WaitForMessageBox(*running.setup, 30s);
+  robot::ExpectEq("the message of files not installed", install::NotInstalledText(texts, refused),
+                  robot::MessageBoxText(box));
+  robot::AnswerMessageBox(box, IDOK);
+  const robot::Window& menu = running.menu;
+  robot::WaitUntil(30s, "the main menu shown again", [&] { return menu.Visible(); });
+  robot::ExpectTrue(!robot::FindDialog(running.setup->Id(), install::kFinishRun), "no finish page");
   robot::log::Step("the install wrote nothing behind the links, and the rest of the list");
   CheckNothingBehindTheLinksChanged("after the install");
   CheckStillLinks(folder, "after the install");
@@ -78,11 +91,17 @@ void LinksJourney(Context& context) {
     robot::ExpectTrue(robot::PathExists(folder + name), "installed: " + robot::Utf8(folder + name));
   setup::CloseMainMenu(*running.setup, menu);
 
-  const uninstall::Installation installation = uninstall::RecorderInstallation(folder);
+  const uninstall::Installation installation = uninstall::RecorderInstallation(folder, false);
   robot::log::Step("remove the installation");
   robot::Process& uninstaller = context.Start(installation.folder + L"uninstall.exe");
   robot::Window main = uninstall::WaitForMainDialog(uninstaller);
   uninstall::RunProgress(context, uninstaller, main, installation);
+  // Wine shows the file link as the file it leads to; the deletion, on the
+  // handle it checked, finds the link and leaves it, and says so.
+  robot::Window left = robot::WaitForMessageBox(uninstaller, 30s);
+  robot::ExpectEq("the message of files left", L"These files could not be removed:\n\n" + folder + L"\\english.chm\n",
+                  robot::MessageBoxText(left));
+  robot::AnswerMessageBox(left, IDOK);
   robot::Window finish = uninstall::WaitForFinishDialog(uninstaller, main);
   uninstall::PressFinish(uninstaller, finish);
 

@@ -54,7 +54,7 @@ void WaitForPostedMessages(const Window &button) {
 
 }  // namespace
 
-Installation RecorderInstallation(const std::wstring &folder) {
+Installation RecorderInstallation(const std::wstring &folder, bool finished) {
   log::Step("note what the recorder setup left in " + robot::Quote(folder));
   Installation installation;
   installation.folder = folder + L"\\";
@@ -78,7 +78,10 @@ Installation RecorderInstallation(const std::wstring &folder) {
     installation.startMenuShortcuts.push_back(installation.startMenuFolder + name);
 
   installation.kept = {folder};
-  for (const wchar_t *name : kUnlistedEntries) installation.kept.push_back(installation.folder + name);
+  for (const wchar_t *name : kUnlistedEntries)
+    if (finished || std::wstring_view(name) != L"run.cmd") installation.kept.push_back(installation.folder + name);
+  if (!finished)
+    ExpectTrue(!robot::PathExists(installation.folder + L"run.cmd"), "no run.cmd: the finish page never came");
   for (const std::wstring &path : installation.kept)
     ExpectTrue(robot::PathExists(path), "installed: " + robot::Utf8(path));
   log::Ok(std::to_string(installation.listed.size()) + " listed files, " + std::to_string(installation.kept.size()) +

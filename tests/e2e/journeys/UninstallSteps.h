@@ -41,7 +41,9 @@ struct Installation {
 // recording the recorder makes in "picture". `kept` holds what the removal
 // must leave: the folder, "config", run.cmd, the browser control's files and
 // the recordings' folders.
-Installation RecorderInstallation(const std::wstring &folder);
+// An install that named files it could not install ends without its finish
+// page (`finished` false): no run.cmd was written then, and none may be.
+Installation RecorderInstallation(const std::wstring &folder, bool finished = true);
 
 robot::Window WaitForMainDialog(const robot::Process &uninstaller);
 void CheckMainDialog(const robot::Window &main);

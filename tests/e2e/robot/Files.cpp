@@ -132,4 +132,40 @@ std::string DescribeAttributes(DWORD attributes) {
   return Hex(attributes) + " (" + names + ")";
 }
 
+std::wstring SystemFolder() {
+  wchar_t folder[MAX_PATH] = L"";
+  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) Fail("no system folder");
+  return std::wstring(folder, length);
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> PendingFileRenames() {
+  const wchar_t* key = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
+  const wchar_t* value = L"PendingFileRenameOperations";
+  DWORD size = 0;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, value, RRF_RT_REG_MULTI_SZ | RRF_NOEXPAND, nullptr, nullptr, &size) !=
+      ERROR_SUCCESS)
+    return {};
+  std::wstring data(size / sizeof(wchar_t), L'\0');
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, value, RRF_RT_REG_MULTI_SZ | RRF_NOEXPAND, nullptr, data.data(), &size) !=
+      ERROR_SUCCESS)
+    Fail("cannot read PendingFileRenameOperations");
+  data.resize(size / sizeof(wchar_t));
+  // Each operation is two strings, the second empty for a deletion: the value
+  // is read by its length, not up to its first empty string.
+  std::vector<std::wstring> strings;
+  for (size_t start = 0; start < data.size();) {
+    const size_t end = data.find(L'\0', start);
+    strings.push_back(data.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+    if (end == std::wstring::npos) break;
+    start = end + 1;
+  }
+  std::vector<std::pair<std::wstring, std::wstring>> operations;
+  for (size_t i = 0; i + 1 < strings.size(); i += 2) {
+    if (strings[i].empty()) break;  // the list's terminator
+    operations.emplace_back(strings[i], strings[i + 1]);
+  }
+  return operations;
+}
+
 }  // namespace robot

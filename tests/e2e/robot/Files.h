@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace robot {
@@ -31,6 +32,12 @@ std::wstring PayloadFolder();
 void SetRunFolders(std::wstring distribution, std::wstring stagedPayload);
 std::wstring DistributionFolder();
 std::wstring StagedPayloadFolder();
+// The system folder (System32), without trailing backslash.
+std::wstring SystemFolder();
+// What the system renames or deletes when it next starts (the session
+// manager's PendingFileRenameOperations), in order: pairs of a source and its
+// destination, empty for a deletion. None when nothing is pending.
+std::vector<std::pair<std::wstring, std::wstring>> PendingFileRenames();
 // "00000021 (archive)" and the like, for logs.
 std::string DescribeAttributes(DWORD attributes);
 
