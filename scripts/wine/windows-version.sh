@@ -36,16 +36,19 @@ esac
 system_reg="$WINEPREFIX/system.reg"
 # In each CurrentVersion section the version values are dropped and this
 # version's written after the section's #time line; in Control\Windows the
-# service pack number is replaced. Each of the three sections must be there.
-awk -v values="$(printf '%s\n' "${values[@]}")" -v service_pack="$service_pack" '
+# service pack number is replaced. A 64-bit prefix has both registry views of
+# CurrentVersion, a 32-bit one (WINEARCH=win32) only the one: each view the
+# prefix has, and Control\Windows, must be there.
+awk -v values="$(printf '%s\n' "${values[@]}")" -v service_pack="$service_pack" -v wine_arch="${WINEARCH:-win64}" '
   function header(line) { sub(/ [0-9]+$/, "", line); return line }
   /^\[/ {
     section = header($0)
     kind = ""
-    if (section == "[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion]" ||
-        section == "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows NT\\\\CurrentVersion]") kind = "version"
+    if (section == "[Software\\\\Microsoft\\\\Windows NT\\\\CurrentVersion]") kind = "version"
+    else if (section == "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows NT\\\\CurrentVersion]") kind = "wow"
     else if (section == "[System\\\\CurrentControlSet\\\\Control\\\\Windows]") kind = "windows"
-    if (kind != "") found[section] = 1
+    if (kind != "") found[kind] = 1
+    if (kind == "wow") kind = "version"
     print; next
   }
   /^$/ { kind = "" }
@@ -53,13 +56,15 @@ awk -v values="$(printf '%s\n' "${values[@]}")" -v service_pack="$service_pack" 
   kind == "version" && /^"(CSDVersion|CurrentBuild|CurrentBuildNumber|CurrentMajorVersionNumber|CurrentMinorVersionNumber|CurrentVersion|ProductName)"=/ { next }
   kind == "windows" && /^"CSDVersion"=/ { print service_pack; replaced = 1; next }
   { print }
-  END { if (length(found) != 3 || !replaced) exit 1 }
+  END { if (!found["version"] || !found["windows"] || !replaced || found["wow"] != (wine_arch != "win32")) exit 1 }
 ' "$system_reg" >"$system_reg.version" || {
   echo "windows-version: $system_reg lacks a CurrentVersion or Control\\Windows section of the known shape" >&2
   rm -f "$system_reg.version"
   exit 1
 }
 mv "$system_reg.version" "$system_reg"
+views=2
+[[ ${WINEARCH:-win64} == win32 ]] && views=1
 for value in "${values[@]}"; do
-  [[ $(grep -cxF "$value" "$system_reg") -ge 2 ]] || { echo "windows-version: $value did not arrive in $system_reg" >&2; exit 1; }
+  [[ $(grep -cxF "$value" "$system_reg") -ge $views ]] || { echo "windows-version: $value did not arrive in $system_reg" >&2; exit 1; }
 done
