@@ -1,6 +1,7 @@
 #include "setup/FinishDialog.h"
 
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 #include "platform/Shell.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kPathCapacity = 260;
 // The converted command with its terminator must fit this buffer.
 constexpr std::size_t kCommandBytes = 260;
 constexpr std::wstring_view kBatchFile = L"run.cmd";
@@ -151,7 +151,7 @@ void CFinishDialog::RegisterBrowserControl()
     }
     const std::wstring batchPath = installDir + L"\\" + std::wstring(kBatchFile);
     std::unique_ptr<platform::IWriteStream> batch;
-    if (command && batchPath.size() < kPathCapacity) {
+    if (command && batchPath.size() < platform::kPathCapacity) {
         batch = platform::Files().CreateForWriting(batchPath);
     }
     if (!batch) {

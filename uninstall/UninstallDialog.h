@@ -4,6 +4,7 @@
 // dialog.
 
 #include "platform/FixedString.h"
+#include "platform/PathRules.h"
 #include "ui/MainDialog.h"
 #include "uninstall/FinishDialog.h"
 #include "uninstall/ProgressDialog.h"
@@ -41,7 +42,7 @@ protected:
     void OnAboutBox() override;
 
 private:
-    platform::FixedWString<260> m_szFileListPath;
+    platform::FixedWString<platform::kPathCapacity> m_szFileListPath;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;
     CProgressDlg m_dlgProgress;

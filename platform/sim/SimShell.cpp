@@ -1,5 +1,6 @@
 #include "platform/sim/SimShell.h"
 
+#include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
     const auto it = std::find_if(shortNames.begin(), shortNames.end(),
                                  [&path](const auto& entry) { return SamePath(entry.first, path); });
     const std::wstring& shortPath = volumeHasShortNames && it != shortNames.end() ? it->second : path;
-    if (shortPath.size() >= 260) {
+    if (shortPath.size() >= kPathCapacity) {
         return std::nullopt;
     }
     return shortPath;
