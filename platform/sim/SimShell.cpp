@@ -74,6 +74,9 @@ std::optional<std::wstring> SimShell::SpecialFolderPath(SpecialFolder folder)
 
 HResult SimShell::CreateShellLink(std::unique_ptr<IShellLinkObject>& link)
 {
+    if (m_system.comUsers <= 0) {
+        return kComNotInitialized; // the thread never started COM
+    }
     if (!Succeeded(createResult)) {
         return createResult;
     }

@@ -35,7 +35,7 @@ public:
 
     SimFileSystem files;
     SimSystem system;
-    SimShell shell{files};
+    SimShell shell{files, system};
     SimDeviceInstaller deviceInstaller{files};
     SimDeviceIo deviceIo;
     SimDrives drives;
