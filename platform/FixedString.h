@@ -48,7 +48,6 @@ public:
     const wchar_t* c_str() const { return m_units.data(); }
     std::wstring_view View() const { return std::wstring_view(m_units.data()); }
     std::wstring Str() const { return std::wstring(View()); }
-    std::size_t Length() const { return View().size(); }
     bool Empty() const { return m_units[0] == L'\0'; }
     static constexpr std::size_t capacity() { return Capacity; }
 

@@ -13,10 +13,13 @@
 
 namespace platform {
 
-// Windows makes no file path of 260 characters or more (a buffer of 260 with
-// its terminator), and CreateDirectoryW no folder path of 248 or more (it keeps
-// room for an 8.3 name below).
-inline constexpr std::size_t kLongestFilePath = 259;
+// A path buffer of the system's calls, terminator included.
+inline constexpr std::size_t kPathCapacity = 260;
+
+// Windows makes no file path that does not fit such a buffer with its
+// terminator, and CreateDirectoryW no folder path of 248 characters or more (it
+// keeps room for an 8.3 name below).
+inline constexpr std::size_t kLongestFilePath = kPathCapacity - 1;
 inline constexpr std::size_t kLongestFolderPath = 247;
 
 // The levels of a relative path, "\\" and "/" both separating them and empty

@@ -23,6 +23,7 @@ inline constexpr HResult kSFalse = 1;
 inline constexpr HResult kEFail = static_cast<HResult>(0x80004005);
 inline constexpr HResult kENoInterface = static_cast<HResult>(0x80004002);
 inline constexpr HResult kClassNotRegistered = static_cast<HResult>(0x80040154);
+inline constexpr HResult kComNotInitialized = static_cast<HResult>(0x800401F0); // CO_E_NOTINITIALIZED
 inline constexpr HResult kPathNotFound = static_cast<HResult>(0x80070003); // from ERROR_PATH_NOT_FOUND
 inline constexpr HResult kAccessDenied = static_cast<HResult>(0x80070005); // from ERROR_ACCESS_DENIED
 inline constexpr bool Succeeded(HResult result) { return result >= 0; }

@@ -2,6 +2,7 @@
 
 #include "platform/Devices.h"
 #include "platform/FixedString.h"
+#include "platform/PathRules.h"
 #include "platform/Machine.h"
 #include "platform/TextEncoding.h"
 #include "setup/Catalog.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::size_t kPathCapacity = 260;
 
 CCardDriverProc* NewCardDriverProc() { return new (std::nothrow) CCardDriverProc(); }
 
@@ -75,7 +74,7 @@ bool InstallCardDriver()
 {
     // "%sdriver\VID1204.inf" into 260 characters. A path that does not fit is
     // refused rather than cut into the name of another file.
-    platform::FixedWString<kPathCapacity> infPath;
+    platform::FixedWString<platform::kPathCapacity> infPath;
     const bool fits = infPath.AssignWhole(g_szPayloadDir.Str() + L"driver\\VID1204.inf");
     const int result = fits ? InstallDriverFromInf(infPath.Str()) : ReportMissingInf();
     if ((result & kDriverInstalled) != 0) {

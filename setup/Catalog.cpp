@@ -1,6 +1,7 @@
 #include "setup/Catalog.h"
 
 #include "platform/FixedString.h"
+#include "platform/PathRules.h"
 #include "setup/DistributionFiles.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
@@ -30,7 +31,7 @@ std::wstring GetVersionCatalogText(std::wstring_view section, const CatalogKey& 
 
 void SelectPayloadCatalog()
 {
-    platform::FixedWString<260> path;
+    platform::FixedWString<platform::kPathCapacity> path;
     if (!path.AssignWhole(g_szPayloadDir.Str() + L"info")) {
         // Cutting the path would name some other file; without a catalog every
         // dialog shows its English wording.

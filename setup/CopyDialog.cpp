@@ -1,6 +1,7 @@
 #include "setup/CopyDialog.h"
 
 #include "progress/PacedBar.h"
+#include "progress/PacedTimer.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/PageResult.h"
@@ -14,11 +15,13 @@ namespace {
 constexpr unsigned kTimerId = 10001;
 // Below the system's minimum, so the bar moves as fast as timers allow.
 constexpr unsigned kTimerInterval = 3;
-constexpr int kTicks = 200;
 
 } // namespace
 
-CCopyDialog::CCopyDialog(ui::CDialog* parent) : ui::CDialog(kCopyTemplate, parent) {}
+CCopyDialog::CCopyDialog(ui::CDialog* parent)
+    : ui::CDialog(kCopyTemplate, parent), m_timer(*this, kTimerId, kTimerInterval)
+{
+}
 
 void CCopyDialog::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_COPY_PROGRESS, *this); }
 
@@ -32,10 +35,8 @@ bool CCopyDialog::OnInitDialog()
     ui::CDialog::OnInitDialog();
     LoadPageTexts();
 
-    ResetPacedBar(m_ctrlProgress, kTicks);
-
-    StopTimer();
-    StartTimer();
+    ResetPacedBar(m_ctrlProgress, kPacedTicks);
+    m_timer.Start();
     return true;
 }
 
@@ -44,20 +45,6 @@ void CCopyDialog::LoadPageTexts()
     m_szDoneText.Clear();
     m_szDoneText = GetCatalogText(catalog_keys::kCopyDone);
     SetWindowText(GetCatalogText(catalog_keys::kCopyTitle));
-}
-
-void CCopyDialog::StartTimer()
-{
-    SetTimer(kTimerId, kTimerInterval);
-    m_nTimer = kTimerId;
-}
-
-void CCopyDialog::StopTimer()
-{
-    if (m_nTimer != 0) {
-        KillTimer(kTimerId);
-        m_nTimer = 0;
-    }
 }
 
 bool CCopyDialog::OnCommand(int id, int code)
@@ -72,9 +59,9 @@ bool CCopyDialog::OnCommand(int id, int code)
 
 void CCopyDialog::OnTimer(unsigned id)
 {
-    if (g_nCopyTicks >= kTicks) {
+    if (g_nCopyTicks >= kPacedTicks) {
         m_nPageResult = PageResult::Next;
-        StopTimer();
+        m_timer.Stop();
         // The next install of this run starts from 0% again.
         g_nCopyTicks = 0;
         OnOK();
@@ -90,7 +77,7 @@ void CCopyDialog::OnBnClickedCancel()
 {
     // The display stands still while the question is open.
     m_nPageResult = PageResult::Leave;
-    StopTimer();
+    m_timer.Stop();
     const int answer = MessageBox(L"Setup isn't complete,are you sure exit setup program?", L"Warning",
                                   ui::kMbOkCancel | ui::kMbIconWarning);
     if (answer == ui::kIdOk) {
@@ -98,6 +85,6 @@ void CCopyDialog::OnBnClickedCancel()
         OnOK();
         return;
     }
-    StartTimer();
+    m_timer.Start();
     m_nPageResult = PageResult::Next;
 }

@@ -4,6 +4,7 @@
 // The close box asks whether to leave setup.
 
 #include "platform/FixedString.h"
+#include "progress/PacedTimer.h"
 #include "progress/TextProgressCtrl.h"
 #include "setup/CatalogKeys.h"
 #include "setup/PageResult.h"
@@ -28,10 +29,8 @@ protected:
 
 private:
     void LoadPageTexts();
-    void StartTimer();
-    void StopTimer();
 
     CTextProgressCtrl m_ctrlProgress;
-    unsigned m_nTimer = 0;
+    CPacedTimer m_timer;
     platform::FixedWString<catalog_keys::kCopyDone.capacity> m_szDoneText;
 };

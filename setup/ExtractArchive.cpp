@@ -2,6 +2,7 @@
 
 #include "platform/Archive.h"
 #include "platform/FixedString.h"
+#include "platform/PathRules.h"
 #include "platform/Machine.h"
 #include "ui/Dialog.h"
 
@@ -35,7 +36,7 @@ void ShowOpenArchiveError(int code, const std::wstring& archivePath)
     }
     // The message is formed in a buffer of MAX_PATH (260) characters; a long
     // archive path cuts it, the full stop first.
-    platform::FixedWString<260> message;
+    platform::FixedWString<platform::kPathCapacity> message;
     message.Assign(text);
     ShowMessage(message.View());
 }

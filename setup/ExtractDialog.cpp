@@ -1,6 +1,7 @@
 #include "setup/ExtractDialog.h"
 
 #include "progress/PacedBar.h"
+#include "progress/PacedTimer.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
 #include "setup/Languages.h"
@@ -13,11 +14,10 @@ namespace {
 constexpr unsigned kTimerId = 10010;
 // Below the system's minimum, so the bar moves as fast as timers allow.
 constexpr unsigned kTimerInterval = 3;
-constexpr int kTicksPerCycle = 200;
 
 } // namespace
 
-CExtractDlg::CExtractDlg() : ui::CDialog(kExtractTemplate) {}
+CExtractDlg::CExtractDlg() : ui::CDialog(kExtractTemplate), m_timer(*this, kTimerId, kTimerInterval) {}
 
 void CExtractDlg::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_EXTRACT_PROGRESS, *this); }
 
@@ -30,14 +30,8 @@ bool CExtractDlg::OnInitDialog()
 {
     ui::CDialog::OnInitDialog();
 
-    ResetPacedBar(m_ctrlProgress, kTicksPerCycle);
-
-    if (m_nTimer != 0) {
-        KillTimer(m_nTimer);
-        m_nTimer = 0;
-    }
-    SetTimer(kTimerId, kTimerInterval);
-    m_nTimer = kTimerId;
+    ResetPacedBar(m_ctrlProgress, kPacedTicks);
+    m_timer.Start();
 
     // Shown before the payload exists, so the texts come from "version" beside
     // the program, in the section of the language just chosen.
@@ -53,12 +47,10 @@ bool CExtractDlg::OnInitDialog()
 
 void CExtractDlg::OnTimer(unsigned)
 {
-    if (g_nExtractTicks >= kTicksPerCycle) {
+    // The bar runs cycle after cycle until the worker is done.
+    if (g_nExtractTicks >= kPacedTicks) {
         if (g_bPayloadReady.load(std::memory_order_acquire) != 0) {
-            if (m_nTimer != 0) {
-                KillTimer(m_nTimer);
-            }
-            m_nTimer = 0;
+            m_timer.Stop();
             OnOK();
             return;
         }

@@ -3,6 +3,7 @@
 // the work: its bar runs cycles of 200 timer ticks until the worker is done.
 
 #include "platform/FixedString.h"
+#include "progress/PacedTimer.h"
 #include "progress/TextProgressCtrl.h"
 #include "setup/CatalogKeys.h"
 #include "ui/Dialog.h"
@@ -19,6 +20,6 @@ protected:
 
 private:
     CTextProgressCtrl m_ctrlProgress;
-    unsigned m_nTimer = 0;
+    CPacedTimer m_timer;
     platform::FixedWString<catalog_keys::kExtractInfo.capacity> m_szInfoText;
 };

@@ -1,6 +1,7 @@
 #include "setup/FinishDialog.h"
 
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 #include "platform/Shell.h"
 #include "setup/Catalog.h"
 #include "setup/InstallFolder.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kPathCapacity = 260;
 // The converted command with its terminator must fit this buffer.
 constexpr std::size_t kCommandBytes = 260;
 constexpr std::wstring_view kBatchFile = L"run.cmd";
@@ -176,7 +176,7 @@ bool CFinishDialog::RegisterIn(platform::IInstallFolder& folder)
     // place by its handle: a name planted there beforehand (a second name of
     // another file) loses only itself.
     const bool fits = command && command->size() + 1 <= kCommandBytes;
-    if (!command || batchPath.size() >= kPathCapacity ||
+    if (!command || batchPath.size() >= platform::kPathCapacity ||
         !folder.ReplaceWithBytes(std::wstring(kBatchFile), std::wstring(kBatchReplacement),
                                  fits ? std::string_view(*command) : std::string_view(), false)) {
         MessageBox(L"Create run.cmd failed!");

@@ -8,6 +8,7 @@
 // user-interface thread reads them only after an acquire load has seen it at 1.
 
 #include "platform/FixedString.h"
+#include "platform/PathRules.h"
 
 #include <atomic>
 #include <optional>
@@ -20,8 +21,8 @@ extern int g_nLanguage;
 extern platform::FixedWString<32> g_szLanguageName;
 extern int g_nProductKind;
 extern std::atomic<int> g_bPayloadReady; // release store / acquire load
-extern platform::FixedWString<260> g_szPayloadDir;
-extern platform::FixedWString<260> g_szInstallDir;
+extern platform::FixedWString<platform::kPathCapacity> g_szPayloadDir;
+extern platform::FixedWString<platform::kPathCapacity> g_szInstallDir;
 extern platform::FixedWString<48> g_szRecordDrives;
 extern int g_nVideoFormat; // 1 PAL, 0 NTSC; PAL until the destination page says otherwise
 extern int g_nFileIndex;

@@ -3,6 +3,7 @@
 // actions over the unpacked payload.
 
 #include "platform/FixedString.h"
+#include "platform/PathRules.h"
 #include "platform/Machine.h"
 #include "setup/InstallPages.h"
 #include "ui/MainDialog.h"
@@ -62,7 +63,7 @@ private:
     // setup on a page.
     void ReturnFromSequence(SequenceEnd end);
 
-    platform::FixedWString<260> m_szFileListPath;
+    platform::FixedWString<platform::kPathCapacity> m_szFileListPath;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;
 

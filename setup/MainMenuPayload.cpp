@@ -5,6 +5,7 @@
 #include "setup/MainMenuDialog.h"
 
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 #include "setup/Catalog.h"
 #include "setup/DistributionFiles.h"
 #include "setup/ExtractDialog.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::size_t kPathCapacity = 260;
 
 unsigned UnpackThreadProc(void* dialog)
 {
@@ -147,7 +146,7 @@ int CSetupDlg::UnpackPayload()
         return 0; // a payload folder cut short would name another folder
     }
     const std::wstring info = g_szPayloadDir.Str() + L"info";
-    if (info.size() < kPathCapacity) {
+    if (info.size() < platform::kPathCapacity) {
         files.SetAttributes(info, platform::kAttributeNormal);
         WriteProfileString(info, L"version", L"language", std::to_wstring(g_nLanguage));
     }

@@ -5,5 +5,6 @@
 #include <string>
 
 // The program's folder with its trailing backslash, or empty when the program's
-// path names no folder (then nothing beside the program can be found).
+// path names no folder or may have been cut short (then nothing beside the
+// program can be found).
 std::wstring ProgramFolder();

@@ -98,6 +98,7 @@ protected:
         g_szLanguageName = L"Portuguese";
         g_nProductKind = kProductClient;
         machine.files.AddFolder(L"C:\\lumaris");
+        machine.system.StartCom(); // as the started program has it
         machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe", "client pt");
         machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", "readme");
     }

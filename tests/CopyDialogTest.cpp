@@ -71,6 +71,19 @@ TEST_F(CopyPage, ACatalogTextWithoutTrailingBlankGetsOneBlankBeforeTheNumber)
     });
 }
 
+// The text before the percentage holds 63 characters: a longer catalog text
+// shows cut to that, the percentage still after it.
+TEST_F(CopyPage, CutsTheTextBeforeThePercentageTo63Characters)
+{
+    const std::wstring longText(80, L'y');
+    UseCatalog(L"english", L"[english]\nProcessing_completed=" + longText + L"\n");
+    Show([&longText](Screen& s) {
+        s.Advance(Ticks(200));
+        EXPECT_EQ(s.Text(IDC_COPY_PROGRESS), longText.substr(0, 63) + L" 100%");
+        s.Advance(Ticks(1));
+    });
+}
+
 TEST_F(CopyPage, TheDemoCatalogsQuotedTextKeepsItsBlank)
 {
     UseCatalog(L"simplified", L"[simplified]\nProcessing_completed=\"已完成 \"\n");

@@ -101,6 +101,22 @@ TEST_F(ExtractDialog, EnterAndEscapeDoNothingAndTheButtonsStayDisabled)
     EXPECT_EQ(Run(), ui::kIdCancel);
 }
 
+// The caption holds 31 characters and the bar's text 63: a longer catalog text
+// shows cut to that, in the dialog that reads it.
+TEST_F(ExtractDialog, CutsTheCaptionTo31AndTheBarTextTo63Characters)
+{
+    const std::wstring longText(80, L'x');
+    WriteUtf16Catalog(std::wstring(kSetupFolder) + L"version",
+                      L"[English]\nExtract_file=" + longText + L"\nExtract_info=" + longText + L"\n");
+    ui.Then(IDD_EXTRACT, [&longText](Screen& s) {
+        EXPECT_EQ(s.Caption(), longText.substr(0, 31));
+        s.Advance(Ticks(1));
+        EXPECT_EQ(s.Text(IDC_EXTRACT_PROGRESS), longText.substr(0, 63));
+        s.CloseBox();
+    });
+    Run();
+}
+
 struct LanguageTexts {
     int language;
     std::wstring caption;

@@ -223,6 +223,11 @@ protected:
 TEST_F(FolderTreeDeletion, RemovesNestedAndReadOnlyFilesButNeverFollowsALink)
 {
     machine.files.AddFile(L"C:\\Outside\\keep.txt", "precious");
+    // Behind the link also a folder the deletion could remove and one it could
+    // make writable on its way: both must stay as they are.
+    machine.files.AddFolder(L"C:\\Outside\\empty");
+    machine.files.AddFolder(L"C:\\Outside\\locked");
+    machine.files.SetAttributes(L"C:\\Outside\\locked", platform::kAttributeDirectory | platform::kAttributeReadOnly);
     machine.files.AddFile(L"C:\\Work\\a.txt", "a");
     machine.files.AddFile(L"C:\\Work\\sub\\deeper\\b.txt", "b");
     machine.files.SetAttributes(L"C:\\Work\\sub\\deeper\\b.txt",
@@ -234,6 +239,9 @@ TEST_F(FolderTreeDeletion, RemovesNestedAndReadOnlyFilesButNeverFollowsALink)
 
     EXPECT_FALSE(machine.files.Exists(L"C:\\Work"));
     EXPECT_EQ(machine.files.Contents(L"C:\\Outside\\keep.txt"), "precious");
+    EXPECT_TRUE(machine.files.FolderExists(L"C:\\Outside\\empty"));
+    EXPECT_EQ(machine.files.GetAttributes(L"C:\\Outside\\locked"),
+              platform::kAttributeDirectory | platform::kAttributeReadOnly);
 }
 
 TEST_F(FolderTreeDeletion, AFileInUseStaysWithTheFoldersAboveIt)

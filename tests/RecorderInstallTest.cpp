@@ -267,6 +267,7 @@ protected:
         g_szRecordDrives = L"CD";
         g_nProductKind = kProductRecorder;
         machine.files.AddFolder(L"C:\\Temp\\SETUP\\data\\dvr");
+        machine.system.StartCom(); // as the started program has it
     }
 
     void List(const std::string& lines)

@@ -67,6 +67,15 @@ TEST_F(ShellIntegration, ADesktopShortcutPointsAtItsTargetWithTheInstallFolderAs
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
+TEST_F(ShellIntegration, WithoutComNoShortcutIsMadeAndTheRefusedCreationIsReported)
+{
+    machine.system.StopCom();
+    const auto report = CreateDesktopShortcut(L"\\dvr.lnk", L"C:\\dvr\\dvr.exe", kInstallFolder);
+    EXPECT_FALSE(report && report->Saved());
+    EXPECT_EQ(machine.shell.LinkAt(kDesktop + L"\\dvr.lnk"), nullptr);
+    EXPECT_FALSE(machine.files.Exists(kDesktop + L"\\dvr.lnk"));
+}
+
 TEST_F(ShellIntegration, AProgramsShortcutGoesIntoTheSubFolderTheCallerCreated)
 {
     CreateFolderPath(kPrograms + L"\\DVR\\DVR");

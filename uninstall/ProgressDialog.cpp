@@ -2,6 +2,7 @@
 
 #include "platform/DecimalText.h"
 #include "progress/PacedBar.h"
+#include "progress/PacedTimer.h"
 #include "uninstall/Templates.h"
 #include "uninstall/UninstallState.h"
 #include "uninstall/resource.h"
@@ -14,11 +15,10 @@ namespace {
 
 constexpr unsigned kTimerId = 10010;
 constexpr unsigned kTimerInterval = 10; // milliseconds
-constexpr int kTicks = 200;
 
 } // namespace
 
-CProgressDlg::CProgressDlg() : ui::CDialog(kProgressTemplate) {}
+CProgressDlg::CProgressDlg() : ui::CDialog(kProgressTemplate), m_timer(*this, kTimerId, kTimerInterval) {}
 
 void CProgressDlg::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_PROGRESS, *this); }
 
@@ -31,29 +31,15 @@ bool CProgressDlg::PreTranslateMessage(const ui::Message& msg)
 bool CProgressDlg::OnInitDialog()
 {
     ui::CDialog::OnInitDialog();
-    StartProgress();
+    ResetPacedBar(m_ctrlProgress, kPacedTicks);
+    m_timer.Start();
     return true;
-}
-
-void CProgressDlg::StartProgress()
-{
-    ResetPacedBar(m_ctrlProgress, kTicks);
-
-    if (m_nTimer != 0) {
-        KillTimer(kTimerId);
-        m_nTimer = 0;
-    }
-    SetTimer(kTimerId, kTimerInterval);
-    m_nTimer = kTimerId;
 }
 
 void CProgressDlg::OnTimer(unsigned id)
 {
-    if (g_nProgressTicks >= kTicks) {
-        if (m_nTimer != 0) {
-            KillTimer(kTimerId);
-        }
-        m_nTimer = 0;
+    if (g_nProgressTicks >= kPacedTicks) {
+        m_timer.Stop();
         g_nProgressTicks = 0;
         OnOK();
     } else {

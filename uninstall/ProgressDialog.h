@@ -2,6 +2,7 @@
 // The dialog the user sees before the removal. It measures nothing: its bar
 // counts from 0% to 100% in 200 timer ticks and the dialog then closes itself.
 
+#include "progress/PacedTimer.h"
 #include "progress/TextProgressCtrl.h"
 #include "ui/Dialog.h"
 
@@ -18,10 +19,8 @@ protected:
     void OnTimer(unsigned id) override;
 
 private:
-    void StartProgress();
-
     CTextProgressCtrl m_ctrlProgress;
-    unsigned m_nTimer = 0; // the running timer's identifier, 0 when none runs
+    CPacedTimer m_timer;
 };
 
 } // namespace uninstall

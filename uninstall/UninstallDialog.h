@@ -5,6 +5,7 @@
 
 #include "platform/FixedString.h"
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 #include "ui/MainDialog.h"
 #include "uninstall/FinishDialog.h"
 #include "uninstall/ProgressDialog.h"
@@ -66,7 +67,7 @@ private:
     // way, deepest first.
     bool LeftOnlyForRestart(const std::wstring& folder);
 
-    platform::FixedWString<260> m_szFileListPath;
+    platform::FixedWString<platform::kPathCapacity> m_szFileListPath;
     std::unique_ptr<platform::IInstallFolder> m_folder;
     std::vector<std::wstring> m_arrFiles;
     int m_nFileCount = 0;

@@ -2,7 +2,7 @@
 
 namespace uninstall {
 
-platform::FixedWString<260> g_szAppRunPath;
+platform::FixedWString<platform::kPathCapacity> g_szAppRunPath;
 int g_nFileIndex = 0;
 int g_nProgressTicks = 0;
 

@@ -1,18 +1,11 @@
 #include "platform/sim/SimFileSystem.h"
 
+#include "platform/PathRules.h"
+#include "platform/sim/WindowsPath.h"
+
 #include <algorithm>
 
 namespace platform::sim {
-
-namespace {
-
-// Without long-path awareness Windows refuses a file path of 260 characters or
-// more, and CreateDirectoryW keeps room for an 8.3 name below every folder it
-// makes: a folder path of 248 characters or more is refused.
-constexpr std::size_t kLongestFilePath = 259;
-constexpr std::size_t kLongestFolderPath = 247;
-
-} // namespace
 
 class SimWriteStream : public IWriteStream {
 public:
@@ -130,10 +123,7 @@ std::wstring SimFileSystem::Key(std::wstring_view path)
         if (c == L'/') {
             c = L'\\';
         }
-        if (c >= L'A' && c <= L'Z') {
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        }
-        key.push_back(c);
+        key.push_back(AsciiLower(c));
     }
     while (key.size() > 3 && key.back() == L'\\') {
         key.pop_back();

@@ -1,19 +1,14 @@
 #include "platform/sim/SimShell.h"
 
+#include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
+#include "platform/sim/WindowsPath.h"
 
 #include <algorithm>
 
 namespace platform::sim {
 
 namespace {
-
-bool SamePath(std::wstring_view a, std::wstring_view b)
-{
-    const auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&lower](wchar_t x, wchar_t y) { return lower(x) == lower(y); });
-}
 
 class SimShellLink : public IShellLinkObject {
 public:
@@ -49,7 +44,7 @@ public:
             return m_files.FolderExists(path) ? kAccessDenied : kPathNotFound;
         }
         // A replaced shortcut is forgotten under whatever case it had.
-        std::erase_if(m_shell.links, [&path](const auto& entry) { return SamePath(entry.first, path); });
+        std::erase_if(m_shell.links, [&path](const auto& entry) { return EqualIgnoringAsciiCase(entry.first, path); });
         m_shell.links[path] = m_link;
         return kSOk;
     }
@@ -73,6 +68,9 @@ std::optional<std::wstring> SimShell::SpecialFolderPath(SpecialFolder folder)
 
 HResult SimShell::CreateShellLink(std::unique_ptr<IShellLinkObject>& link)
 {
+    if (m_system.comUsers <= 0) {
+        return kComNotInitialized; // the thread never started COM
+    }
     if (!Succeeded(createResult)) {
         return createResult;
     }
@@ -122,12 +120,12 @@ std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
     }
     const bool volumeHasShortNames = std::none_of(
         volumesWithoutShortNames.begin(), volumesWithoutShortNames.end(), [&path](const std::wstring& volume) {
-            return SamePath(std::wstring_view(path).substr(0, volume.size()), volume);
+            return EqualIgnoringAsciiCase(std::wstring_view(path).substr(0, volume.size()), volume);
         });
     const auto it = std::find_if(shortNames.begin(), shortNames.end(),
-                                 [&path](const auto& entry) { return SamePath(entry.first, path); });
+                                 [&path](const auto& entry) { return EqualIgnoringAsciiCase(entry.first, path); });
     const std::wstring& shortPath = volumeHasShortNames && it != shortNames.end() ? it->second : path;
-    if (shortPath.size() >= 260) {
+    if (shortPath.size() >= kPathCapacity) {
         return std::nullopt;
     }
     return shortPath;
@@ -136,7 +134,7 @@ std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
 const SimLink* SimShell::LinkAt(const std::wstring& path) const
 {
     for (const auto& [saved, link] : links) {
-        if (SamePath(saved, path)) {
+        if (EqualIgnoringAsciiCase(saved, path)) {
             return &link;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "platform/Shell.h"
 #include "platform/sim/SimFileSystem.h"
+#include "platform/sim/SimSystem.h"
 
 #include <deque>
 #include <map>
@@ -26,7 +27,8 @@ struct SimLink {
 
 class SimShell : public IShell {
 public:
-    explicit SimShell(SimFileSystem& files) : m_files(files) {}
+    // COM objects come only while `system` has COM started, as on Windows.
+    SimShell(SimFileSystem& files, const SimSystem& system) : m_files(files), m_system(system) {}
 
     std::optional<std::wstring> SpecialFolderPath(SpecialFolder folder) override;
     HResult CreateShellLink(std::unique_ptr<IShellLinkObject>& link) override;
@@ -86,6 +88,7 @@ public:
 
 private:
     SimFileSystem& m_files;
+    const SimSystem& m_system;
 };
 
 } // namespace platform::sim

@@ -6,6 +6,7 @@
 // COM that count their users.
 
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 
 #include <map>
 #include <set>
@@ -21,7 +22,8 @@ struct ProcessExit {
 
 class SimSystem : public ISystem {
 public:
-    std::wstring ModulePath() override { return modulePath; }
+    // The loader writes the path into 260 characters and cuts a longer one.
+    std::wstring ModulePath() override { return modulePath.substr(0, kLongestFilePath); }
     std::wstring TempPath() override { return tempPath; }
     std::wstring SystemDirectory() override { return systemDirectory; }
     std::uint16_t SystemDefaultLanguageId() override { return languageId; }

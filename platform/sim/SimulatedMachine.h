@@ -36,7 +36,7 @@ public:
 
     SimFileSystem files;
     SimSystem system;
-    SimShell shell{files};
+    SimShell shell{files, system};
     SimDeviceInstaller deviceInstaller{files};
     SimDeviceIo deviceIo;
     SimDrives drives;

@@ -32,6 +32,8 @@ class InstallWorld : public PayloadWorld {
 protected:
     InstallWorld()
     {
+        // The sequences run inside the started program, which has COM.
+        machine.system.StartCom();
         machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
         machine.drives.drives[L'D'] = {platform::DriveType::Fixed, 500ull << 30, 200ull << 30};
         AddInfo(L"[version]\n");

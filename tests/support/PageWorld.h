@@ -43,6 +43,9 @@ inline std::vector<LeaveCase> LeaveWays(int backButton)
 
 class PageWorld : public SetupWorld {
 protected:
+    // The pages run inside the started program, which has COM.
+    PageWorld() { machine.system.StartCom(); }
+
     // Shows `page` (template `templateId`) once; `step` acts on it and must
     // close it. The page's result.
     int ShowPage(ui::CDialog& page, int templateId, const ui::headless::Step& step)
