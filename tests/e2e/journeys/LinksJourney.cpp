@@ -3,9 +3,10 @@
 // holds links planted by the machine's shaping script: "bmp" and "help" lead
 // to folders on D: with files named like the recorder's, "english.chm" to a
 // file on D:, and "portuguese.chm" is a second name of a file on D:. The
-// elevated install writes nothing behind them (the files that would go there
-// are named as not installed, and no finish page claims success), and the
-// uninstaller deletes nothing behind them.
+// elevated install writes nothing behind them (the second name loses its name
+// to the new file; the files that would go behind a link are named as not
+// installed, and no finish page claims success), and the uninstaller deletes
+// nothing behind them.
 #include "journeys/InstallSteps.h"
 #include "journeys/Journey.h"
 #include "journeys/SetupSteps.h"
@@ -69,8 +70,8 @@ void LinksJourney(Context& context) {
   robot::log::Step("the files behind the links are named as not installed");
   std::vector<std::wstring> refused;
   for (const wchar_t* entry :
-       {L"english.chm", L"portuguese.chm", L"bmp\\background.bmp", L"bmp\\record.bmp", L"bmp\\playback.bmp",
-        L"help\\english.htm", L"help\\portuguese.htm", L"help\\sim_chinese.htm", L"help\\tra_chinese.htm"})
+       {L"english.chm", L"bmp\\background.bmp", L"bmp\\record.bmp", L"bmp\\playback.bmp", L"help\\english.htm",
+        L"help\\portuguese.htm", L"help\\sim_chinese.htm", L"help\\tra_chinese.htm"})
     refused.push_back(folder + L"\\" + entry);
   robot::Window box = robot::WaitForMessageBox(*running.setup, 30s);
   robot::ExpectEq("the message of files not installed", install::NotInstalledText(texts, refused),
@@ -87,7 +88,7 @@ void LinksJourney(Context& context) {
   // the link away and leaves the file out.
   robot::ExpectTrue(robot::ReadBytes(folder + L"\\english.chm") == "the user's notes",
                     "english.chm still the link to the user's notes, not a copy");
-  for (const wchar_t* name : {L"\\dvr.exe", L"\\uninstall.exe", L"\\sim_chinese.chm", L"\\file"})
+  for (const wchar_t* name : {L"\\dvr.exe", L"\\uninstall.exe", L"\\sim_chinese.chm", L"\\portuguese.chm", L"\\file"})
     robot::ExpectTrue(robot::PathExists(folder + name), "installed: " + robot::Utf8(folder + name));
   setup::CloseMainMenu(*running.setup, menu);
 
