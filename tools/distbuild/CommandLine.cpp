@@ -25,6 +25,7 @@ Inputs:
 
 Output:
   -5, --rar5                write RAR 5.0 instead of RAR 4 (the default)
+  --compress                write RAR 5.0, solid and compressed (else stored)
   -n, --check               check only: write nothing
   -W, --warnings-are-errors treat every warning as an error
   An existing OUT_DIR is replaced only when it holds a distribution and
@@ -173,7 +174,12 @@ std::variant<Options, HelpRequest, UsageError> ParseCommandLine(const std::vecto
         } else if (arg == "-h" || arg == "--help") {
             return HelpRequest{};
         } else if (arg == "-5" || arg == "--rar5") {
-            parsed.options.format = rarpack::Format::Rar5;
+            // --compress already implies RAR 5.
+            if (parsed.options.format != rarpack::Format::Rar5Compressed) {
+                parsed.options.format = rarpack::Format::Rar5;
+            }
+        } else if (arg == "--compress") {
+            parsed.options.format = rarpack::Format::Rar5Compressed;
         } else if (arg == "-n" || arg == "--check") {
             parsed.options.checkOnly = true;
         } else if (arg == "-W" || arg == "--warnings-are-errors") {

@@ -367,7 +367,10 @@ int BuildDistribution(const Options& options, std::ostream& out, std::ostream& e
     try {
         const std::size_t entries = Write(options, out);
         out << "distbuild: wrote " << options.out.string() << " (data/data.rar: " << entries << " entries, "
-            << (options.format == rarpack::Format::Rar4 ? "RAR 4" : "RAR 5") << ")\n";
+            << (options.format == rarpack::Format::Rar4   ? "RAR 4"
+                : options.format == rarpack::Format::Rar5 ? "RAR 5"
+                                                          : "RAR 5, solid, compressed")
+            << ")\n";
         return kExitOk;
     } catch (const std::exception& failure) {
         err << "distbuild: " << failure.what() << '\n';
