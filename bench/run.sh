@@ -9,7 +9,9 @@
 # ours / copy and ours / bsdtar and the peak memory of each, at several payload
 # sizes, so that a peak that grows with the payload shows. See bench/README.md.
 #
-# Usage: bench/run.sh [native] [wine]          (default: both worlds)
+# Usage: bench/run.sh [native] [wine] [compress]  (default: native and wine)
+#   compress: the compressed payload instead (bench/compression.sh): sizes
+#   beside 7z and xz, unpacking speeds beside the stored format and the copy
 # Environment:
 #   BENCH_RUNS   runs per case (default 5)
 #   BENCH_SIZES  payload sizes in MiB (default "50 200 1024"; the payloads and
@@ -36,8 +38,16 @@ pin=()
 [[ -z $cpus ]] || pin=(taskset -c "$cpus")
 worlds=("$@")
 ((${#worlds[@]})) || worlds=(native wine)
+compress=0
 for w in "${worlds[@]}"; do
-  [[ $w == native || $w == wine ]] || { echo "run.sh: unknown world '$w' (native or wine)" >&2; exit 2; }
+  [[ $w != compress ]] || compress=1
+done
+if ((compress)); then
+  worlds=("${worlds[@]/compress/}")
+  read -r -a worlds <<<"${worlds[*]}"
+fi
+for w in "${worlds[@]}"; do
+  [[ $w == native || $w == wine ]] || { echo "run.sh: unknown world '$w' (native, wine or compress)" >&2; exit 2; }
 done
 
 log() { echo "bench: $*" >&2; }
@@ -122,6 +132,10 @@ build_ours() {
 
 # The native programs make the payloads for both worlds.
 build_ours native
+if ((compress)); then
+  "$repo/bench/compression.sh" "$work/native"
+  ((${#worlds[@]})) || exit 0
+fi
 for w in "${worlds[@]}"; do
   if [[ $w == native ]]; then
     build_bsdtar native

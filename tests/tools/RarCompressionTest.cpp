@@ -13,6 +13,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -184,6 +188,44 @@ TEST_P(CompressedRoundTripTest, GivesEveryFileBackWithItsCrcChecked)
                 << expected[i].second.size() << " (dictionary " << dictionary << ")";
         }
     }
+}
+
+std::string Contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An independent reader (Debian's unar, installed by scripts/install-deps.sh)
+// checks every CRC (lsar -t) and unpacks the same bytes.
+TEST_P(CompressedRoundTripTest, UnarAgreesByteForByte)
+{
+    namespace fs = std::filesystem;
+    ASSERT_EQ(std::system("command -v unar >/dev/null && command -v lsar >/dev/null"), 0)
+        << "unar and lsar are missing: run scripts/install-deps.sh";
+    const fs::path work = fs::path(testing::TempDir()) / ("unar-" + std::string(GetParam().name));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    for (const std::uint32_t dictionary : {kSmallDictionary, 0u}) {
+        CompressionSettings settings;
+        settings.dictionary = dictionary;
+        const fs::path archive = work / ("payload-" + std::to_string(dictionary) + ".rar");
+        std::ofstream(archive, std::ios::binary) << rarpack::WriteCompressedArchive(GetParam().entries, settings);
+        const fs::path out = work / ("out-" + std::to_string(dictionary));
+        const std::string quoted = "'" + archive.string() + "'";
+        EXPECT_EQ(std::system(("lsar -t " + quoted + " >/dev/null").c_str()), 0) << "dictionary " << dictionary;
+        ASSERT_EQ(std::system(("unar -q -o '" + out.string() + "' " + quoted + " >/dev/null").c_str()), 0)
+            << "dictionary " << dictionary;
+        for (const Entry& entry : GetParam().entries) {
+            const fs::path path = out / entry.path;
+            if (entry.folder) {
+                EXPECT_TRUE(fs::is_directory(path)) << entry.path;
+            } else {
+                EXPECT_TRUE(Contents(path) == entry.data) << entry.path << " (dictionary " << dictionary << ")";
+            }
+        }
+    }
+    fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(RarCompression, CompressedRoundTripTest, testing::ValuesIn(Payloads()),

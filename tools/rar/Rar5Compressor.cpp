@@ -4,6 +4,7 @@
 #include "tools/rar/X86Filter.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -40,6 +41,7 @@ constexpr std::size_t kBlockTokens = 0x8000;
 constexpr int kHashBits = 22;
 constexpr int kShortHashBits = 16;
 constexpr std::uint32_t kNiceLength = 512;
+constexpr unsigned kTableVariants = 256;
 
 // Bits a code writes for the length `value` (match length minus 2).
 struct Slot {
@@ -73,6 +75,13 @@ std::uint32_t LengthBonus(std::uint32_t distance)
     return (distance > 0x100 ? 1u : 0u) + (distance > 0x2000 ? 1u : 0u) + (distance > 0x40000 ? 1u : 0u);
 }
 
+std::size_t TableOf(std::size_t symbol)
+{
+    return symbol < kDistanceBase ? 0 : symbol < kLowBase ? 1 : symbol < kRepeatBase ? 2 : 3;
+}
+
+constexpr std::array<std::size_t, 5> kTableBase = {0, kDistanceBase, kLowBase, kRepeatBase, kAllSymbols};
+
 class BitWriter {
 public:
     void Put(std::uint32_t value, int bits)
@@ -89,8 +98,11 @@ public:
     }
     void PutCode(const std::vector<std::uint16_t>& codes, const std::vector<std::uint8_t>& lengths, std::size_t symbol)
     {
+        lastCode_[TableOf(symbol)] = Bits();
         Put(codes[symbol], lengths[symbol]);
     }
+    // Where the last code of each of the four tables began (0: none yet).
+    const std::array<std::uint64_t, 4>& LastCodes() const { return lastCode_; }
     std::uint64_t Bits() const { return out_.size() * 8 + static_cast<std::uint64_t>(count_); }
     std::string Finish()
     {
@@ -105,18 +117,25 @@ private:
     std::string out_;
     std::uint64_t pending_ = 0;
     int count_ = 0;
+    std::array<std::uint64_t, 4> lastCode_{};
 };
 
 // The run-length form of the 430 code lengths: 0-15 a length, 16/17 the
 // previous length 3-10 / 11-138 more times, 18/19 that many zeros.
+// `variant` picks among equivalent forms (which changes only how many bits
+// the table takes): its low four bits say how many runs of 3-10 zeros are
+// written as single zeros, the rest how many runs of 14 zeros or more end in
+// a run of three of their own.
 struct LengthOp {
     std::uint8_t symbol = 0;
     int extraBits = 0;
     std::uint32_t extra = 0;
 };
 
-std::vector<LengthOp> RunLengths(const std::vector<std::uint8_t>& lengths)
+std::vector<LengthOp> RunLengths(const std::vector<std::uint8_t>& lengths, unsigned variant)
 {
+    unsigned spelledOut = variant & 15;
+    unsigned split = variant >> 4;
     std::vector<LengthOp> ops;
     for (std::size_t i = 0; i < lengths.size();) {
         std::size_t run = 1;
@@ -129,15 +148,24 @@ std::vector<LengthOp> RunLengths(const std::vector<std::uint8_t>& lengths)
             --left;
         }
         const bool zeros = lengths[i] == 0;
+        if (zeros && left >= 3 && left <= 10 && spelledOut > 0) {
+            --spelledOut;
+            left = 0;
+            ops.insert(ops.end(), run, LengthOp{0, 0, 0});
+        }
+        if (zeros && left >= 14 && left <= 141 && split > 0) {
+            --split;
+            ops.push_back({19, 7, static_cast<std::uint32_t>(left - 3 - 11)});
+            left = 3;
+        }
         while (left >= 3) {
             const std::size_t take = std::min<std::size_t>(left, 138);
             if (take >= 11) {
                 ops.push_back({static_cast<std::uint8_t>(zeros ? 19 : 17), 7, static_cast<std::uint32_t>(take - 11)});
-                left -= take;
             } else {
                 ops.push_back({static_cast<std::uint8_t>(zeros ? 18 : 16), 3, static_cast<std::uint32_t>(take - 3)});
-                left -= take;
             }
+            left -= take;
         }
         for (; left > 0; --left) {
             ops.push_back({lengths[i], 0, 0});
@@ -260,6 +288,11 @@ Rar5Compressor::Rar5Compressor(const std::vector<std::string_view>& files, const
     }
 }
 
+std::uint32_t Rar5Compressor::Unwrapped(std::uint32_t pos, std::uint32_t limit) const
+{
+    return std::min(limit, window_ - (pos & (window_ - 1)));
+}
+
 void Rar5Compressor::Insert(std::uint32_t pos)
 {
     const std::uint64_t end = fileStart_.back();
@@ -278,7 +311,7 @@ void Rar5Compressor::Find(std::uint32_t pos, std::uint32_t end, std::uint32_t& b
 {
     bestLength = 0;
     bestDistance = 0;
-    const std::uint32_t limit = std::min(kMaxLength, end - pos);
+    const std::uint32_t limit = Unwrapped(pos, std::min(kMaxLength, end - pos));
     if (limit < 3) {
         return;
     }
@@ -336,7 +369,7 @@ void Rar5Compressor::TakePrices(const std::vector<std::uint8_t>& lengths)
     }
 }
 
-std::string Rar5Compressor::EncodeBlock(const std::vector<Token>& tokens, bool last)
+std::string Rar5Compressor::EncodeBlock(const std::vector<Token>& tokens, bool last, unsigned variant, bool& endsWell)
 {
     std::vector<std::uint32_t> counts(kAllSymbols, 0);
     for (const Token& token : tokens) {
@@ -389,7 +422,7 @@ std::string Rar5Compressor::EncodeBlock(const std::vector<Token>& tokens, bool l
     partCodes(kLowBase, kLowSymbols);
     partCodes(kRepeatBase, kRepeatSymbols);
 
-    const std::vector<LengthOp> ops = RunLengths(lengths);
+    const std::vector<LengthOp> ops = RunLengths(lengths, variant);
     std::vector<std::uint32_t> opCounts(kLengthCodeSymbols, 0);
     for (const LengthOp& op : ops) {
         ++opCounts[op.symbol];
@@ -460,6 +493,19 @@ std::string Rar5Compressor::EncodeBlock(const std::vector<Token>& tokens, bool l
     literalBits_ = literalCount != 0 ? static_cast<int>((literalSum + literalCount / 2) / literalCount) : 8;
 
     const std::uint64_t bitCount = bits.Bits();
+    // unar (1.10) reads ahead of a code by up to the longest code of its
+    // table, and fails where that runs past the end of a file's data. So each
+    // table's last code must begin at least that far before the end of the
+    // last byte; the caller tries other forms of the table until it does.
+    endsWell = true;
+    const std::uint64_t endBits = (bitCount + 7) / 8 * 8;
+    for (std::size_t table = 0; table < 4 && last; ++table) {
+        const std::uint64_t start = bits.LastCodes()[table];
+        const std::uint8_t longest =
+            *std::max_element(lengths.begin() + static_cast<std::ptrdiff_t>(kTableBase[table]),
+                              lengths.begin() + static_cast<std::ptrdiff_t>(kTableBase[table + 1]));
+        endsWell = endsWell && (start == 0 || endBits - start >= longest);
+    }
     std::string body = bits.Finish();
     const auto lastBits = static_cast<std::uint8_t>(bitCount - 8 * (body.size() - 1));
     const std::size_t size = body.size();
@@ -527,7 +573,7 @@ std::string Rar5Compressor::Compress(std::size_t index)
     const auto best = [&](std::uint32_t pos) {
         insertTo(pos);
         Choice choice;
-        const std::uint32_t limit = std::min(kMaxLength, end - pos);
+        const std::uint32_t limit = Unwrapped(pos, std::min(kMaxLength, end - pos));
         for (std::uint32_t which = 0; which < knownRepeats && limit >= 2; ++which) {
             const std::uint32_t distance = repeats[which];
             if (distance > pos || distance > window_ - 1) {
@@ -564,7 +610,23 @@ std::string Rar5Compressor::Compress(std::size_t index)
         return choice;
     };
     const auto flush = [&](bool last) {
-        packed += EncodeBlock(tokens, last);
+        bool endsWell = false;
+        std::string block;
+        for (unsigned variant = 0; variant < kTableVariants && !endsWell; ++variant) {
+            block = EncodeBlock(tokens, last, variant, endsWell);
+        }
+        if (!endsWell && tokens.size() > 1) {
+            // No form of the table helps: the last token gets a block of its own.
+            const Token final = tokens.back();
+            tokens.pop_back();
+            packed += EncodeBlock(tokens, false, 0, endsWell);
+            tokens.assign(1, final);
+            endsWell = false;
+            for (unsigned variant = 0; variant < kTableVariants && !endsWell; ++variant) {
+                block = EncodeBlock(tokens, last, variant, endsWell);
+            }
+        }
+        packed += block;
         tokens.clear();
     };
 

@@ -46,9 +46,14 @@ private:
         std::uint32_t distance = 0; // Match: distance; Repeat: which one (0-3); FilterStart: start ahead
     };
 
+    // `limit` cut so that a match written at `pos` does not run over the end
+    // of the reader's circular window: unar (1.10) writes such a match wrongly.
+    std::uint32_t Unwrapped(std::uint32_t pos, std::uint32_t limit) const;
     void Insert(std::uint32_t pos);
     void Find(std::uint32_t pos, std::uint32_t end, std::uint32_t& bestLength, std::uint32_t& bestDistance) const;
-    std::string EncodeBlock(const std::vector<Token>& tokens, bool last);
+    // `variant` picks one of the equivalent forms of the code table; `endsWell`
+    // says whether the block ends the way every reader takes it.
+    std::string EncodeBlock(const std::vector<Token>& tokens, bool last, unsigned variant, bool& endsWell);
     void TakePrices(const std::vector<std::uint8_t>& lengths);
 
     std::vector<std::uint8_t> stream_;         // every file's bytes, filtered, back to back

@@ -377,11 +377,13 @@ public:
         if (!compressor_ || entry.folder) {
             return entry.data;
         }
-        compression = compressor_->DictionaryBits();
+        // An empty file is stored, but still marked solid once the stream has
+        // begun: unar starts a new stream at a file without the mark.
+        compression = compressor_->DictionaryBits() | (started_ ? kSolidFile : 0);
         if (entry.data.empty()) {
-            return entry.data; // stored: a file without data has no stream to go on
+            return entry.data;
         }
-        compression |= kMethodBest | (started_ ? kSolidFile : 0);
+        compression |= kMethodBest;
         started_ = true;
         packed_ = compressor_->Compress(index);
         return packed_;
