@@ -38,7 +38,7 @@ make_vendor() {
     cp "$file" "$tree/lib/"
     total=$((total + size))
   done < <(find /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f -name '*.so*' -printf '%s %p\n' | sort -k1,1nr -k2 | cut -d' ' -f2-)
-  (cd /usr/share/doc && find . -type f -print0 | cpio -0 -pdm --quiet "$tree/doc")
+  (cd /usr/share/doc && find . -type f -print0 | tar --null -T - -cf -) | tar -xf - -C "$tree/doc"
 }
 
 seconds() { awk -v s="$1" -v e="$2" 'BEGIN { printf "%.3f", (e - s) / 1e9 }'; }

@@ -56,6 +56,27 @@ die() { echo "bench: $*" >&2; exit 1; }
 mkdir -p "$work"
 results=$work/results.txt
 
+# Our programs in Release builds of their own: the native preset is a Debug
+# build under the sanitizers, no basis for a timing.
+build_ours() {
+  local t=$1 bdir=$work/$1 opts=(-G Ninja -DCMAKE_BUILD_TYPE=Release) targets=(extract_bench bench_measure)
+  case $t in
+    native) targets+=(bench_tree rarpack) ;;
+    windows) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") targets+=(copy_tree) ;;
+  esac
+  log "building our programs ($t)"
+  cmake -S "$repo" -B "$bdir" "${opts[@]}" >"$work/$t.log" 2>&1 ||
+    { tail -n 30 "$work/$t.log" >&2; die "configuring $t failed"; }
+  cmake --build "$bdir" -j4 --target "${targets[@]}" >>"$work/$t.log" 2>&1 ||
+    { tail -n 30 "$work/$t.log" >&2; die "building $t failed"; }
+}
+
+if ((compress)); then
+  build_ours native
+  "$repo/bench/compression.sh" "$work/native"
+  ((${#worlds[@]})) || exit 0
+fi
+
 # ---------------------------------------------------------------------------
 # libarchive: the source of the cached library, checked to be the same Debian
 # revision, and bsdtar built from it with the library's own options.
@@ -115,27 +136,8 @@ build_bsdtar() {
   fi
 }
 
-# Our programs in Release builds of their own: the native preset is a Debug
-# build under the sanitizers, no basis for a timing.
-build_ours() {
-  local t=$1 bdir=$work/$1 opts=(-G Ninja -DCMAKE_BUILD_TYPE=Release) targets=(extract_bench bench_measure)
-  case $t in
-    native) targets+=(bench_tree rarpack) ;;
-    windows) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") targets+=(copy_tree) ;;
-  esac
-  log "building our programs ($t)"
-  cmake -S "$repo" -B "$bdir" "${opts[@]}" >"$work/$t.log" 2>&1 ||
-    { tail -n 30 "$work/$t.log" >&2; die "configuring $t failed"; }
-  cmake --build "$bdir" -j4 --target "${targets[@]}" >>"$work/$t.log" 2>&1 ||
-    { tail -n 30 "$work/$t.log" >&2; die "building $t failed"; }
-}
-
 # The native programs make the payloads for both worlds.
 build_ours native
-if ((compress)); then
-  "$repo/bench/compression.sh" "$work/native"
-  ((${#worlds[@]})) || exit 0
-fi
 for w in "${worlds[@]}"; do
   if [[ $w == native ]]; then
     build_bsdtar native

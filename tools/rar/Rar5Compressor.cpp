@@ -38,7 +38,8 @@ constexpr std::uint32_t kMaxLength = 4097; // the longest the length slots hold
 // quarter of the window keeps the region clear of what it unpacks meanwhile.
 constexpr std::uint32_t kMaxFilterRegion = 0x400000;
 constexpr std::size_t kBlockTokens = 0x8000;
-constexpr int kHashBits = 22;
+// The hash table grows with the stream, up to 4 Mi chains.
+constexpr int kMaxHashBits = 22;
 constexpr int kShortHashBits = 16;
 constexpr std::uint32_t kNiceLength = 512;
 constexpr unsigned kTableVariants = 256;
@@ -203,11 +204,11 @@ void PutLengthCodeLengths(BitWriter& bits, const std::vector<std::uint8_t>& leng
     }
 }
 
-std::uint32_t Hash4(const std::uint8_t* p)
+std::uint32_t Hash4(const std::uint8_t* p, int bits)
 {
     std::uint32_t value = 0;
     std::memcpy(&value, p, 4);
-    return (value * 2654435761u) >> (32 - kHashBits);
+    return (value * 2654435761u) >> (32 - bits);
 }
 
 std::uint32_t Hash3(const std::uint8_t* p)
@@ -280,7 +281,8 @@ Rar5Compressor::Rar5Compressor(const std::vector<std::string_view>& files, const
     fileStart_.push_back(stream_.size());
     // Room for the match finder's word-wide reads past the end.
     stream_.resize(stream_.size() + 8, 0);
-    head_.assign(std::size_t{1} << kHashBits, 0);
+    hashBits_ = std::clamp(static_cast<int>(std::bit_width(total)) - 2, kShortHashBits, kMaxHashBits);
+    head_.assign(std::size_t{1} << hashBits_, 0);
     head_.resize(head_.size() + (std::size_t{1} << kShortHashBits), 0);
     prev_.assign(std::min<std::uint64_t>(window_, std::bit_ceil(std::max<std::uint64_t>(total, 1))), 0);
     for (std::size_t symbol = 0; symbol < 256; ++symbol) {
@@ -297,12 +299,12 @@ void Rar5Compressor::Insert(std::uint32_t pos)
 {
     const std::uint64_t end = fileStart_.back();
     if (pos + 4 <= end) {
-        const std::uint32_t hash = Hash4(&stream_[pos]);
+        const std::uint32_t hash = Hash4(&stream_[pos], hashBits_);
         prev_[pos & (prev_.size() - 1)] = head_[hash];
         head_[hash] = pos + 1;
     }
     if (pos + 3 <= end) {
-        head_[(std::size_t{1} << kHashBits) + Hash3(&stream_[pos])] = pos + 1;
+        head_[(std::size_t{1} << hashBits_) + Hash3(&stream_[pos])] = pos + 1;
     }
 }
 
@@ -319,7 +321,7 @@ void Rar5Compressor::Find(std::uint32_t pos, std::uint32_t end, std::uint32_t& b
     const std::uint32_t maxDistance =
         std::min<std::uint32_t>(window_ - 1, static_cast<std::uint32_t>(prev_.size() - 1));
     // A three-byte match only pays near by.
-    const std::uint32_t short3 = head_[(std::size_t{1} << kHashBits) + Hash3(here)];
+    const std::uint32_t short3 = head_[(std::size_t{1} << hashBits_) + Hash3(here)];
     if (short3 != 0 && pos - (short3 - 1) <= 0x2000) {
         const std::uint32_t distance = pos - (short3 - 1);
         const std::uint32_t length = Agreement(here, here - distance, limit);
@@ -331,7 +333,7 @@ void Rar5Compressor::Find(std::uint32_t pos, std::uint32_t end, std::uint32_t& b
     if (limit < 4) {
         return;
     }
-    std::uint32_t candidate = head_[Hash4(here)];
+    std::uint32_t candidate = head_[Hash4(here, hashBits_)];
     std::uint32_t newest = pos;
     for (int depth = chainDepth_; candidate != 0 && depth > 0; --depth) {
         const std::uint32_t at = candidate - 1;

@@ -62,6 +62,7 @@ private:
     std::uint32_t window_ = 0;
     std::uint64_t dictionaryBits_ = 0;
     int chainDepth_ = 0;
+    int hashBits_ = 0;
     std::vector<std::uint32_t> head_;
     std::vector<std::uint32_t> prev_;
     std::uint32_t inserted_ = 0; // positions below this are in the hash chains
