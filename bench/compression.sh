@@ -9,7 +9,8 @@
 #
 # Usage: bench/compression.sh RAR_BUILD_DIR
 # Environment: BENCH_DIR (scratch), BENCH_RUNS (runs per case, default 3),
-#   BENCH_VENDOR_MIB (size of the shared libraries taken, default 230).
+#   BENCH_VENDOR_MIB (size of the shared libraries taken, default 230),
+#   BENCH_UNAR_SECONDS (time limit of unar's unpacking, default 60).
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -75,8 +76,13 @@ for name in demo vendor; do
   pack=$(seconds "$start" "$(date +%s%N)")
   (cd "$work/$name" && 7z a -mx=9 -bd "$work/$name.7z" data >/dev/null)
   tar -C "$work/$name" -cf - data | xz -9 -T1 >"$work/$name.tar.xz"
-  unar -q -o "$work/unar-$name" "$work/$name.rar" >/dev/null 2>&1 && diff -r "$tree" "$work/unar-$name/data" >/dev/null &&
-    unar_check=same || unar_check=differs
+  # unar is very slow on a large solid archive (well below 1 MB/s on the
+  # vendor tree), so it gets a time limit.
+  if timeout "${BENCH_UNAR_SECONDS:-60}" unar -q -o "$work/unar-$name" "$work/$name.rar" >/dev/null 2>&1; then
+    diff -r "$tree" "$work/unar-$name/data" >/dev/null && unar_check=same || unar_check=differs
+  else
+    (($? == 124)) && unar_check="not done in ${BENCH_UNAR_SECONDS:-60} s" || unar_check=fails
+  fi
   rm -rf "$work/unar-$name"
 
   ours=$(time_runs "$build/bench/extract_bench" "$work/$name.rar" "$work/out")

@@ -1,12 +1,12 @@
 // The packer and the unpacker together: a tree the input describes (folders
 // and files, names with blanks, dots, accents and Chinese, sizes up to a few
 // kilobytes, read-only files) is packed as RAR 4, as RAR 5 and as solid,
-// compressed RAR 5 (a small dictionary, so matches reach across files and the
-// window wraps) by the payload packer's writer and unpacked by ExtractArchive through the real facility.
-// Both times the work folder must then hold that very tree: every folder, every
-// file with its bytes, nothing more, without a message, and the read-only
-// attribute where the format carries it (RAR 5; libarchive drops it for RAR 4
-// entries written on Windows).
+// compressed RAR 5 (the smallest dictionary; matches reach across files) by
+// the payload packer's writer and unpacked by ExtractArchive through the real
+// facility. Each time the work folder must then hold that very tree: every
+// folder, every file with its bytes, nothing more, without a message, and the
+// read-only attribute where the format carries it (RAR 5; libarchive drops it
+// for RAR 4 entries written on Windows).
 
 #include "FuzzWorld.h"
 #include "platform/TextEncoding.h"

@@ -285,9 +285,6 @@ Rar5Compressor::Rar5Compressor(const std::vector<std::string_view>& files, const
     head_.assign(std::size_t{1} << hashBits_, 0);
     head_.resize(head_.size() + (std::size_t{1} << kShortHashBits), 0);
     prev_.assign(std::min<std::uint64_t>(window_, std::bit_ceil(std::max<std::uint64_t>(total, 1))), 0);
-    for (std::size_t symbol = 0; symbol < 256; ++symbol) {
-        price_[symbol] = 8;
-    }
 }
 
 std::uint32_t Rar5Compressor::Unwrapped(std::uint32_t pos, std::uint32_t limit) const
