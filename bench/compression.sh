@@ -27,18 +27,20 @@ rm -rf "$work"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 
-# The vendor-like tree: the largest regular shared libraries first, up to the
-# size asked, and every regular file of /usr/share/doc (text, HTML, gzip'd
-# changelogs). Links are left out, as the packer refuses them.
+# The vendor-like tree: regular shared libraries of up to 16 MiB (a vendor's
+# DLLs; the compiler libraries beyond, two builds of LLVM among them, are no
+# product's) in name order up to the size asked, and every regular file of
+# /usr/share/doc (text, HTML, gzip'd changelogs). Links are left out, as the
+# packer refuses them.
 make_vendor() {
   local tree=$1 limit=$((vendor_mib * 1024 * 1024)) total=0 size file
   mkdir -p "$tree/lib" "$tree/doc"
   while IFS= read -r file; do
     size=$(stat -c %s "$file")
-    ((total + size <= limit)) || continue
+    ((total + size <= limit)) || break
     cp "$file" "$tree/lib/"
     total=$((total + size))
-  done < <(find /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f -name '*.so*' -printf '%s %p\n' | sort -k1,1nr -k2 | cut -d' ' -f2-)
+  done < <(find /usr/lib/x86_64-linux-gnu -maxdepth 1 -type f -name '*.so*' -size -16M | LC_ALL=C sort)
   (cd /usr/share/doc && find . -type f -print0 | tar --null -T - -cf -) | tar -xf - -C "$tree/doc"
 }
 

@@ -37,7 +37,7 @@ constexpr std::uint32_t kMaxLength = 4097; // the longest the length slots hold
 // The reader checks a filter's region against 4 MiB and half its window; a
 // quarter of the window keeps the region clear of what it unpacks meanwhile.
 constexpr std::uint32_t kMaxFilterRegion = 0x400000;
-constexpr std::size_t kBlockTokens = 0x8000;
+constexpr std::size_t kBlockTokens = 0x4000;
 // The hash table grows with the stream, up to 4 Mi chains.
 constexpr int kMaxHashBits = 22;
 constexpr int kShortHashBits = 16;
