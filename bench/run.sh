@@ -9,7 +9,9 @@
 # ours / copy and ours / bsdtar and the peak memory of each, at several payload
 # sizes, so that a peak that grows with the payload shows. See bench/README.md.
 #
-# Usage: bench/run.sh [native] [wine]          (default: both worlds)
+# Usage: bench/run.sh [native] [wine] [compress]  (default: native and wine)
+#   compress: the compressed payload instead (bench/compression.sh): sizes
+#   beside 7z and xz, unpacking speeds beside the stored format and the copy
 # Environment:
 #   BENCH_RUNS   runs per case (default 5)
 #   BENCH_SIZES  payload sizes in MiB (default "50 200 1024"; the payloads and
@@ -36,8 +38,16 @@ pin=()
 [[ -z $cpus ]] || pin=(taskset -c "$cpus")
 worlds=("$@")
 ((${#worlds[@]})) || worlds=(native wine)
+compress=0
 for w in "${worlds[@]}"; do
-  [[ $w == native || $w == wine ]] || { echo "run.sh: unknown world '$w' (native or wine)" >&2; exit 2; }
+  [[ $w != compress ]] || compress=1
+done
+if ((compress)); then
+  worlds=("${worlds[@]/compress/}")
+  read -r -a worlds <<<"${worlds[*]}"
+fi
+for w in "${worlds[@]}"; do
+  [[ $w == native || $w == wine ]] || { echo "run.sh: unknown world '$w' (native, wine or compress)" >&2; exit 2; }
 done
 
 log() { echo "bench: $*" >&2; }
@@ -45,6 +55,27 @@ die() { echo "bench: $*" >&2; exit 1; }
 
 mkdir -p "$work"
 results=$work/results.txt
+
+# Our programs in Release builds of their own: the native preset is a Debug
+# build under the sanitizers, no basis for a timing.
+build_ours() {
+  local t=$1 bdir=$work/$1 opts=(-G Ninja -DCMAKE_BUILD_TYPE=Release) targets=(extract_bench bench_measure)
+  case $t in
+    native) targets+=(bench_tree rarpack) ;;
+    windows) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") targets+=(copy_tree) ;;
+  esac
+  log "building our programs ($t)"
+  cmake -S "$repo" -B "$bdir" "${opts[@]}" >"$work/$t.log" 2>&1 ||
+    { tail -n 30 "$work/$t.log" >&2; die "configuring $t failed"; }
+  cmake --build "$bdir" -j4 --target "${targets[@]}" >>"$work/$t.log" 2>&1 ||
+    { tail -n 30 "$work/$t.log" >&2; die "building $t failed"; }
+}
+
+if ((compress)); then
+  build_ours native
+  "$repo/bench/compression.sh" "$work/native"
+  ((${#worlds[@]})) || exit 0
+fi
 
 # ---------------------------------------------------------------------------
 # libarchive: the source of the cached library, checked to be the same Debian
@@ -103,21 +134,6 @@ build_bsdtar() {
       { tail -n 30 "$work/bsdtar-$t.log" >&2; die "building bsdtar ($t) failed"; }
     touch "$bdir/.built-$revision-$patch_set"
   fi
-}
-
-# Our programs in Release builds of their own: the native preset is a Debug
-# build under the sanitizers, no basis for a timing.
-build_ours() {
-  local t=$1 bdir=$work/$1 opts=(-G Ninja -DCMAKE_BUILD_TYPE=Release) targets=(extract_bench bench_measure)
-  case $t in
-    native) targets+=(bench_tree rarpack) ;;
-    windows) opts+=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/mingw-w64-x86_64.cmake") targets+=(copy_tree) ;;
-  esac
-  log "building our programs ($t)"
-  cmake -S "$repo" -B "$bdir" "${opts[@]}" >"$work/$t.log" 2>&1 ||
-    { tail -n 30 "$work/$t.log" >&2; die "configuring $t failed"; }
-  cmake --build "$bdir" -j4 --target "${targets[@]}" >>"$work/$t.log" 2>&1 ||
-    { tail -n 30 "$work/$t.log" >&2; die "building $t failed"; }
 }
 
 # The native programs make the payloads for both worlds.

@@ -1,11 +1,12 @@
 // The packer and the unpacker together: a tree the input describes (folders
 // and files, names with blanks, dots, accents and Chinese, sizes up to a few
-// kilobytes, read-only files) is packed as RAR 4 and as RAR 5 by the payload
-// packer's writer and unpacked by ExtractArchive through the real facility.
-// Both times the work folder must then hold that very tree: every folder, every
-// file with its bytes, nothing more, without a message, and the read-only
-// attribute where the format carries it (RAR 5; libarchive drops it for RAR 4
-// entries written on Windows).
+// kilobytes, read-only files) is packed as RAR 4, as RAR 5 and as solid,
+// compressed RAR 5 (the smallest dictionary; matches reach across files) by
+// the payload packer's writer and unpacked by ExtractArchive through the real
+// facility. Each time the work folder must then hold that very tree: every
+// folder, every file with its bytes, nothing more, without a message, and the
+// read-only attribute where the format carries it (RAR 5; libarchive drops it
+// for RAR 4 entries written on Windows).
 
 #include "FuzzWorld.h"
 #include "platform/TextEncoding.h"
@@ -105,7 +106,11 @@ void CheckRoundTrip(const std::vector<Item>& items, rarpack::Format format)
 {
     fuzz::World world(0);
     world.machine.system.modulePath = L"C:\\Setup Disk\\setup.exe";
-    world.machine.files.AddFile(kArchive, rarpack::WriteArchive(Entries(items), format));
+    rarpack::CompressionSettings small;
+    small.dictionary = 0x20000;
+    world.machine.files.AddFile(kArchive, format == rarpack::Format::Rar5Compressed
+                                              ? rarpack::WriteCompressedArchive(Entries(items), small)
+                                              : rarpack::WriteArchive(Entries(items), format));
     world.machine.files.AddFolder(kWork);
     platform::sim::SimFileSystem& disk = world.machine.files;
 
@@ -122,7 +127,7 @@ void CheckRoundTrip(const std::vector<Item>& items, rarpack::Format format)
         fuzz::Require(disk.Contents(path) == item.data, "every file holds its bytes");
         const auto attributes = disk.GetAttributes(path);
         const bool readOnly = attributes && (*attributes & platform::kAttributeReadOnly) != 0;
-        fuzz::Require(readOnly == (item.readOnly && format == rarpack::Format::Rar5),
+        fuzz::Require(readOnly == (item.readOnly && format != rarpack::Format::Rar4),
                       "a file is read-only exactly when its RAR 5 entry says so");
     }
     for (const std::wstring& path : disk.AllPaths()) {
@@ -140,5 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<Item> items = Tree(input);
     CheckRoundTrip(items, rarpack::Format::Rar4);
     CheckRoundTrip(items, rarpack::Format::Rar5);
+    CheckRoundTrip(items, rarpack::Format::Rar5Compressed);
     return 0;
 }

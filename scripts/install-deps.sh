@@ -24,6 +24,9 @@ packages=(
   # libarchive from Debian's source package: apt-get source + dpkg-source -x
   # (dpkg-dev brings patch for the Debian patches; xz-utils unpacks the tarballs)
   dpkg-dev xz-utils
+  # an independent RAR reader the compressed payloads are checked against
+  # (unar, lsar), and the compressors the benchmark sets them beside
+  unar p7zip-full
 )
 
 # One dpkg-query for all names (fast path). Only "install ok installed" counts;

@@ -57,6 +57,27 @@ TEST_F(Unpacking, APayloadUnpacksWithoutAWord)
     EXPECT_EQ(Extracted(L"data\\info"), "[version]");
 }
 
+TEST_F(Unpacking, ASolidCompressedPayloadUnpacksWithoutAWord)
+{
+    PutArchive(rarpack::WriteArchive({Folder("data"), File("data/a.txt", kFirst), File("data/empty", ""),
+                                      File("data/b.bin", kSecond), File("data/c.bin", kSecond + kThird)},
+                                     Format::Rar5Compressed));
+    EXPECT_EQ(Run({}), 1);
+    EXPECT_EQ(Extracted(L"data\\a.txt"), kFirst);
+    EXPECT_EQ(Extracted(L"data\\empty"), "");
+    EXPECT_EQ(Extracted(L"data\\b.bin"), kSecond);
+    EXPECT_EQ(Extracted(L"data\\c.bin"), kSecond + kThird);
+}
+
+TEST_F(Unpacking, AWrongCrcOfACompressedFileIsACrcErrorAndTheFileIsNotLeft)
+{
+    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.bin", kSecond), File("c.txt", kThird)},
+                                     Format::Rar5Compressed, Damage{Kind::BadDataCrc, 1}));
+    EXPECT_EQ(Run({L"CRC error"}), 1);
+    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
+    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.bin"));
+}
+
 TEST_F(Unpacking, AMissingPayloadCannotBeOpened) { EXPECT_EQ(Run({L"Cannot open " + kArchive + L"."}), 0); }
 
 TEST_F(Unpacking, ATextFileIsNoRarArchive)

@@ -16,6 +16,8 @@
 #       texts (the keys below, in every language) are each the key, a blank
 #       and 300 digits "0123456789..." : longer than any buffer they are read
 #       into, so every page shows them cut to its capacity
+#   -DCOMPRESS=ON -DRARPACK=<packer>
+#       the payload is packed again solid and compressed (rarpack --compress)
 #   -DNO_ARCHIVE=ON
 #       no "data\data.rar" (the data folder stays, empty)
 #   -DTEXT_ARCHIVE=ON
@@ -133,6 +135,13 @@ elseif(DEFINED DEPENDENT_CONTROL)
   file(READ "${OUT}.payload/dvr/file" list)
   file(WRITE "${OUT}.payload/dvr/file" "orvhelp.dll\r\n${list}")
   execute_process(COMMAND "${RARPACK}" "${OUT}/data/data.rar" "${OUT}.payload" data RESULT_VARIABLE packed)
+  if(NOT packed EQUAL 0)
+    message(FATAL_ERROR "rarpack failed: ${packed}")
+  endif()
+  file(COPY_FILE "${SETUP}" "${OUT}/setup.exe")
+elseif(COMPRESS)
+  execute_process(COMMAND "${RARPACK}" --compress "${OUT}/data/data.rar" "${OUT}.payload" data
+                  RESULT_VARIABLE packed)
   if(NOT packed EQUAL 0)
     message(FATAL_ERROR "rarpack failed: ${packed}")
   endif()

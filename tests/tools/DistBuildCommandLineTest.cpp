@@ -128,6 +128,34 @@ TEST(DistBuildCommandLine, DefaultsToRar4UnsignedAndTheFixedTime)
     EXPECT_TRUE(options.logo.empty());
 }
 
+struct FormatChoice {
+    const char* name;
+    std::vector<std::string> flags;
+    rarpack::Format format;
+};
+
+void PrintTo(const FormatChoice& row, std::ostream* out) { *out << row.name; }
+
+const FormatChoice kFormatChoices[] = {
+    {"Default", {}, rarpack::Format::Rar4},
+    {"Short", {"-5"}, rarpack::Format::Rar5},
+    {"Long", {"--rar5"}, rarpack::Format::Rar5},
+    {"Compress", {"--compress"}, rarpack::Format::Rar5Compressed},
+    {"CompressImpliesRar5", {"--compress", "-5"}, rarpack::Format::Rar5Compressed},
+};
+
+class CommandLineFormatTest : public testing::TestWithParam<FormatChoice> {};
+
+TEST_P(CommandLineFormatTest, PicksTheArchiveFormat)
+{
+    const auto parsed = ParseCommandLine(With(GetParam().flags), nullptr);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed));
+    EXPECT_EQ(std::get<Options>(parsed).format, GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(DistBuild, CommandLineFormatTest, testing::ValuesIn(kFormatChoices),
+                         [](const testing::TestParamInfo<FormatChoice>& info) { return info.param.name; });
+
 TEST(DistBuildCommandLine, DoubleDashEndsTheOptions)
 {
     const auto parsed =
@@ -178,6 +206,7 @@ TEST(DistBuildCommandLine, HelpNamesTheExitCodesAndThePathBudget)
     EXPECT_THAT(help, HasSubstr("  2  wrong command line"));
     EXPECT_THAT(help, HasSubstr("C:\\Users\\<20 characters>\\AppData\\Local\\Temp\\SETUP\\"));
     EXPECT_THAT(help, HasSubstr("2025-04-14 11:32:00 UTC"));
+    EXPECT_THAT(help, HasSubstr("--compress"));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #
 # Builds the distribution of the demo payload twice, from two copies in
 # different folders whose files have different times and permissions, into
-# two different folders: the two data.rar must be the same bytes, in RAR 4
-# and RAR 5, with and without SOURCE_DATE_EPOCH.
+# two different folders: the two data.rar must be the same bytes, in RAR 4,
+# RAR 5 and compressed RAR 5, with and without SOURCE_DATE_EPOCH.
 foreach(var DISTBUILD SOURCE WORK MINIMAL_PROGRAM)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "Reproducible.cmake needs -D${var}=...")
@@ -32,12 +32,14 @@ make_payload("${WORK}/second/somewhere/else/payload")
 execute_process(COMMAND touch -d "2001-02-03 04:05:06" "${WORK}/second/somewhere/else/payload/dvr/dvr.exe")
 execute_process(COMMAND chmod a-w "${WORK}/second/somewhere/else/payload/lumaris/readme.txt")
 
-set(runs "rar4" "rar5" "epoch")
+set(runs "rar4" "rar5" "compress" "epoch")
 foreach(run IN LISTS runs)
   set(options "")
   set(environment "")
   if(run STREQUAL "rar5")
     set(options --rar5)
+  elseif(run STREQUAL "compress")
+    set(options --compress)
   elseif(run STREQUAL "epoch")
     set(environment ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=1700000000)
   endif()
@@ -73,5 +75,13 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
                 RESULT_VARIABLE different)
 if(NOT different)
   message(FATAL_ERROR "SOURCE_DATE_EPOCH did not change the archive's times")
+endif()
+
+# --compress really compresses: the demo payload packs to well under half.
+file(SIZE "${WORK}/first/rar5-dist/data/data.rar" stored)
+file(SIZE "${WORK}/first/compress-dist/data/data.rar" compressed)
+math(EXPR half "${stored} / 2")
+if(NOT compressed LESS half)
+  message(FATAL_ERROR "--compress: ${compressed} bytes against ${stored} stored")
 endif()
 file(REMOVE_RECURSE "${WORK}")

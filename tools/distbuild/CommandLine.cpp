@@ -55,6 +55,7 @@ Windows:
 
 Output:
   -5, --rar5                write RAR 5.0 instead of RAR 4 (the default)
+  --compress                write RAR 5.0, solid and compressed (else stored)
   -n, --check               check only: write nothing
   -W, --warnings-are-errors treat every warning as an error
   -Wno-NAME                 leave out the warnings named NAME (each warning
@@ -284,7 +285,13 @@ std::variant<Options, HelpRequest, VersionRequest, UsageError> ParseCommandLine(
         } else if (arg == "-h" || arg == "--help") {
             return HelpRequest{};
         } else if (arg == "-5" || arg == "--rar5") {
-            parsed.options.format = rarpack::Format::Rar5;
+            // --compress already implies RAR 5.
+            if (parsed.options.format != rarpack::Format::Rar5Compressed) {
+                parsed.options.format = rarpack::Format::Rar5;
+            }
+            parsed.formatAsked = true;
+        } else if (arg == "--compress") {
+            parsed.options.format = rarpack::Format::Rar5Compressed;
             parsed.formatAsked = true;
         } else if (arg == "-n" || arg == "--check") {
             parsed.options.checkOnly = true;

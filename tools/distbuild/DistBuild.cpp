@@ -380,7 +380,9 @@ std::string Write(const Options& options, PreparedPayload& prepared, Progress& p
         const std::string archive = rarpack::WriteArchive(entries, options.format);
         WriteArchiveFile(dist / "data" / "data.rar", archive, progress);
         holds = std::to_string(entries.size()) + " entries, " +
-                (options.format == rarpack::Format::Rar4 ? "RAR 4" : "RAR 5");
+                (options.format == rarpack::Format::Rar4   ? "RAR 4"
+                 : options.format == rarpack::Format::Rar5 ? "RAR 5"
+                                                           : "RAR 5, solid, compressed");
     }
 
     // setup.exe carries the record of the files beside it before it is

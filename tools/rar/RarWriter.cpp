@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -139,6 +140,8 @@ std::string Scrambled(std::string_view data)
 struct FileFields {
     std::uint32_t dataCrc = 0;
     bool encrypted = false;
+    std::uint64_t packedSize = 0;
+    std::uint64_t compression = 0; // RAR 5 compression information (0: stored)
 };
 
 // ---- RAR 1.5 to 4.x -------------------------------------------------------
@@ -280,7 +283,6 @@ std::string Rar5FileHeader(const Entry& entry, const FileFields& fields)
     constexpr std::uint64_t kDirectory = 0x0001;
     constexpr std::uint64_t kHasTime = 0x0002;
     constexpr std::uint64_t kHasCrc = 0x0004;
-    constexpr std::uint64_t kStoreCompression = 0; // version 0, method 0 (store), smallest dictionary
     constexpr std::uint64_t kHostWindows = 0;
     Utf16OfName(entry.path); // same names accepted as in RAR 4
     const std::string extra = fields.encrypted ? Rar5EncryptionRecord() : std::string();
@@ -290,7 +292,7 @@ std::string Rar5FileHeader(const Entry& entry, const FileFields& fields)
     if (!extra.empty()) {
         PutVint(body, extra.size());
     }
-    PutVint(body, entry.data.size());
+    PutVint(body, fields.packedSize);
     PutVint(body, kHasTime | (entry.folder ? kDirectory : kHasCrc));
     PutVint(body, entry.data.size());
     PutVint(body, WindowsAttributes(entry));
@@ -298,7 +300,7 @@ std::string Rar5FileHeader(const Entry& entry, const FileFields& fields)
     if (!entry.folder) {
         PutLe(body, fields.dataCrc, 4);
     }
-    PutVint(body, kStoreCompression);
+    PutVint(body, fields.compression);
     PutVint(body, kHostWindows);
     PutVint(body, entry.path.size());
     body += entry.path;
@@ -306,12 +308,13 @@ std::string Rar5FileHeader(const Entry& entry, const FileFields& fields)
     return Rar5Block(body);
 }
 
-std::string Rar5Start()
+std::string Rar5Start(bool solid)
 {
+    constexpr std::uint64_t kSolid = 0x0004;
     std::string body;
-    PutVint(body, 1); // main archive header
-    PutVint(body, 0); // header flags
-    PutVint(body, 0); // archive flags: single volume, not solid
+    PutVint(body, 1);                  // main archive header
+    PutVint(body, 0);                  // header flags
+    PutVint(body, solid ? kSolid : 0); // archive flags: single volume
     return std::string(kRar5Signature) + Rar5Block(body);
 }
 
@@ -346,22 +349,72 @@ void CheckDamage(const std::vector<Entry>& entries, const Damage& damage)
     }
 }
 
-} // namespace
+// What a file's data becomes: stored as it is, or the compressor's output.
+class Packer {
+public:
+    Packer(const std::vector<Entry>& entries, Format format, const CompressionSettings& settings)
+    {
+        if (format != Format::Rar5Compressed) {
+            return;
+        }
+        std::vector<std::string_view> files;
+        for (const Entry& entry : entries) {
+            files.push_back(entry.folder ? std::string_view() : std::string_view(entry.data));
+        }
+        compressor_.emplace(files, settings);
+    }
 
-std::string WriteArchive(const std::vector<Entry>& entries, Format format, const Damage& damage)
+    // The packed bytes of entry `index` (its own data when stored) and the
+    // compression information of its header.
+    std::string_view Pack(const std::vector<Entry>& entries, std::size_t index, std::uint64_t& compression)
+    {
+        // Version 0 of the format, method 5 (best): what readers show. The
+        // solid flag: this file goes on from the state the one before left.
+        constexpr std::uint64_t kMethodBest = 5 << 7;
+        constexpr std::uint64_t kSolidFile = 0x0040;
+        compression = 0;
+        const Entry& entry = entries[index];
+        if (!compressor_ || entry.folder) {
+            return entry.data;
+        }
+        // An empty file is stored, but still marked solid once the stream has
+        // begun: unar starts a new stream at a file without the mark.
+        compression = compressor_->DictionaryBits() | (started_ ? kSolidFile : 0);
+        if (entry.data.empty()) {
+            return entry.data;
+        }
+        compression |= kMethodBest;
+        started_ = true;
+        packed_ = compressor_->Compress(index);
+        return packed_;
+    }
+
+private:
+    std::optional<Rar5Compressor> compressor_;
+    std::string packed_;
+    bool started_ = false;
+};
+
+std::string Write(const std::vector<Entry>& entries, Format format, const CompressionSettings& settings,
+                  const Damage& damage)
 {
     using Kind = Damage::Kind;
     CheckDamage(entries, damage);
-    const bool rar4 = format == Format::Rar4;
-    std::string archive = rar4 ? Rar4Start() : Rar5Start();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry& entry = entries[i];
+    for (const Entry& entry : entries) {
         if (entry.folder && !entry.data.empty()) {
             Refuse("folder with data: " + entry.path);
         }
         UnixTimeOfDos(entry.dosTime); // both formats accept the same times
+    }
+    const bool rar4 = format == Format::Rar4;
+    Packer packer(entries, format, settings);
+    std::string archive = rar4 ? Rar4Start() : Rar5Start(format == Format::Rar5Compressed);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
         const Kind kind = damage.entry == i ? damage.kind : Kind::None;
         FileFields fields;
+        const std::string_view packed = packer.Pack(entries, i, fields.compression);
+        fields.packedSize = packed.size();
         fields.dataCrc = entry.folder ? 0 : Crc32(entry.data);
         if (kind == Kind::BadDataCrc) {
             fields.dataCrc = ~fields.dataCrc;
@@ -375,8 +428,8 @@ std::string WriteArchive(const std::vector<Entry>& entries, Format format, const
             return archive + header.substr(0, header.size() / 2);
         }
         archive += header;
-        const std::string stored = fields.encrypted ? Scrambled(entry.data) : std::string();
-        const std::string_view data = fields.encrypted ? std::string_view(stored) : std::string_view(entry.data);
+        const std::string scrambled = fields.encrypted ? Scrambled(packed) : std::string();
+        const std::string_view data = fields.encrypted ? std::string_view(scrambled) : packed;
         if (kind == Kind::TruncateInData) {
             archive += data.substr(0, data.size() / 2);
             return archive;
@@ -390,6 +443,19 @@ std::string WriteArchive(const std::vector<Entry>& entries, Format format, const
         archive += rar4 ? Rar4End() : Rar5End();
     }
     return archive;
+}
+
+} // namespace
+
+std::string WriteArchive(const std::vector<Entry>& entries, Format format, const Damage& damage)
+{
+    return Write(entries, format, CompressionSettings{}, damage);
+}
+
+std::string WriteCompressedArchive(const std::vector<Entry>& entries, const CompressionSettings& settings,
+                                   const Damage& damage)
+{
+    return Write(entries, Format::Rar5Compressed, settings, damage);
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #pragma once
-// Writes RAR archives with every entry stored (no compression): the payload
-// packer's output and the test archives of the extraction tests. Both the old
-// format (RAR 1.5 to 4.x) and RAR 5.0 are written, so the setup program is
-// proven against either kind a vendor may ship.
+// Writes RAR archives: the payload packer's output and the test archives of
+// the extraction tests. The old format (RAR 1.5 to 4.x) and RAR 5.0 with every
+// entry stored, so the setup program is proven against either kind a vendor
+// may ship, and RAR 5.0 solid and compressed (Rar5Compressor.h), the small
+// payload of a distribution.
+
+#include "tools/rar/Rar5Compressor.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +15,7 @@
 
 namespace rarpack {
 
-enum class Format { Rar4, Rar5 };
+enum class Format { Rar4, Rar5, Rar5Compressed };
 
 struct Entry {
     std::string path; // UTF-8, '/'-separated, relative, e.g. "data/dvr/file"; written with '\' separators
@@ -43,7 +46,13 @@ struct Damage {
 // what cannot be written: a name that is not UTF-8 or holds a NUL, a folder
 // with data, an invalid DOS time, a RAR 4 file of 2 GiB or more, or damage
 // aimed at an entry that does not exist or cannot carry it.
+// Rar5Compressed also refuses a payload of 4 GiB or more. Empty files are
+// stored (they have no data), every other file compressed.
 std::string WriteArchive(const std::vector<Entry>& entries, Format format, const Damage& damage = {});
+
+// Rar5Compressed with settings of its own (a small dictionary for the tests).
+std::string WriteCompressedArchive(const std::vector<Entry>& entries, const CompressionSettings& settings,
+                                   const Damage& damage = {});
 
 // Every folder and file below `root` (host file system, std::filesystem), folders first then files, sorted,
 // each path prefixed with `topFolder` + "/" (the top folder itself is an entry too). Read-only host files

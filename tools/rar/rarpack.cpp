@@ -1,8 +1,8 @@
-// rarpack [-5] OUT.rar SRC_DIR [TOP_FOLDER]
+// rarpack [-5 | --compress] OUT.rar SRC_DIR [TOP_FOLDER]
 //
-// Packs a payload folder into a stored RAR archive (RAR 4 unless -5), every
-// entry below TOP_FOLDER ("data" unless given), the layout the setup program
-// unpacks into its work folder.
+// Packs a payload folder into a RAR archive, stored (RAR 4 unless -5) or, with
+// --compress, solid and compressed RAR 5; every entry below TOP_FOLDER ("data"
+// unless given), the layout the setup program unpacks into its work folder.
 
 #include "tools/rar/RarWriter.h"
 
@@ -25,8 +25,9 @@ constexpr int kUsageError = 2;
 int Usage(const std::string& problem)
 {
     std::cerr << "rarpack: " << problem << "\n"
-              << "usage: rarpack [-5] OUT.rar SRC_DIR [TOP_FOLDER]\n"
-              << "  -5          write RAR 5.0 instead of RAR 4\n"
+              << "usage: rarpack [-5 | --compress] OUT.rar SRC_DIR [TOP_FOLDER]\n"
+              << "  -5          write RAR 5.0 instead of RAR 4 (every entry stored)\n"
+              << "  --compress  write RAR 5.0, solid and compressed\n"
               << "  TOP_FOLDER  folder the entries are stored under (default: data)\n";
     return kUsageError;
 }
@@ -74,8 +75,8 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     rarpack::Format format = rarpack::Format::Rar4;
-    if (!args.empty() && args.front() == "-5") {
-        format = rarpack::Format::Rar5;
+    if (!args.empty() && (args.front() == "-5" || args.front() == "--compress")) {
+        format = args.front() == "-5" ? rarpack::Format::Rar5 : rarpack::Format::Rar5Compressed;
         args.erase(args.begin());
     }
     for (const std::string& arg : args) {
