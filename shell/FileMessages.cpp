@@ -1,5 +1,7 @@
 #include "shell/FileMessages.h"
 
+#include "platform/DecimalText.h"
+
 #include <cstddef>
 #include <set>
 
@@ -38,7 +40,7 @@ std::wstring FileLines(const std::vector<std::wstring>& lines, std::wstring_view
         text += unique[i] + L"\n";
     }
     if (unique.size() > kNamedFiles) {
-        text += ReplaceFirst(more, L"%d", std::to_wstring(unique.size() - kNamedFiles)) + L"\n";
+        text += ReplaceFirst(more, L"%d", platform::DecimalText(static_cast<int>(unique.size() - kNamedFiles))) + L"\n";
     }
     return text;
 }
