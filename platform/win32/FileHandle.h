@@ -51,4 +51,13 @@ bool IsElevated();
 // the "\\?\" prefix; empty when it cannot tell.
 std::wstring FinalPath(HANDLE handle);
 
+// Sets the attributes of what `handle` has open, and its last write time when
+// given; the other times stay as they are.
+bool SetAttributesOf(HANDLE handle, DWORD attributes, const LARGE_INTEGER* lastWrite = nullptr);
+// Deletes what `handle` has open, once the last handle on it closes: the entry
+// that was checked, never one put at its name since.
+bool DeleteThrough(HANDLE handle);
+// Copies what is left to read of `from` into `to`; false on a read or a short write.
+bool CopyBytes(HANDLE from, HANDLE to);
+
 } // namespace platform::win32

@@ -292,41 +292,6 @@ bool IsFileOfItsOwn(const BY_HANDLE_FILE_INFORMATION& information)
            information.nNumberOfLinks <= 1;
 }
 
-bool SetAttributesOf(HANDLE handle, DWORD attributes, const LARGE_INTEGER* lastWrite = nullptr)
-{
-    FILE_BASIC_INFO basic{}; // zero times stay as they are
-    basic.FileAttributes = attributes;
-    if (lastWrite != nullptr) {
-        basic.LastWriteTime = *lastWrite;
-    }
-    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != FALSE;
-}
-
-bool DeleteThrough(HANDLE handle)
-{
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
-}
-
-bool CopyBytes(HANDLE from, HANDLE to)
-{
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        DWORD read = 0;
-        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
-            return false;
-        }
-        if (read == 0) {
-            return true;
-        }
-        DWORD written = 0;
-        if (!::WriteFile(to, buffer.data(), read, &written, nullptr) || written != read) {
-            return false;
-        }
-    }
-}
-
 } // namespace
 
 bool IsElevated()
@@ -478,6 +443,41 @@ bool Win32Files::DeleteBelow(const std::wstring& folder, const std::wstring& rel
         SetAttributesOf(entry.Get(), FILE_ATTRIBUTE_NORMAL);
     }
     return DeleteThrough(entry.Get());
+}
+
+bool SetAttributesOf(HANDLE handle, DWORD attributes, const LARGE_INTEGER* lastWrite)
+{
+    FILE_BASIC_INFO basic{}; // zero times stay as they are
+    basic.FileAttributes = attributes;
+    if (lastWrite != nullptr) {
+        basic.LastWriteTime = *lastWrite;
+    }
+    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != FALSE;
+}
+
+bool DeleteThrough(HANDLE handle)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+bool CopyBytes(HANDLE from, HANDLE to)
+{
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+            return false;
+        }
+        if (read == 0) {
+            return true;
+        }
+        DWORD written = 0;
+        if (!::WriteFile(to, buffer.data(), read, &written, nullptr) || written != read) {
+            return false;
+        }
+    }
 }
 
 } // namespace platform::win32

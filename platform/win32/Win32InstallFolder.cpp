@@ -109,41 +109,6 @@ bool IsFolder(const BY_HANDLE_FILE_INFORMATION& information)
     return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool SetAttributesOf(HANDLE handle, DWORD attributes, const LARGE_INTEGER* lastWrite = nullptr)
-{
-    FILE_BASIC_INFO basic{}; // zero times stay as they are
-    basic.FileAttributes = attributes;
-    if (lastWrite != nullptr) {
-        basic.LastWriteTime = *lastWrite;
-    }
-    return SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) != FALSE;
-}
-
-bool DeleteThrough(HANDLE handle)
-{
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = TRUE;
-    return SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
-}
-
-bool CopyBytes(HANDLE from, HANDLE to)
-{
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        DWORD read = 0;
-        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
-            return false;
-        }
-        if (read == 0) {
-            return true;
-        }
-        DWORD written = 0;
-        if (!::WriteFile(to, buffer.data(), read, &written, nullptr) || written != read) {
-            return false;
-        }
-    }
-}
-
 bool IsTrustedOwner(PSID sid)
 {
     if (IsWellKnownSid(sid, WinBuiltinAdministratorsSid) || IsWellKnownSid(sid, WinLocalSystemSid)) {
