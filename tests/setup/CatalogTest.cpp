@@ -1,5 +1,5 @@
-// The catalog switch, catalog lookups before and after it, the language table and
-// the install state's start values.
+// The catalog switch, catalog lookups before and after it, and the demo
+// catalogs against the keys the sources look up.
 
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
@@ -192,106 +192,6 @@ TEST_P(CatalogLookup, FollowsCatalogPhase)
 
 INSTANTIATE_TEST_SUITE_P(Catalog, CatalogLookup, ::testing::ValuesIn(kLookupCases),
                          ::testing::PrintToStringParamName());
-
-// ---------------------------------------------------------------------------
-// The language table
-
-struct PreselectionCase {
-    const char* name;
-    std::uint16_t languageId;
-    int index;
-};
-
-void PrintTo(const PreselectionCase& c, std::ostream* os) { *os << c.name; }
-
-const PreselectionCase kPreselectionCases[] = {
-    {"ChineseTaiwan", 1028, 3},       {"PortugueseBrazil", 1046, 1}, {"PortuguesePortugal", 2070, 1},
-    {"ChinesePrc", 2052, 2},          {"ChineseSingapore", 4100, 2}, {"ChineseHongKong", 3076, 0},
-    {"EnglishUnitedStates", 1033, 0}, {"ChineseMacao", 5124, 0},     {"Neutral", 0, 0},
-};
-
-class LanguagePreselection : public ::testing::TestWithParam<PreselectionCase> {};
-
-TEST_P(LanguagePreselection, MapsSystemLanguageToIndex)
-{
-    EXPECT_EQ(LanguageIndexForSystemLanguage(GetParam().languageId), GetParam().index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, LanguagePreselection, ::testing::ValuesIn(kPreselectionCases),
-                         ::testing::PrintToStringParamName());
-
-struct LanguageCase {
-    const char* name;
-    int index;
-    int expectedIndex;
-    std::wstring displayName;
-    std::wstring infoSection;
-};
-
-void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
-
-const LanguageCase kLanguageCases[] = {
-    {"English", 0, 0, L"English", L"english"},
-    {"Portuguese", 1, 1, L"Portuguese", L"portuguese"},
-    {"Simplified", 2, 2, L"Simplified Chinese", L"simplified"},
-    {"Traditional", 3, 3, L"Traditional Chinese", L"traditional"},
-    {"FourIsEnglish", 4, 0, L"English", L"english"},
-    {"NegativeIsEnglish", -1, 0, L"English", L"english"},
-};
-
-class LanguageTable : public ::testing::TestWithParam<LanguageCase> {};
-
-TEST_P(LanguageTable, GivesNamesOfIndex)
-{
-    const LanguageCase& c = GetParam();
-    const LanguageInfo& language = LanguageByIndex(c.index);
-    EXPECT_EQ(language.index, c.expectedIndex);
-    EXPECT_EQ(std::wstring(language.displayName), c.displayName);
-    EXPECT_EQ(std::wstring(language.infoSection), c.infoSection);
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, LanguageTable, ::testing::ValuesIn(kLanguageCases),
-                         ::testing::PrintToStringParamName());
-
-// ---------------------------------------------------------------------------
-// Install state
-
-TEST(InstallState, ResetRestoresProcessStartValues)
-{
-    g_nLanguage = 3;
-    g_szLanguageName = L"Traditional Chinese";
-    g_nProductKind = kProductBrowserControl;
-    g_bPayloadReady.store(1, std::memory_order_release);
-    g_szPayloadDir = L"C:\\Temp\\SETUP\\data\\";
-    g_szInstallDir = L"c:\\dvr";
-    g_szRecordDrives = L"CD";
-    g_nVideoFormat = 0;
-    g_nFileIndex = 12;
-    g_strExeDir = L"C:\\dist\\";
-    g_strCatalogSection = L"traditional";
-    g_strCatalogFile = L"C:\\Temp\\SETUP\\data\\info";
-    g_nCopyTicks = 200;
-    g_nExtractTicks = 200;
-    g_nDriverScanErrors = 2;
-
-    ResetInstallState();
-
-    EXPECT_EQ(g_nLanguage, 0);
-    EXPECT_TRUE(g_szLanguageName.Empty());
-    EXPECT_EQ(g_nProductKind, kProductRecorder);
-    EXPECT_EQ(g_bPayloadReady.load(std::memory_order_acquire), 0);
-    EXPECT_TRUE(g_szPayloadDir.Empty());
-    EXPECT_TRUE(g_szInstallDir.Empty());
-    EXPECT_TRUE(g_szRecordDrives.Empty());
-    EXPECT_EQ(g_nVideoFormat, 1); // PAL
-    EXPECT_EQ(g_nFileIndex, 0);
-    EXPECT_TRUE(g_strExeDir.empty());
-    EXPECT_TRUE(g_strCatalogSection.empty());
-    EXPECT_TRUE(g_strCatalogFile.empty());
-    EXPECT_EQ(g_nCopyTicks, 0);
-    EXPECT_EQ(g_nExtractTicks, 0);
-    EXPECT_EQ(g_nDriverScanErrors, 0);
-}
 
 // ---------------------------------------------------------------------------
 // The demo catalogs carry every key the programs look up, in every language

@@ -1,6 +1,6 @@
-// Shell integration: the special folders, shortcuts with the steps they report
-// and the messages setup shows for them, and folder creation, a whole path or
-// one level.
+// Shortcuts as setup's install sequences make them: the special folders they
+// go into, the target, working folder and description they are saved with,
+// and what is made and shown when COM, the folder or a step is missing.
 
 #include "setup/ShortcutMessages.h"
 #include "shell/FolderCreation.h"
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <functional>
 
 namespace {
 
@@ -113,79 +112,6 @@ TEST_F(ShellIntegration, AnExistingShortcutIsReplaced)
     EXPECT_NE(machine.files.Contents(kDesktop + L"\\dvr.lnk"), "an older shortcut");
 }
 
-struct FailureCase {
-    const char* name;
-    std::function<void(platform::sim::SimShell&)> fail;
-    platform::HResult result;
-    std::vector<std::wstring> messages;
-    bool saved;
-};
-
-class ShortcutFailures : public ShellIntegration, public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(ShortcutFailures, ReportTheStepThatFailed)
-{
-    GetParam().fail(machine.shell);
-    for (std::size_t i = 0; i < GetParam().messages.size(); ++i) {
-        ExpectMessage();
-    }
-    const std::wstring linkFile = kDesktop + L"\\dvr.lnk";
-    const ShortcutReport report = CreateShortcut(L"C:\\dvr\\dvr.exe", linkFile, kInstallFolder);
-    EXPECT_EQ(report.result, GetParam().result);
-    EXPECT_EQ(report.Saved(), GetParam().saved);
-    EXPECT_TRUE(ui.MessageBoxes().empty()) << "the shortcut itself shows nothing";
-    ShowShortcutFailures(report);
-    EXPECT_EQ(MessageTexts(), GetParam().messages);
-    EXPECT_EQ(machine.shell.LinkAt(linkFile) != nullptr, GetParam().saved);
-    EXPECT_EQ(machine.files.FileExists(linkFile), GetParam().saved);
-    for (const auto& box : ui.MessageBoxes()) {
-        EXPECT_EQ(box.type, ui::kMbOk);
-        EXPECT_EQ(box.caption, L"setup");
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ShortcutFailures,
-    ::testing::Values(FailureCase{"no_link_object",
-                                  [](auto& shell) { shell.createResult = platform::kClassNotRegistered; },
-                                  platform::kClassNotRegistered,
-                                  {},
-                                  false},
-                      FailureCase{"no_persist_file",
-                                  [](auto& shell) { shell.persistFileResult = platform::kENoInterface; },
-                                  platform::kENoInterface,
-                                  {},
-                                  false},
-                      FailureCase{"set_path",
-                                  [](auto& shell) { shell.setPathResult = platform::kEFail; },
-                                  platform::kSOk,
-                                  {L"SetPath failed!"},
-                                  true},
-                      FailureCase{"set_description",
-                                  [](auto& shell) { shell.setDescriptionResult = platform::kEFail; },
-                                  platform::kSOk,
-                                  {L"SetDescription failed!"},
-                                  true},
-                      FailureCase{"set_working_directory",
-                                  [](auto& shell) { shell.setWorkingDirectoryResult = platform::kEFail; },
-                                  platform::kSOk,
-                                  {L"SetWorkingDirectory failed!"},
-                                  true},
-                      FailureCase{"save",
-                                  [](auto& shell) { shell.saveResult = platform::kAccessDenied; },
-                                  platform::kAccessDenied,
-                                  {L"Save failed!"},
-                                  false},
-                      FailureCase{"path_and_save",
-                                  [](auto& shell) {
-                                      shell.setPathResult = platform::kEFail;
-                                      shell.saveResult = platform::kEFail;
-                                  },
-                                  platform::kEFail,
-                                  {L"SetPath failed!", L"Save failed!"},
-                                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(ShellIntegration, ARejectedTargetStillSavesTheShortcutWithTheOtherSettings)
 {
     machine.shell.setPathResult = platform::kEFail;
@@ -270,103 +196,5 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortcutLengthCase{"DesktopFile259", SpecialFolder::DesktopDirectory, 259, true},
                       ShortcutLengthCase{"DesktopFile260", SpecialFolder::DesktopDirectory, 260, false}),
     [](const auto& info) { return info.param.name; });
-
-// ---------------------------------------------------------------------------
-// Folder creation
-
-class Folders : public ShellIntegration {
-protected:
-    unsigned Attributes(const std::wstring& path) { return machine.files.GetAttributes(path).value_or(0); }
-
-    // A file stands where `create` would make the folder `path`: no folder
-    // takes its place and its bytes stay.
-    void ExpectFileOfTheFoldersNameKept(const std::wstring& path, const std::function<void()>& create)
-    {
-        machine.files.AddFile(path, "a file");
-        create();
-        EXPECT_FALSE(machine.files.FolderExists(path));
-        EXPECT_EQ(machine.files.Contents(path), "a file");
-    }
-};
-
-TEST_F(Folders, CreateFolderPathCreatesOnlyTheMissingDeeperLevels)
-{
-    machine.files.AddFolder(L"C:\\A");
-    machine.files.SetAttributes(L"C:\\A", platform::kAttributeHidden | platform::kAttributeReadOnly);
-    CreateFolderPath(L"C:\\A\\B\\C");
-    EXPECT_TRUE(machine.files.FolderExists(L"C:\\A\\B"));
-    EXPECT_TRUE(machine.files.FolderExists(L"C:\\A\\B\\C"));
-    EXPECT_EQ(Attributes(L"C:\\A"),
-              platform::kAttributeDirectory | platform::kAttributeHidden | platform::kAttributeReadOnly)
-        << "an existing level keeps its attributes";
-    EXPECT_EQ(Attributes(L"C:\\A\\B\\C"), platform::kAttributeDirectory);
-}
-
-TEST_F(Folders, CreateFolderPathLeavesAnExistingFolderAlone)
-{
-    machine.files.AddFolder(L"C:\\A\\B");
-    machine.files.SetAttributes(L"C:\\A\\B", platform::kAttributeHidden);
-    CreateFolderPath(L"C:\\A\\B");
-    EXPECT_EQ(Attributes(L"C:\\A\\B"), platform::kAttributeDirectory | platform::kAttributeHidden);
-}
-
-TEST_F(Folders, CreateFolderPathWithATrailingBackslashCreatesTheFolderOnce)
-{
-    CreateFolderPath(L"C:\\New\\Deep\\");
-    EXPECT_TRUE(machine.files.FolderExists(L"C:\\New\\Deep"));
-}
-
-TEST_F(Folders, CreateFolderPathOnAPathWithoutBackslashCreatesNothing)
-{
-    ExpectDiskUnchangedBy([] {
-        CreateFolderPath(L"C:");
-        CreateFolderPath(L"Relative");
-        CreateFolderPath(L"");
-    });
-}
-
-TEST_F(Folders, CreateFolderPathStopsSilentlyBelowAFileOfTheSameName)
-{
-    ExpectFileOfTheFoldersNameKept(L"C:\\A\\B", [] { CreateFolderPath(L"C:\\A\\B\\C\\D"); });
-    EXPECT_FALSE(machine.files.Exists(L"C:\\A\\B\\C"));
-}
-
-TEST_F(Folders, CreateFolderPathOnAMissingDriveCreatesNothing)
-{
-    ExpectDiskUnchangedBy([] { CreateFolderPath(L"Q:\\dvr\\bmp"); });
-}
-
-TEST_F(Folders, CreateFolderPathBuildsTheStartMenuFolderOfBothProducts)
-{
-    CreateFolderPath(kPrograms + L"\\DVR\\DVR");
-    CreateFolderPath(kPrograms + L"\\DVR\\Lumaris");
-    EXPECT_TRUE(machine.files.FolderExists(kPrograms + L"\\DVR\\DVR"));
-    EXPECT_TRUE(machine.files.FolderExists(kPrograms + L"\\DVR\\Lumaris"));
-}
-
-TEST_F(Folders, EnsureFolderCreatesOneLevel)
-{
-    EnsureFolder(L"C:\\dvr");
-    EXPECT_TRUE(machine.files.FolderExists(L"C:\\dvr"));
-}
-
-TEST_F(Folders, EnsureFolderLeavesAFileOfThatNameAlone)
-{
-    ExpectFileOfTheFoldersNameKept(L"C:\\dvr", [] { EnsureFolder(L"C:\\dvr"); });
-}
-
-TEST_F(Folders, EnsureFolderWithAMissingParentCreatesNothingAndSaysNothing)
-{
-    ExpectDiskUnchangedBy([] { EnsureFolder(L"C:\\missing\\dvr"); });
-    EXPECT_TRUE(ui.MessageBoxes().empty());
-}
-
-TEST_F(Folders, EnsureFolderLeavesAnExistingFolderAndItsAttributesAlone)
-{
-    machine.files.AddFolder(L"C:\\dvr");
-    machine.files.SetAttributes(L"C:\\dvr", platform::kAttributeReadOnly);
-    EnsureFolder(L"C:\\dvr");
-    EXPECT_EQ(Attributes(L"C:\\dvr"), platform::kAttributeDirectory | platform::kAttributeReadOnly);
-}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "setup/RecorderInstall.h"
 #include "support/AddedPaths.h"
 #include "support/InstallWorld.h"
+#include "support/StepWorld.h"
 
 #include <algorithm>
 #include <set>
@@ -253,27 +254,13 @@ TEST_F(RecorderInstalled, CreatesTheDesktopAndStartMenuShortcuts)
 
 // --- the work after the pages, step by step -------------------------------------
 
-// The payload already unpacked on the simulated disk, the list loaded by the
-// menu, the destination chosen.
-class RecorderSteps : public testing_support::SetupWorld {
+// The recorder to be installed in "C:\dvr" in English, recording on C and D.
+class RecorderSteps : public StepWorld {
 protected:
-    static constexpr const wchar_t* kPayload = L"C:\\Temp\\SETUP\\data\\";
-
-    RecorderSteps()
+    RecorderSteps() : StepWorld({kProductRecorder, L"dvr", L"C:\\dvr", L"English"})
     {
-        g_szPayloadDir = kPayload;
-        g_szInstallDir = L"C:\\dvr";
-        g_szLanguageName = L"English";
         g_szRecordDrives = L"CD";
-        g_nProductKind = kProductRecorder;
         machine.files.AddFolder(L"C:\\Temp\\SETUP\\data\\dvr");
-        machine.system.StartCom(); // as the started program has it
-    }
-
-    void List(const std::string& lines)
-    {
-        machine.files.AddFile(std::wstring(kPayload) + L"dvr\\file", lines);
-        ASSERT_NE(menu.LoadFileList(), 0);
     }
 
     // The browser control's targets, which a payload without the control
@@ -282,8 +269,6 @@ protected:
     {
         return {L"C:\\dvr\\orvanta.ocx", L"C:\\dvr\\orvanta.exe", L"C:\\dvr\\index.htm"};
     }
-
-    CSetupDlg menu;
 };
 
 struct UnsafeLine {

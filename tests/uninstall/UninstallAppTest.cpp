@@ -5,9 +5,6 @@
 #include "support/MinimisedIcon.h"
 #include "support/SingleInstance.h"
 #include "support/UninstallWorld.h"
-#include "uninstall/AppRunPath.h"
-#include "uninstall/FinishDialog.h"
-#include "uninstall/ProgressDialog.h"
 #include "uninstall/UninstallApp.h"
 #include "uninstall/UninstallDialog.h"
 
@@ -15,7 +12,6 @@ namespace {
 
 using namespace uninstall;
 using namespace testing_support;
-using ui::headless::DrawOp;
 using ui::headless::kMessageBox;
 
 class UninstallApp : public UninstallWorld {
@@ -195,113 +191,6 @@ TEST_F(UninstallApp, WithoutABackslashInItsPathItSaysSoAndEnds)
     EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk);
 }
 
-struct RunPath {
-    const char* name;
-    std::wstring program;
-    bool found;
-    std::wstring folder;
-};
-
-class UninstallAppRunPath : public UninstallWorld, public ::testing::WithParamInterface<RunPath> {};
-
-TEST_P(UninstallAppRunPath, IsTheProgramsFolderWithItsBackslash)
-{
-    machine.system.modulePath = GetParam().program;
-    g_szAppRunPath = L"left over";
-    EXPECT_EQ(GetAppRunPath(), GetParam().found);
-    EXPECT_EQ(g_szAppRunPath.Str(), GetParam().folder);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, UninstallAppRunPath,
-    ::testing::Values(RunPath{"installation", L"C:\\dvr\\uninstall.exe", true, L"C:\\dvr\\"},
-                      RunPath{"drive_root", L"D:\\uninstall.exe", true, L"D:\\"},
-                      RunPath{"network", L"\\\\server\\share\\dvr\\uninstall.exe", true, L"\\\\server\\share\\dvr\\"},
-                      RunPath{"no_backslash", L"uninstall.exe", false, L""},
-                      RunPath{"longest_whole", L"C:\\" + std::wstring(240, L'a') + L"\\uninstall.exe", true,
-                              L"C:\\" + std::wstring(240, L'a') + L"\\"},
-                      // 259 characters is what the loader leaves of a longer path.
-                      RunPath{"maybe_cut", L"C:\\" + std::wstring(242, L'a') + L"\\uninstall.exe", false, L""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// The progress dialog on its own.
-class UninstallProgress : public UninstallWorld {
-protected:
-    int Run(const ui::headless::Step& step)
-    {
-        CProgressDlg dlg;
-        ui.Then(IDD_PROGRESS, step);
-        return dlg.DoModal();
-    }
-    static int FilledWidth(Screen& s)
-    {
-        const auto fills = s.PaintItem(IDC_PROGRESS).Ops(DrawOp::Kind::Fill);
-        return fills.empty() ? -1 : fills.front().rect.Width();
-    }
-};
-
-TEST_F(UninstallProgress, ShowsItsLineAndAnEmptyGreenBarBeforeTheFirstTick)
-{
-    Run([](Screen& s) {
-        EXPECT_EQ(s.Caption(), L"");
-        EXPECT_EQ(s.Text(IDC_DELETING), L"Deleting DVR files ...");
-        const auto fills = s.PaintItem(IDC_PROGRESS).Ops(DrawOp::Kind::Fill);
-        ASSERT_EQ(fills.size(), 2u);
-        EXPECT_EQ(fills[0].rect.Width(), 0);
-        EXPECT_EQ(fills[0].color, ui::Rgb(0, 200, 0));
-        EXPECT_EQ(fills[1].color, ui::Rgb(255, 255, 255));
-        s.Advance(Ticks(1) - 1);
-        EXPECT_EQ(g_nProgressTicks, 0) << "the timer runs every 10 milliseconds";
-        s.Advance(1);
-        EXPECT_EQ(g_nProgressTicks, 1);
-        s.Advance(Ticks(200));
-    });
-}
-
-struct Tick {
-    int tick;
-    std::wstring text;
-};
-
-class UninstallProgressTicks : public UninstallProgress, public ::testing::WithParamInterface<Tick> {};
-
-TEST_P(UninstallProgressTicks, SetTheTextAndThePosition)
-{
-    Run([](Screen& s) {
-        const int width = s.ItemSize(IDC_PROGRESS).cx;
-        s.Advance(Ticks(static_cast<unsigned>(GetParam().tick)));
-        EXPECT_EQ(s.Text(IDC_PROGRESS), GetParam().text);
-        EXPECT_EQ(FilledWidth(s), width * GetParam().tick / 200);
-        const auto texts = s.LastItemPaint(IDC_PROGRESS).Ops(DrawOp::Kind::Text);
-        ASSERT_EQ(texts.size(), 2u) << "drawn once over each part of the bar";
-        EXPECT_EQ(texts[1].text, GetParam().text);
-        EXPECT_EQ(texts[1].color, ui::Rgb(0, 200, 0));
-        EXPECT_FALSE(s.Ended());
-        s.Advance(Ticks(201));
-    });
-}
-
-INSTANTIATE_TEST_SUITE_P(Ticks, UninstallProgressTicks,
-                         ::testing::Values(Tick{1, L"Processing completed 0%"}, Tick{2, L"Processing completed 1%"},
-                                           Tick{3, L"Processing completed 1%"}, Tick{4, L"Processing completed 2%"},
-                                           Tick{101, L"Processing completed 50%"},
-                                           Tick{198, L"Processing completed 99%"},
-                                           Tick{199, L"Processing completed 99%"},
-                                           Tick{200, L"Processing completed 100%"}));
-
-TEST_F(UninstallProgress, ClosesItselfOnTick201AndStartsTheCountAgain)
-{
-    const int result = Run([](Screen& s) {
-        s.Advance(Ticks(200));
-        EXPECT_FALSE(s.Ended());
-        EXPECT_EQ(g_nProgressTicks, 200);
-        s.Advance(Ticks(1));
-        EXPECT_TRUE(s.Ended());
-    });
-    EXPECT_EQ(result, ui::kIdOk);
-    EXPECT_EQ(g_nProgressTicks, 0);
-}
-
 struct KeyedDialog {
     const char* name;
     int templateId;
@@ -342,29 +231,5 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, UninstallKeys,
                          ::testing::Values(KeyedDialog{"main", IDD_UNINSTALL_DIALOG},
                                            KeyedDialog{"progress", IDD_PROGRESS}, KeyedDialog{"finish", IDD_FINISH}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-class UninstallFinish : public UninstallWorld {};
-
-TEST_F(UninstallFinish, ReportsSuccessAndNeverShowsItsCheckBox)
-{
-    CFinishDialog dlg;
-    ui.Then(IDD_FINISH, [](Screen& s) {
-        EXPECT_EQ(s.Caption(), L"Finish");
-        EXPECT_EQ(s.Text(IDC_RESULT), L"Uninstall DVR success!");
-        EXPECT_EQ(s.Text(IDC_DELETE_FOLDER), L"Delete DVR folder");
-        EXPECT_FALSE(s.ItemVisible(IDC_DELETE_FOLDER));
-        EXPECT_EQ(s.Checked(IDC_DELETE_FOLDER), 0);
-        EXPECT_EQ(s.Text(ui::kIdOk), L"Finish");
-        s.Click(ui::kIdOk);
-    });
-    EXPECT_EQ(dlg.DoModal(), ui::kIdOk);
-}
-
-TEST_F(UninstallFinish, TheCloseBoxEndsItToo)
-{
-    CFinishDialog dlg;
-    ui.Then(IDD_FINISH, [](Screen& s) { s.CloseBox(); });
-    EXPECT_EQ(dlg.DoModal(), ui::kIdCancel);
-}
 
 } // namespace

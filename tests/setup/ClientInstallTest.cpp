@@ -5,6 +5,7 @@
 #include "platform/sim/WindowsPathFiles.h"
 #include "setup/ClientInstall.h"
 #include "support/InstallWorld.h"
+#include "support/StepWorld.h"
 
 #include <set>
 
@@ -87,31 +88,20 @@ TEST_F(ClientSequence, CreatesItsThreeShortcutsBesideTheRecordersFolder)
 
 // --- the work after the pages, step by step -------------------------------------
 
-class ClientSteps : public testing_support::SetupWorld {
+// The client to be installed in "C:\lumaris" in Portuguese.
+class ClientSteps : public StepWorld {
 protected:
-    static constexpr const wchar_t* kPayload = L"C:\\Temp\\SETUP\\data\\";
-
-    ClientSteps()
+    ClientSteps() : StepWorld({kProductClient, L"lumaris", L"C:\\lumaris", L"Portuguese"})
     {
-        g_szPayloadDir = kPayload;
-        g_szInstallDir = L"C:\\lumaris";
-        g_szLanguageName = L"Portuguese";
-        g_nProductKind = kProductClient;
         machine.files.AddFolder(L"C:\\lumaris");
-        machine.system.StartCom(); // as the started program has it
         machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe", "client pt");
         machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", "readme");
     }
-
-    CSetupDlg menu;
 };
 
 TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
 {
-    machine.files.AddFile(
-        L"C:\\Temp\\SETUP\\data\\lumaris\\file",
-        "..\\dvr\\file\r\nC:\\boot.ini\r\n\\\\server\\share\\x.exe\r\nreadme.txt\r\nsub/../../info\r\n");
-    ASSERT_NE(menu.LoadFileList(), 0);
+    List("..\\dvr\\file\r\nC:\\boot.ini\r\n\\\\server\\share\\x.exe\r\nreadme.txt\r\nsub/../../info\r\n");
 
     platform::sim::WindowsPathView watch(machine);
     platform::SetCurrentMachine(&watch);
@@ -157,8 +147,7 @@ TEST_F(ClientSteps, AFileLinkInTheDestinationReceivesNoCopy)
 {
     machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
     machine.files.AddFileLink(L"C:\\lumaris\\Lumaris.exe", L"C:\\Windows\\win.ini");
-    machine.files.AddFile(L"C:\\Temp\\SETUP\\data\\lumaris\\file", "readme.txt\r\n");
-    ASSERT_NE(menu.LoadFileList(), 0);
+    List("readme.txt\r\n");
 
     // The link loses its name to a new file of the payload's; what it led to
     // stays as it was.
