@@ -1,29 +1,4 @@
-# Cross toolchain for the Windows world: x86-64 mingw-w64 from Debian, posix
-# thread model (std::thread and std::mutex need winpthread; the win32 flavour
-# of g++ 12 has neither).
-set(CMAKE_SYSTEM_NAME Windows)
+# Cross toolchain for the Windows world: x86-64 mingw-w64 from Debian.
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(_dvr_triplet x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${_dvr_triplet}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${_dvr_triplet}-g++-posix)
-set(CMAKE_RC_COMPILER ${_dvr_triplet}-windres)
-# ar, ranlib, strip and objdump are found by CMake from the compiler's prefix.
-
-# Libraries, headers and packages come from the mingw sysroot only. Debian also
-# puts optional mingw builds there (libz-mingw-w64 and friends), so a project
-# that finds a package must ask for it on purpose; host libraries never match.
-set(CMAKE_FIND_ROOT_PATH /usr/${_dvr_triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# The programs must start on a bare Windows: libgcc, libstdc++ and winpthread are
-# linked in, so the only imports left are system DLLs. The same holds for the
-# DLLs we build (fixture controls): -static also keeps winpthread out of them.
-# This is the one place that says so: every program and DLL of the Windows
-# build, the robot included, links this way without asking for it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
