@@ -46,6 +46,60 @@ TEST_F(SimFiles, NamesMatchWithoutLetterCaseAndEitherSeparator)
     EXPECT_FALSE(files.FileExists(L"C:\\Program Files\\DVR"));
 }
 
+// The disk reads every path it is handed as Windows does before any file
+// system sees it: a program that builds "C:\\W\\.\\a.txt" reaches
+// "C:\\W\\a.txt", as it would on a real machine.
+struct ReadingCase {
+    const char* name;
+    std::wstring asked;
+};
+
+class SimPathReading : public SimFiles, public ::testing::WithParamInterface<ReadingCase> {
+protected:
+    SimPathReading() { files.AddFile(L"C:\\W\\a.txt", "there"); }
+};
+
+TEST_P(SimPathReading, ReachesWhatWindowsReaches)
+{
+    const std::wstring& asked = GetParam().asked;
+    EXPECT_TRUE(files.FileExists(asked));
+    std::string bytes;
+    EXPECT_TRUE(files.ReadFile(asked, bytes));
+    EXPECT_EQ(bytes, "there");
+    EXPECT_TRUE(files.WriteFile(asked, "written"));
+    EXPECT_EQ(files.Contents(L"C:\\W\\a.txt"), "written");
+    EXPECT_EQ(files.AllPaths(), (std::vector<std::wstring>{L"c:\\", L"c:\\w", L"c:\\w\\a.txt"}))
+        << "no other name was made";
+    EXPECT_TRUE(files.Delete(asked));
+    EXPECT_FALSE(files.Exists(L"C:\\W\\a.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SimPathReading,
+    ::testing::Values(ReadingCase{"dot_level", L"C:\\W\\.\\a.txt"}, ReadingCase{"empty_level", L"C:\\W\\\\a.txt"},
+                      ReadingCase{"step_back", L"C:\\W\\sub\\..\\a.txt"},
+                      ReadingCase{"step_back_past_the_root", L"C:\\..\\..\\W\\a.txt"},
+                      ReadingCase{"trailing_dots_and_blanks", L"C:\\W. \\a.txt. ."},
+                      ReadingCase{"slashes", L"C:/W/a.txt"},
+                      ReadingCase{"cut_by_a_nul", std::wstring(L"C:\\W\\a.txt\0\\b", 13)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder made or removed, a step set before an act, all by the name
+// Windows reads.
+TEST_F(SimFiles, FoldersAndStepsGoByThePathWindowsReads)
+{
+    EXPECT_TRUE(files.CreateFolder(L"C:\\W.\\"));
+    EXPECT_TRUE(files.FolderExists(L"C:\\W"));
+    EXPECT_FALSE(files.CreateFolder(L"C:\\W\\..\\W")) << "the name exists";
+    bool ran = false;
+    files.BeforeAct(L"C:\\W\\a.txt", [&ran] { ran = true; });
+    EXPECT_TRUE(files.WriteFile(L"C:\\W\\x\\..\\a.txt", "x"));
+    EXPECT_TRUE(ran) << "the act was on C:\\W\\a.txt";
+    EXPECT_TRUE(files.Delete(L"C:\\W\\a.txt"));
+    EXPECT_TRUE(files.RemoveFolder(L"C:\\W\\.\\"));
+    EXPECT_FALSE(files.Exists(L"C:\\W"));
+}
+
 TEST_F(SimFiles, CreatingNeedsTheParentFolder)
 {
     EXPECT_FALSE(files.WriteFile(L"C:\\missing\\a.txt", "x"));
@@ -523,7 +577,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, ActsBelow,
                                            BelowCase{"a_file_link", L"notes.bin", false, true},
                                            BelowCase{"a_folder_link", L"photos", false, true},
                                            BelowCase{"a_real_folder", L"sub", false, false},
-                                           BelowCase{"missing_folder", L"none\\x.bin", false, false}),
+                                           BelowCase{"missing_folder", L"none\\x.bin", false, false},
+                                           // A name Windows would read as another is no plain name.
+                                           BelowCase{"a_step_back", L"sub\\..\\plain.bin", false, false},
+                                           BelowCase{"a_dot_level", L".\\plain.bin", false, false},
+                                           BelowCase{"an_empty_level", L"sub\\\\deep.bin", false, false},
+                                           BelowCase{"a_trailing_dot", L"plain.bin.", false, false},
+                                           BelowCase{"a_trailing_blank", L"new.bin ", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimFilesBelow, ALinkedFileLinkGoesAsALink)

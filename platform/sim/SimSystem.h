@@ -8,9 +8,11 @@
 #include "platform/Machine.h"
 #include "platform/PathRules.h"
 
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::sim {
@@ -19,6 +21,18 @@ namespace platform::sim {
 struct ProcessExit {
     int status;
 };
+
+// The bytes of a file the simulated loader takes for a library that exports
+// the entries `exports`; any other bytes are no library it can load.
+inline std::string SimLibraryImage(std::initializer_list<std::string_view> exports)
+{
+    std::string image = "simulated library exporting";
+    for (const std::string_view name : exports) {
+        image += ' ';
+        image += name;
+    }
+    return image + '\n';
+}
 
 class SimSystem : public ISystem {
 public:
