@@ -1,6 +1,9 @@
 #pragma once
-// An in-memory Windows file system for the native tests: drive-letter paths with
-// backslashes, names compared without regard to ASCII letter case, folders that
+// An in-memory Windows file system for the native tests: drive-letter paths read
+// as Windows reads them before any file system sees them (the first NUL ends
+// one, "/" is "\\", "." and empty levels go, ".." takes a level away, trailing
+// dots and blanks of a level are dropped: WindowsPath.h), names compared
+// without regard to ASCII letter case, folders that
 // must exist before anything is created in them, attributes with the Windows
 // rules (a read-only file can be neither deleted nor overwritten), files held
 // open by another program, folder and file links, a disk that can fill up, and
@@ -184,7 +187,11 @@ private:
     friend class SimReadStream;
     friend class SimInstallFolder;
 
+    // Every path is read as Windows reads it (WindowsFullPath), then keyed
+    // with ASCII letters in lower case.
     static std::wstring Key(std::wstring_view path);
+    // Whether the path the system receives is longer than `longest`.
+    static bool TooLong(std::wstring_view path, std::size_t longest);
     static std::wstring ParentKey(const std::wstring& key);
     // The key with every folder link on the way replaced by its target; the last
     // level stays as it is, so a link itself can be examined and removed.
