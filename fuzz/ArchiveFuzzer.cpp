@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.machine.files.freeSpace = kDiskSpace;
     CheckedFacility facility(world.machine.realArchives);
     world.machine.archives = &facility;
-    platform::sim::WindowsPathFiles& files = world.machine.view;
+    platform::sim::FileRecorder& files = world.machine.recorder;
 
     const int result = ExtractArchive(kArchive.c_str(), kWork.c_str());
 

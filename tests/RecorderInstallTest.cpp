@@ -3,7 +3,7 @@
 // configuration file and the shortcuts it leaves. Every way through its pages
 // is a row of the sequences' state table (InstallSequenceTest).
 
-#include "platform/sim/WindowsPathFiles.h"
+#include "platform/sim/FileRecorder.h"
 #include "setup/InstallCopy.h"
 #include "setup/RecorderInstall.h"
 #include "support/AddedPaths.h"
@@ -300,11 +300,9 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
     List(GetParam().line + "\r\ndvr.exe\r\n");
     CreateRecorderFolders();
 
-    platform::sim::WindowsPathView watch(machine);
-    platform::SetCurrentMachine(&watch);
+    machine.recorder.Forget(); // only this step's acts
     EXPECT_EQ(CopyRecorderFiles(menu.Files(), menu.FileCount()), ControlTargets())
         << "a skipped line is no failure; the control this payload lacks is";
-    platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\dvr.exe"), "recorder") << "the next line is still copied";
     EXPECT_EQ(g_nFileIndex, 2) << "the skipped line counts as done";
@@ -314,7 +312,7 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
         allowed.insert(std::wstring(L"C:\\Temp\\SETUP\\data\\orvanta\\English\\") + name);
         allowed.insert(std::wstring(L"C:\\dvr\\") + name);
     }
-    for (const std::wstring& path : watch.files.PathsAsked()) {
+    for (const std::wstring& path : machine.recorder.PathsAsked()) {
         EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
     }
 }

@@ -3,7 +3,7 @@
 
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/WindowsPath.h"
-#include "platform/sim/WindowsPathFiles.h"
+#include "platform/sim/FileRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -597,19 +597,19 @@ TEST_F(SimFilesBelow, ALinkedFileLinkGoesAsALink)
 }
 
 // ---------------------------------------------------------------------------
-// The program's view of the disk: paths read as Windows reads them, every
-// change and read written down as the program asked for it.
+// The program's acts on the disk written down as it asked for them, while the
+// disk reads each path as Windows reads it.
 
 using platform::sim::FileChange;
 using Change = FileChange::Kind;
 
-class SimWindowsView : public SimFiles {
+class SimFileRecorder : public SimFiles {
 protected:
-    SimWindowsView() { files.AddFolder(L"C:\\W\\sub"); }
-    platform::sim::WindowsPathFiles view{files};
+    SimFileRecorder() { files.AddFolder(L"C:\\W\\sub"); }
+    platform::sim::FileRecorder view{files};
 };
 
-TEST_F(SimWindowsView, WritesDownEveryChangeAsAskedAndActsWhereWindowsWould)
+TEST_F(SimFileRecorder, WritesDownEveryChangeAsAskedAndActsWhereWindowsWould)
 {
     files.AddFile(L"C:\\Src\\a.txt", "source");
     EXPECT_TRUE(view.WriteFile(L"C:\\W\\sub\\..\\b.txt. ", "written"));

@@ -1,9 +1,12 @@
 #pragma once
 // A whole simulated Windows machine for the native world. A test creates one,
-// shapes it, and makes it current for the code under test.
+// shapes it, and makes it current for the code under test. The program sees
+// the disk through the recorder, which writes down every file act it asks for;
+// the test shapes and inspects the disk itself (`files`).
 
 #include "platform/Machine.h"
 #include "platform/archive/LibArchiveFacility.h"
+#include "platform/sim/FileRecorder.h"
 #include "platform/sim/SimDeviceInstaller.h"
 #include "platform/sim/SimDeviceIo.h"
 #include "platform/sim/SimDrives.h"
@@ -26,7 +29,7 @@ public:
         }
     }
 
-    IFiles& Files() override { return files; }
+    IFiles& Files() override { return recorder; }
     ISystem& System() override { return system; }
     IArchiveFacility& Archives() override { return *archives; }
     IShell& Shell() override { return shell; }
@@ -35,6 +38,7 @@ public:
     IDrives& Drives() override { return drives; }
 
     SimFileSystem files;
+    FileRecorder recorder{files};
     SimSystem system;
     SimShell shell{files, system};
     SimDeviceInstaller deviceInstaller{files};
