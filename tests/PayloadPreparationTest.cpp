@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, UnpackFault,
     ::testing::Values(UnpackFaultCase{"disk_full_in_the_recorder",
                                       [](auto& files, const std::wstring&, const std::string&) {
-                                          files.freeSpace = 1000; // the catalog fits, the recorder does not
+                                          files.freeSpace[L'C'] = 1000; // the catalog fits, the recorder does not
                                       },
                                       L"Write error", true},
                       UnpackFaultCase{"read_error_in_the_recorder",

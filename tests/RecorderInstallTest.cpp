@@ -737,17 +737,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
                       {}},
         CopyFaultCase{"the_disk_is_full_from_the_start",
-                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 0; },
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace[L'C'] = 0; },
                       {},
                       {}},
         CopyFaultCase{"the_disk_fills_up_in_the_second_file",
-                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 10007 + 6000; },
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace[L'C'] = 10007 + 6000; },
                       {L"dvr.exe"},
                       {}},
-        CopyFaultCase{"the_disk_fills_up_one_byte_short_of_the_last_file",
-                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 4 * 10000 + 7 + 18 + 14 + 13 - 1; },
-                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
-                      {}}),
+        CopyFaultCase{
+            "the_disk_fills_up_one_byte_short_of_the_last_file",
+            [](platform::sim::SimFileSystem& files) { files.freeSpace[L'C'] = 4 * 10000 + 7 + 18 + 14 + 13 - 1; },
+            {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -74,15 +74,15 @@ TEST_P(SimPathReading, ReachesWhatWindowsReaches)
     EXPECT_FALSE(files.Exists(L"C:\\W\\a.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SimPathReading,
-    ::testing::Values(ReadingCase{"dot_level", L"C:\\W\\.\\a.txt"}, ReadingCase{"empty_level", L"C:\\W\\\\a.txt"},
-                      ReadingCase{"step_back", L"C:\\W\\sub\\..\\a.txt"},
-                      ReadingCase{"step_back_past_the_root", L"C:\\..\\..\\W\\a.txt"},
-                      ReadingCase{"trailing_dots_and_blanks", L"C:\\W. \\a.txt. ."},
-                      ReadingCase{"slashes", L"C:/W/a.txt"},
-                      ReadingCase{"cut_by_a_nul", std::wstring(L"C:\\W\\a.txt\0\\b", 13)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, SimPathReading,
+                         ::testing::Values(ReadingCase{"dot_level", L"C:\\W\\.\\a.txt"},
+                                           ReadingCase{"empty_level", L"C:\\W\\\\a.txt"},
+                                           ReadingCase{"step_back", L"C:\\W\\sub\\..\\a.txt"},
+                                           ReadingCase{"step_back_past_the_root", L"C:\\..\\..\\W\\a.txt"},
+                                           ReadingCase{"trailing_dots_and_blanks", L"C:\\W. \\a.txt. ."},
+                                           ReadingCase{"slashes", L"C:/W/a.txt"},
+                                           ReadingCase{"cut_by_a_nul", std::wstring(L"C:\\W\\a.txt\0\\b", 13)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A folder made or removed, a step set before an act, all by the name
 // Windows reads.
@@ -255,7 +255,7 @@ TEST_F(SimFiles, OnlyAnEmptyFolderOrALinkCanBeRemoved)
 
 TEST_F(SimFiles, AFullDiskKeepsWhatFitted)
 {
-    files.freeSpace = 4;
+    files.freeSpace[L'C'] = 4;
     auto stream = files.CreateForWriting(L"C:\\big.bin");
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(stream->Write("ab", 2));
@@ -279,7 +279,7 @@ class SimDiskFull : public SimFiles, public ::testing::WithParamInterface<DiskFu
 TEST_P(SimDiskFull, FailsTheWriteThatCrossesTheLimitAndEveryLaterOne)
 {
     const DiskFullCase& c = GetParam();
-    files.freeSpace = c.freeSpace;
+    files.freeSpace[L'C'] = c.freeSpace;
     auto stream = files.CreateForWriting(L"C:\\big.bin");
     ASSERT_NE(stream, nullptr) << "creating an empty file takes no room";
     const bool first = stream->Write("abc", 3);

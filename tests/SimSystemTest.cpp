@@ -131,7 +131,7 @@ TEST(SimSystemFolder, ExistsWhereTheSystemReportsIt)
 TEST(SimDriveSpace, IsWhatTheWritesLeft)
 {
     SimulatedMachine machine;
-    machine.drives.drives[L'D'] = {platform::DriveType::Fixed, 1000, 10};
+    machine.drives.Add(L'D', platform::DriveType::Fixed, 1000, 10);
     machine.files.AddFolder(L"D:\\");
     const std::uint64_t freeOnC = machine.drives.SpaceOf(L"C:\\")->freeBytes;
 
@@ -176,25 +176,25 @@ const std::wstring kUnregister = L"/u /s \"C:\\dvr\\orvanta.ocx\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, SimRuns,
-    ::testing::Values(
-        RunCase{"unregistering_a_library", kControl(SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"})),
-                L"regsvr32.exe", kUnregister, 0ul},
-        RunCase{"registering_a_library", kControl(SimLibraryImage({"DllRegisterServer"})), L"regsvr32.exe",
-                L"/s \"C:\\dvr\\orvanta.ocx\"", 0ul},
-        RunCase{"by_another_name_of_the_file", kControl(SimLibraryImage({"DllUnregisterServer"})), L"regsvr32.exe",
-                L"/u /s \"c:\\DVR\\.\\orvanta.ocx\"", 0ul},
-        RunCase{"a_library_without_the_entry", kControl(SimLibraryImage({"DllRegisterServer"})), L"regsvr32.exe",
-                kUnregister, 4ul},
-        RunCase{"a_file_that_is_no_library", kControl("control"), L"regsvr32.exe", kUnregister, 3ul},
-        RunCase{"a_missing_file", [](SimulatedMachine&) {}, L"regsvr32.exe", kUnregister, 3ul},
-        RunCase{"a_program_the_disk_lacks", kControl(SimLibraryImage({"DllUnregisterServer"})), L"missing.exe",
-                kUnregister, std::nullopt},
-        RunCase{"regsvr32_taken_away",
-                [](SimulatedMachine& m) {
-                    kControl(SimLibraryImage({"DllUnregisterServer"}))(m);
-                    m.files.Delete(m.system.SystemDirectory() + L"\\regsvr32.exe");
-                },
-                L"regsvr32.exe", kUnregister, std::nullopt}),
+    ::testing::Values(RunCase{"unregistering_a_library",
+                              kControl(SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"})), L"regsvr32.exe",
+                              kUnregister, 0ul},
+                      RunCase{"registering_a_library", kControl(SimLibraryImage({"DllRegisterServer"})),
+                              L"regsvr32.exe", L"/s \"C:\\dvr\\orvanta.ocx\"", 0ul},
+                      RunCase{"by_another_name_of_the_file", kControl(SimLibraryImage({"DllUnregisterServer"})),
+                              L"regsvr32.exe", L"/u /s \"c:\\DVR\\.\\orvanta.ocx\"", 0ul},
+                      RunCase{"a_library_without_the_entry", kControl(SimLibraryImage({"DllRegisterServer"})),
+                              L"regsvr32.exe", kUnregister, 4ul},
+                      RunCase{"a_file_that_is_no_library", kControl("control"), L"regsvr32.exe", kUnregister, 3ul},
+                      RunCase{"a_missing_file", [](SimulatedMachine&) {}, L"regsvr32.exe", kUnregister, 3ul},
+                      RunCase{"a_program_the_disk_lacks", kControl(SimLibraryImage({"DllUnregisterServer"})),
+                              L"missing.exe", kUnregister, std::nullopt},
+                      RunCase{"regsvr32_taken_away",
+                              [](SimulatedMachine& m) {
+                                  kControl(SimLibraryImage({"DllUnregisterServer"}))(m);
+                                  m.files.Delete(m.system.SystemDirectory() + L"\\regsvr32.exe");
+                              },
+                              L"regsvr32.exe", kUnregister, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

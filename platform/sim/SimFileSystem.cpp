@@ -18,15 +18,16 @@ public:
         if (m_closed || m_failed) {
             return false;
         }
-        if (m_files.freeSpace && *m_files.freeSpace < size) {
+        std::uint64_t* const space = m_files.SpaceLeftFor(m_key);
+        if (space != nullptr && *space < size) {
             m_failed = true; // the disk is full: what fitted stays, like a real partial write
-            m_bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(*m_files.freeSpace));
-            *m_files.freeSpace = 0;
+            m_bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(*space));
+            *space = 0;
             m_files.Store(m_key, m_bytes);
             return false;
         }
-        if (m_files.freeSpace) {
-            *m_files.freeSpace -= size;
+        if (space != nullptr) {
+            *space -= size;
         }
         m_bytes.append(static_cast<const char*>(data), size);
         return true;
@@ -123,6 +124,22 @@ std::wstring SimFileSystem::Key(std::wstring_view path)
         key.pop_back();
     }
     return key;
+}
+
+std::uint64_t* SimFileSystem::SpaceLeftFor(const std::wstring& key)
+{
+    if (key.size() < 2 || key[1] != L':') {
+        return nullptr;
+    }
+    const auto it = freeSpace.find(AsciiUpper(key[0]));
+    return it != freeSpace.end() ? &it->second : nullptr;
+}
+
+std::optional<std::uint64_t> SimFileSystem::FreeSpaceOn(wchar_t letter) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto it = freeSpace.find(letter);
+    return it != freeSpace.end() ? std::optional<std::uint64_t>(it->second) : std::nullopt;
 }
 
 bool SimFileSystem::TooLong(std::wstring_view path, std::size_t longest)
@@ -512,8 +529,7 @@ std::optional<std::wstring> SimFileSystem::KeyBelowWithoutLink(const std::wstrin
         // Each level is opened below the one before by its own name: one that
         // Windows would read as another (a step, an empty level, trailing dots
         // or blanks) is no plain name, and nothing is done.
-        if (name.empty() || name.find(L'\0') != std::wstring::npos ||
-            name.find_last_not_of(L". ") + 1 != name.size()) {
+        if (name.empty() || name.find(L'\0') != std::wstring::npos || name.find_last_not_of(L". ") + 1 != name.size()) {
             return std::nullopt;
         }
         std::transform(name.begin(), name.end(), name.begin(), AsciiLower);

@@ -119,9 +119,11 @@ public:
     // before that point and then a read error; reading or copying the whole
     // file fails when it is longer.
     void FailReadsAfter(const std::wstring& path, std::uint64_t bytes);
-    // Bytes that may still be written before the disk is full; unset is unlimited.
-    // Set it before the code under test runs.
-    std::optional<std::uint64_t> freeSpace;
+    // Bytes that may still be written on each drive before it is full, by
+    // upper-case letter; a drive not named here never fills. The drives' space
+    // query reports these (SimDrives). Set them before the code under test runs.
+    std::map<wchar_t, std::uint64_t> freeSpace;
+    std::optional<std::uint64_t> FreeSpaceOn(wchar_t letter) const;
     // Every path that exists, in sorted key order (lower case).
     std::vector<std::wstring> AllPaths() const;
 
@@ -215,6 +217,8 @@ private:
     std::optional<std::wstring> KeyBelowWithoutLink(const std::wstring& folder, const std::wstring& relative) const;
     bool ParentIsFolder(const std::wstring& key) const;
     bool Store(const std::wstring& key, std::string bytes);
+    // The free space left on the drive of `key`; null where it never fills.
+    std::uint64_t* SpaceLeftFor(const std::wstring& key);
     // One new folder level, as creating it checks: null when it may not be made.
     Node* NewFolder(const std::wstring& path);
     void AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes);

@@ -61,8 +61,8 @@ public:
         m_files.Acting(path);
         const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
         auto source = m_files.OpenForReading(from);
-        if (SimFileSystem::TooLong(path, kLongestFilePath) || !key || source == nullptr || !m_files.ParentIsFolder(*key) ||
-            !RemoveOld(*key)) {
+        if (SimFileSystem::TooLong(path, kLongestFilePath) || !key || source == nullptr ||
+            !m_files.ParentIsFolder(*key) || !RemoveOld(*key)) {
             return false;
         }
         auto stream = m_files.CreateForWriting(*key);
@@ -98,8 +98,9 @@ public:
         m_files.Acting(path);
         const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
         const auto side = m_files.KeyBelowWithoutLink(m_key, replacement);
-        if (SimFileSystem::TooLong(path, kLongestFilePath) || SimFileSystem::TooLong(PathBelow(m_path, replacement), kLongestFilePath) || !key ||
-            !side || *key == *side || !m_files.ParentIsFolder(*key) || !m_files.ParentIsFolder(*side)) {
+        if (SimFileSystem::TooLong(path, kLongestFilePath) ||
+            SimFileSystem::TooLong(PathBelow(m_path, replacement), kLongestFilePath) || !key || !side ||
+            *key == *side || !m_files.ParentIsFolder(*key) || !m_files.ParentIsFolder(*side)) {
             return false;
         }
         const auto target = m_files.m_nodes.find(*key);

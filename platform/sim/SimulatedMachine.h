@@ -23,6 +23,7 @@ public:
         files.AddFolder(L"C:\\");
         files.AddFolder(system.tempPath);
         files.AddFolder(system.systemDirectory);
+        files.AddFile(system.systemDirectory + L"\\regsvr32.exe", "the system's registration program");
         files.ProtectAsSystemFolder(L"C:\\Windows", SimOwner::TrustedInstaller);
         for (const auto& [id, path] : shell.specialFolders) {
             files.AddFolder(path);
@@ -39,11 +40,11 @@ public:
 
     SimFileSystem files;
     FileRecorder recorder{files};
-    SimSystem system;
+    SimSystem system{files};
     SimShell shell{files, system};
     SimDeviceInstaller deviceInstaller{files};
     SimDeviceIo deviceIo;
-    SimDrives drives;
+    SimDrives drives{files};
     LibArchiveFacility realArchives;
     IArchiveFacility* archives = &realArchives; // a test may put a scripted facility here
 };

@@ -48,6 +48,7 @@ inline std::wstring WindowsFullPath(std::wstring_view path)
 
 // The disk's names compare without regard to ASCII letter case.
 inline wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+inline wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 inline bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
 {
