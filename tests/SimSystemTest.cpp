@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -124,6 +126,25 @@ TEST(SimSystemFolder, ExistsWhereTheSystemReportsIt)
     SimulatedMachine machine;
     EXPECT_EQ(machine.system.SystemDirectory(), L"C:\\Windows\\system32");
     EXPECT_TRUE(machine.files.FolderExists(machine.system.SystemDirectory()));
+}
+
+// A shortcut is one file: saved again by another name Windows reads as the
+// same path, it replaces the one before, and it is found by any such name.
+TEST(SimShellLinks, AreOneFileByThePathWindowsReads)
+{
+    SimulatedMachine machine;
+    machine.system.StartCom();
+    for (const auto& [path, target] : {std::pair{L"C:\\Users\\user\\Desktop\\.\\dvr.lnk", L"C:\\a.exe"},
+                                       std::pair{L"C:\\Users\\user\\Desktop\\dvr.lnk", L"C:\\b.exe"}}) {
+        std::unique_ptr<platform::IShellLinkObject> link;
+        ASSERT_EQ(machine.shell.CreateShellLink(link), platform::kSOk);
+        ASSERT_EQ(link->SetPath(target), platform::kSOk);
+        ASSERT_EQ(link->Save(path), platform::kSOk);
+    }
+    EXPECT_EQ(machine.shell.links.size(), 1u);
+    const platform::sim::SimLink* link = machine.shell.LinkAt(L"c:\\users\\user\\desktop\\x\\..\\dvr.lnk");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->target, L"C:\\b.exe");
 }
 
 // A drive's free space is the disk's own: what a write uses up the space
