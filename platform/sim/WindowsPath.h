@@ -1,9 +1,8 @@
 #pragma once
 // How Windows reads a drive path before it reaches the disk. The simulated
-// disk stores paths as given; test worlds that hand the program's paths to it
-// resolve them with this first (WindowsPathFiles), so a ".." or a trailing dot
-// reaches what it would reach on Windows, and tests and harnesses hold a path
-// against its folder as Windows would read both.
+// disk reads every path it is handed this way (SimFileSystem), so a ".." or a
+// trailing dot reaches what it would reach on Windows, and tests and harnesses
+// hold a path against its folder as Windows would read both.
 
 #include <algorithm>
 #include <string>
