@@ -192,10 +192,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.machine.files.AddFile(kArchive, bytes);
     world.machine.files.AddFolder(kWork);
     world.machine.files.AddFile(L"C:\\Users\\Ana\\AppData\\Local\\Temp\\other.txt", "bystander");
-    world.machine.files.freeSpace = kDiskSpace;
+    world.machine.files.freeSpace[L'C'] = kDiskSpace;
     CheckedFacility facility(world.machine.realArchives);
     world.machine.archives = &facility;
-    platform::sim::WindowsPathFiles& files = world.machine.view;
+    platform::sim::FileRecorder& files = world.machine.recorder;
 
     const int result = ExtractArchive(kArchive.c_str(), kWork.c_str());
 

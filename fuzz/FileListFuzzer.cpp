@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::World world;
     world.machine.system.codePage = !list.empty() && (list[0] & 1) != 0 ? 65001 : 1252;
     Populate(world.machine.files, list);
-    platform::sim::WindowsPathFiles& files = world.machine.view;
+    platform::sim::FileRecorder& files = world.machine.recorder;
 
     const auto lines = platform::ReadTextLines(kInstalled + L"file");
     fuzz::Require(lines.has_value(), "a list that is there reads");

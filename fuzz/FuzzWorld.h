@@ -1,12 +1,12 @@
 #pragma once
-// What every harness stands on: a fresh simulated machine, whose program sees
-// its disk as Windows reads paths with every change written down
-// (WindowsPathFiles), and a headless screen, made current for one input, with
+// What every harness stands on: a fresh simulated machine, whose disk reads
+// paths as Windows does and whose recorder writes down every change the
+// program asks for, and a headless screen, made current for one input, with
 // the install state back at process start. Message boxes are answered with OK,
 // as many as a run may show.
 
+#include "platform/sim/SimulatedMachine.h"
 #include "platform/sim/WindowsPath.h"
-#include "platform/sim/WindowsPathFiles.h"
 #include "setup/InstallState.h"
 #include "ui/Messages.h"
 #include "ui/headless/HeadlessUi.h"
@@ -77,7 +77,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    platform::sim::WindowsPathMachine machine;
+    platform::sim::SimulatedMachine machine;
     ui::headless::HeadlessUi ui;
 };
 

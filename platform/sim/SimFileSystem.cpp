@@ -18,15 +18,16 @@ public:
         if (m_closed || m_failed) {
             return false;
         }
-        if (m_files.freeSpace && *m_files.freeSpace < size) {
+        std::uint64_t* const space = m_files.SpaceLeftFor(m_key);
+        if (space != nullptr && *space < size) {
             m_failed = true; // the disk is full: what fitted stays, like a real partial write
-            m_bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(*m_files.freeSpace));
-            *m_files.freeSpace = 0;
+            m_bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(*space));
+            *space = 0;
             m_files.Store(m_key, m_bytes);
             return false;
         }
-        if (m_files.freeSpace) {
-            *m_files.freeSpace -= size;
+        if (space != nullptr) {
+            *space -= size;
         }
         m_bytes.append(static_cast<const char*>(data), size);
         return true;
@@ -117,18 +118,34 @@ private:
 
 std::wstring SimFileSystem::Key(std::wstring_view path)
 {
-    std::wstring key;
-    key.reserve(path.size());
-    for (wchar_t c : path) {
-        if (c == L'/') {
-            c = L'\\';
-        }
-        key.push_back(AsciiLower(c));
-    }
+    std::wstring key = WindowsFullPath(path);
+    std::transform(key.begin(), key.end(), key.begin(), AsciiLower);
     while (key.size() > 3 && key.back() == L'\\') {
         key.pop_back();
     }
     return key;
+}
+
+std::uint64_t* SimFileSystem::SpaceLeftFor(const std::wstring& key)
+{
+    if (key.size() < 2 || key[1] != L':') {
+        return nullptr;
+    }
+    const auto it = freeSpace.find(AsciiUpper(key[0]));
+    return it != freeSpace.end() ? &it->second : nullptr;
+}
+
+std::optional<std::uint64_t> SimFileSystem::FreeSpaceOn(wchar_t letter) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto it = freeSpace.find(letter);
+    return it != freeSpace.end() ? std::optional<std::uint64_t>(it->second) : std::nullopt;
+}
+
+bool SimFileSystem::TooLong(std::wstring_view path, std::size_t longest)
+{
+    // The calls take C strings: what follows a NUL never reaches the system.
+    return path.substr(0, path.find(L'\0')).size() > longest;
 }
 
 std::wstring SimFileSystem::ParentKey(const std::wstring& key)
@@ -302,7 +319,7 @@ bool SimFileSystem::FolderExists(const std::wstring& path)
 std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (path.size() > kLongestFilePath) {
+    if (TooLong(path, kLongestFilePath)) {
         return nullptr;
     }
     auto stream = NewReader(ResolveFile(path));
@@ -315,7 +332,7 @@ std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& p
 std::unique_ptr<IHeldFile> SimFileSystem::OpenHeld(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (path.size() > kLongestFilePath) {
+    if (TooLong(path, kLongestFilePath)) {
         return nullptr;
     }
     auto file = NewReader(ResolveFile(path));
@@ -343,7 +360,7 @@ std::unique_ptr<IWriteStream> SimFileSystem::CreateForWriting(const std::wstring
     const std::wstring key = ResolveFile(path);
     const auto found = m_nodes.find(key);
     const Node* existing = found == m_nodes.end() ? nullptr : &found->second;
-    if (path.size() > kLongestFilePath || !ParentIsFolder(key) ||
+    if (TooLong(path, kLongestFilePath) || !ParentIsFolder(key) ||
         (existing != nullptr && (existing->folder || existing->inUse || existing->readers > 0 ||
                                  (existing->attributes & kAttributeReadOnly)))) {
         return nullptr;
@@ -372,7 +389,7 @@ bool SimFileSystem::Delete(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(path);
-    if (path.size() > kLongestFilePath) {
+    if (TooLong(path, kLongestFilePath)) {
         return false;
     }
     const auto it = m_nodes.find(Resolve(path));
@@ -394,7 +411,7 @@ SimFileSystem::Node* SimFileSystem::NewFolder(const std::wstring& path)
 {
     Acting(path);
     const std::wstring key = Resolve(path);
-    if (path.size() > kLongestFolderPath || m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
+    if (TooLong(path, kLongestFolderPath) || m_nodes.count(key) != 0 || !ParentIsFolder(key)) {
         return nullptr;
     }
     Node& node = m_nodes[key];
@@ -439,8 +456,7 @@ bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry
             break;
         }
         const std::wstring name = it->first.substr(prefix.size());
-        // A test may have made a level of dots by name; a listing never gives them.
-        if (name.find(L'\\') == std::wstring::npos && name != L"." && name != L"..") {
+        if (name.find(L'\\') == std::wstring::npos) {
             entries.push_back({name, it->second.attributes});
         }
     }
@@ -450,7 +466,7 @@ bool SimFileSystem::ListFolder(const std::wstring& path, std::vector<FolderEntry
 std::optional<unsigned> SimFileSystem::GetAttributes(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (path.size() > kLongestFilePath) {
+    if (TooLong(path, kLongestFilePath)) {
         return std::nullopt; // out of reach: the system refuses the path before it looks
     }
     const Node* node = Find(path);
@@ -509,7 +525,15 @@ std::optional<std::wstring> SimFileSystem::KeyBelowWithoutLink(const std::wstrin
     }
     for (std::size_t start = 0;;) {
         const std::size_t end = relative.find_first_of(L"\\/", start);
-        key = Key((key.back() == L'\\' ? key : key + L"\\") + relative.substr(start, end - start));
+        std::wstring name = relative.substr(start, end - start);
+        // Each level is opened below the one before by its own name: one that
+        // Windows would read as another (a step, an empty level, trailing dots
+        // or blanks) is no plain name, and nothing is done.
+        if (name.empty() || name.find(L'\0') != std::wstring::npos || name.find_last_not_of(L". ") + 1 != name.size()) {
+            return std::nullopt;
+        }
+        std::transform(name.begin(), name.end(), name.begin(), AsciiLower);
+        key = (key.back() == L'\\' ? key : key + L"\\") + name;
         if (end == std::wstring::npos) {
             return key;
         }
@@ -528,7 +552,7 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
     auto source = OpenForReading(from);
-    if (path.size() > kLongestFilePath || !key || source == nullptr) {
+    if (TooLong(path, kLongestFilePath) || !key || source == nullptr) {
         return false;
     }
     const auto existing = m_nodes.find(*key);
@@ -572,7 +596,7 @@ bool SimFileSystem::DeleteBelow(const std::wstring& folder, const std::wstring& 
     const std::wstring path = PathBelow(folder, relative);
     Acting(path);
     const auto key = KeyBelowWithoutLink(folder, relative);
-    if (path.size() > kLongestFilePath || !key) {
+    if (TooLong(path, kLongestFilePath) || !key) {
         return false;
     }
     const auto it = m_nodes.find(*key);
@@ -596,7 +620,7 @@ bool SimFileSystem::MoveReplacing(const std::wstring& from, const std::wstring& 
     // A running program's image may be renamed; a file held open may not.
     const bool heldOpen = source != m_nodes.end() && source->second.inUse && source->second.program.empty();
     if (source == m_nodes.end() || source->second.folder || heldOpen || source->second.readers > 0 ||
-        to.size() > kLongestFilePath || !ParentIsFolder(targetKey) || source->first == targetKey) {
+        TooLong(to, kLongestFilePath) || !ParentIsFolder(targetKey) || source->first == targetKey) {
         return false;
     }
     const auto target = m_nodes.find(targetKey);
@@ -740,7 +764,7 @@ std::vector<FileInUse> SimFileSystem::FilesInUse(const std::vector<std::wstring>
     std::vector<FileInUse> found;
     for (const std::wstring& path : paths) {
         const auto it = m_nodes.find(ResolveFile(path));
-        if (path.size() > kLongestFilePath || it == m_nodes.end() || it->second.folder || !it->second.inUse) {
+        if (TooLong(path, kLongestFilePath) || it == m_nodes.end() || it->second.folder || !it->second.inUse) {
             continue;
         }
         FileInUse file{path, {}};
@@ -756,7 +780,7 @@ bool SimFileSystem::DeleteAtRestart(const std::wstring& path)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     Acting(path);
-    if (refuseDeletionsAtRestart || path.size() > kLongestFilePath || Find(path) == nullptr) {
+    if (refuseDeletionsAtRestart || TooLong(path, kLongestFilePath) || Find(path) == nullptr) {
         return false;
     }
     deletionsAtRestart.push_back(path);

@@ -1,6 +1,9 @@
 #pragma once
-// An in-memory Windows file system for the native tests: drive-letter paths with
-// backslashes, names compared without regard to ASCII letter case, folders that
+// An in-memory Windows file system for the native tests: drive-letter paths read
+// as Windows reads them before any file system sees them (the first NUL ends
+// one, "/" is "\\", "." and empty levels go, ".." takes a level away, trailing
+// dots and blanks of a level are dropped: WindowsPath.h), names compared
+// without regard to ASCII letter case, folders that
 // must exist before anything is created in them, attributes with the Windows
 // rules (a read-only file can be neither deleted nor overwritten), files held
 // open by another program, folder and file links, a disk that can fill up, and
@@ -116,9 +119,11 @@ public:
     // before that point and then a read error; reading or copying the whole
     // file fails when it is longer.
     void FailReadsAfter(const std::wstring& path, std::uint64_t bytes);
-    // Bytes that may still be written before the disk is full; unset is unlimited.
-    // Set it before the code under test runs.
-    std::optional<std::uint64_t> freeSpace;
+    // Bytes that may still be written on each drive before it is full, by
+    // upper-case letter; a drive not named here never fills. The drives' space
+    // query reports these (SimDrives). Set them before the code under test runs.
+    std::map<wchar_t, std::uint64_t> freeSpace;
+    std::optional<std::uint64_t> FreeSpaceOn(wchar_t letter) const;
     // Every path that exists, in sorted key order (lower case).
     std::vector<std::wstring> AllPaths() const;
 
@@ -184,7 +189,11 @@ private:
     friend class SimReadStream;
     friend class SimInstallFolder;
 
+    // Every path is read as Windows reads it (WindowsFullPath), then keyed
+    // with ASCII letters in lower case.
     static std::wstring Key(std::wstring_view path);
+    // Whether the path the system receives is longer than `longest`.
+    static bool TooLong(std::wstring_view path, std::size_t longest);
     static std::wstring ParentKey(const std::wstring& key);
     // The key with every folder link on the way replaced by its target; the last
     // level stays as it is, so a link itself can be examined and removed.
@@ -208,6 +217,8 @@ private:
     std::optional<std::wstring> KeyBelowWithoutLink(const std::wstring& folder, const std::wstring& relative) const;
     bool ParentIsFolder(const std::wstring& key) const;
     bool Store(const std::wstring& key, std::string bytes);
+    // The free space left on the drive of `key`; null where it never fills.
+    std::uint64_t* SpaceLeftFor(const std::wstring& key);
     // One new folder level, as creating it checks: null when it may not be made.
     Node* NewFolder(const std::wstring& path);
     void AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes);

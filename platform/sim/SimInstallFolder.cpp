@@ -2,16 +2,10 @@
 // the folder it holds, never through the name it was asked by, and a level that
 // is a link stops them, as the handle-relative opens of the real one do.
 
+#include "platform/PathRules.h"
 #include "platform/sim/SimFileSystem.h"
 
 namespace platform::sim {
-
-namespace {
-
-constexpr std::size_t kLongestFilePath = 259;
-constexpr std::size_t kLongestFolderPath = 247;
-
-} // namespace
 
 class SimInstallFolder : public IInstallFolder {
 public:
@@ -37,7 +31,7 @@ public:
         const std::wstring path = PathBelow(m_path, relative);
         m_files.Acting(path);
         const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
-        if (!key || path.size() > kLongestFolderPath) {
+        if (!key || SimFileSystem::TooLong(path, kLongestFolderPath)) {
             return false;
         }
         const auto existing = m_files.m_nodes.find(*key);
@@ -67,8 +61,8 @@ public:
         m_files.Acting(path);
         const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
         auto source = m_files.OpenForReading(from);
-        if (path.size() > kLongestFilePath || !key || source == nullptr || !m_files.ParentIsFolder(*key) ||
-            !RemoveOld(*key)) {
+        if (SimFileSystem::TooLong(path, kLongestFilePath) || !key || source == nullptr ||
+            !m_files.ParentIsFolder(*key) || !RemoveOld(*key)) {
             return false;
         }
         auto stream = m_files.CreateForWriting(*key);
@@ -104,8 +98,9 @@ public:
         m_files.Acting(path);
         const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
         const auto side = m_files.KeyBelowWithoutLink(m_key, replacement);
-        if (path.size() > kLongestFilePath || PathBelow(m_path, replacement).size() > kLongestFilePath || !key ||
-            !side || *key == *side || !m_files.ParentIsFolder(*key) || !m_files.ParentIsFolder(*side)) {
+        if (SimFileSystem::TooLong(path, kLongestFilePath) ||
+            SimFileSystem::TooLong(PathBelow(m_path, replacement), kLongestFilePath) || !key || !side ||
+            *key == *side || !m_files.ParentIsFolder(*key) || !m_files.ParentIsFolder(*side)) {
             return false;
         }
         const auto target = m_files.m_nodes.find(*key);
@@ -160,7 +155,7 @@ public:
         const std::wstring path = PathBelow(m_path, relative);
         m_files.Acting(path);
         const auto key = m_files.KeyBelowWithoutLink(m_key, relative);
-        if (!key || path.size() > kLongestFilePath) {
+        if (!key || SimFileSystem::TooLong(path, kLongestFilePath)) {
             return false;
         }
         const auto it = m_files.m_nodes.find(*key);
@@ -252,7 +247,7 @@ std::unique_ptr<IInstallFolder> SimFileSystem::HoldInstallFolder(const std::wstr
     }
     const auto existing = m_nodes.find(key);
     if (existing == m_nodes.end()) {
-        if (!mayCreate || path.size() > kLongestFolderPath || !ParentIsFolder(key)) {
+        if (!mayCreate || TooLong(path, kLongestFolderPath) || !ParentIsFolder(key)) {
             return nullptr;
         }
         Node& node = m_nodes[key];

@@ -43,8 +43,8 @@ public:
         if (!m_files.WriteFile(path, "shell link to " + WideToUtf8(m_link.target))) {
             return m_files.FolderExists(path) ? kAccessDenied : kPathNotFound;
         }
-        // A replaced shortcut is forgotten under whatever case it had.
-        std::erase_if(m_shell.links, [&path](const auto& entry) { return EqualIgnoringAsciiCase(entry.first, path); });
+        // A replaced shortcut is forgotten under whatever name reached it.
+        std::erase_if(m_shell.links, [&path](const auto& entry) { return SamePath(entry.first, path); });
         m_shell.links[path] = m_link;
         return kSOk;
     }
@@ -134,7 +134,7 @@ std::optional<std::wstring> SimShell::ShortPathName(const std::wstring& path)
 const SimLink* SimShell::LinkAt(const std::wstring& path) const
 {
     for (const auto& [saved, link] : links) {
-        if (EqualIgnoringAsciiCase(saved, path)) {
+        if (SamePath(saved, path)) {
             return &link;
         }
     }

@@ -38,7 +38,7 @@ public:
     WindowHandle FindConsoleWindow() override { return consoleWindow; }
     std::optional<std::wstring> ShortPathName(const std::wstring& path) override;
 
-    // The link saved at `path` (compared without regard to letter case), or null.
+    // The link saved at `path` (the same file as Windows reads both paths), or null.
     const SimLink* LinkAt(const std::wstring& path) const;
 
     std::map<SpecialFolder, std::wstring> specialFolders{

@@ -1,7 +1,9 @@
 #include "platform/sim/SimSystem.h"
 
 #include "platform/TextEncoding.h"
+#include "platform/sim/WindowsPath.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -146,6 +148,54 @@ std::optional<std::string> SimSystem::WideToOemExact(std::wstring_view text)
         bytes.push_back(*byte);
     }
     return bytes;
+}
+
+std::optional<unsigned long> SimSystem::RunAndWait(const std::wstring& program, const std::wstring& arguments,
+                                                   unsigned timeoutMs)
+{
+    runs.push_back({program, arguments, timeoutMs});
+    if (!m_files.FileExists(program)) {
+        return std::nullopt; // CreateProcess finds no program to start
+    }
+    if (!SamePath(program, systemDirectory + L"\\regsvr32.exe")) {
+        return 0;
+    }
+    return Regsvr32(arguments);
+}
+
+unsigned long SimSystem::Regsvr32(const std::wstring& arguments) const
+{
+    constexpr unsigned long kLoadFailed = 3;
+    constexpr unsigned long kEntryMissing = 4;
+    // Switches, then the library, quoted or bare.
+    bool unregister = false;
+    std::wstring library;
+    for (std::size_t at = 0; at < arguments.size();) {
+        if (arguments[at] == L' ') {
+            ++at;
+        } else if (arguments[at] == L'"') {
+            const std::size_t end = arguments.find(L'"', at + 1);
+            library = arguments.substr(at + 1, end == std::wstring::npos ? std::wstring::npos : end - at - 1);
+            at = end == std::wstring::npos ? arguments.size() : end + 1;
+        } else {
+            const std::size_t end = std::min(arguments.find(L' ', at), arguments.size());
+            const std::wstring word = arguments.substr(at, end - at);
+            if (EqualIgnoringAsciiCase(word, L"/u")) {
+                unregister = true;
+            } else if (word.front() != L'/') {
+                library = word;
+            }
+            at = end;
+        }
+    }
+    std::string image;
+    if (!m_files.ReadFile(library, image) || !image.starts_with(kSimLibraryMark)) {
+        return kLoadFailed;
+    }
+    std::string exports = image.substr(kSimLibraryMark.size());
+    exports.erase(std::min(exports.find('\n'), exports.size()));
+    const std::string entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+    return (exports + ' ').find(' ' + entry + ' ') != std::string::npos ? 0 : kEntryMissing;
 }
 
 std::optional<std::string> SimSystem::ProgramResource(int id)

@@ -3,14 +3,18 @@
 // named mutexes that live as long as the machine, an 8-bit code page chosen by the
 // test (1252 Western or 65001 UTF-8, converted with Windows' best fit), an OEM
 // code page (437 or 65001) converted only where it is exact, and sockets and
-// COM that count their users.
+// COM that count their users. A program runs only from a file on the disk;
+// the system's regsvr32 ends as it does on Windows (see RunAndWait).
 
 #include "platform/Machine.h"
 #include "platform/PathRules.h"
+#include "platform/sim/SimFileSystem.h"
 
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::sim {
@@ -20,8 +24,24 @@ struct ProcessExit {
     int status;
 };
 
+// The bytes of a file the simulated loader takes for a library that exports
+// the entries `exports`; any other bytes are no library it can load.
+inline constexpr std::string_view kSimLibraryMark = "simulated library exporting";
+
+inline std::string SimLibraryImage(std::initializer_list<std::string_view> exports)
+{
+    std::string image(kSimLibraryMark);
+    for (const std::string_view name : exports) {
+        image += ' ';
+        image += name;
+    }
+    return image + '\n';
+}
+
 class SimSystem : public ISystem {
 public:
+    explicit SimSystem(SimFileSystem& files) : m_files(files) {}
+
     // The loader writes the path into 260 characters and cuts a longer one.
     std::wstring ModulePath() override { return modulePath.substr(0, kLongestFilePath); }
     std::wstring TempPath() override { return tempPath; }
@@ -41,13 +61,14 @@ public:
     void Pause(unsigned milliseconds) override { pauses.push_back(milliseconds); }
     std::optional<std::string> ProgramResource(int id) override;
     bool IsElevated() override { return elevated; }
-    // Nothing is run: the request is written down and `runResult` given back.
+    // The request is written down. A program the disk does not hold never
+    // starts. The system's regsvr32 loads the library its arguments name and
+    // calls DllRegisterServer, or DllUnregisterServer with /u: it ends with 0
+    // when the library exports it (SimLibraryImage), 3 when the file is no
+    // library it can load, 4 when the entry is missing, as on Windows. Any
+    // other program ends with 0 at once.
     std::optional<unsigned long> RunAndWait(const std::wstring& program, const std::wstring& arguments,
-                                            unsigned timeoutMs) override
-    {
-        runs.push_back({program, arguments, timeoutMs});
-        return runResult;
-    }
+                                            unsigned timeoutMs) override;
 
     std::wstring modulePath = L"C:\\dist\\setup.exe";
     std::wstring tempPath = L"C:\\Users\\user\\AppData\\Local\\Temp\\";
@@ -73,7 +94,11 @@ public:
         bool operator==(const Run&) const = default;
     };
     std::vector<Run> runs; // every RunAndWait, in order
-    std::optional<unsigned long> runResult = 0;
+
+private:
+    unsigned long Regsvr32(const std::wstring& arguments) const;
+
+    SimFileSystem& m_files;
 };
 
 } // namespace platform::sim

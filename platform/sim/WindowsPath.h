@@ -1,9 +1,8 @@
 #pragma once
 // How Windows reads a drive path before it reaches the disk. The simulated
-// disk stores paths as given; test worlds that hand the program's paths to it
-// resolve them with this first (WindowsPathFiles), so a ".." or a trailing dot
-// reaches what it would reach on Windows, and tests and harnesses hold a path
-// against its folder as Windows would read both.
+// disk reads every path it is handed this way (SimFileSystem), so a ".." or a
+// trailing dot reaches what it would reach on Windows, and tests and harnesses
+// hold a path against its folder as Windows would read both.
 
 #include <algorithm>
 #include <string>
@@ -48,6 +47,7 @@ inline std::wstring WindowsFullPath(std::wstring_view path)
 
 // The disk's names compare without regard to ASCII letter case.
 inline wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+inline wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 inline bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
 {

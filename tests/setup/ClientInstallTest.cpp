@@ -2,7 +2,7 @@
 // Every way through its pages is a row of the sequences' state table
 // (InstallSequenceTest).
 
-#include "platform/sim/WindowsPathFiles.h"
+#include "platform/sim/FileRecorder.h"
 #include "setup/ClientInstall.h"
 #include "support/InstallWorld.h"
 #include "support/StepWorld.h"
@@ -103,10 +103,8 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
 {
     List("..\\dvr\\file\r\nC:\\boot.ini\r\n\\\\server\\share\\x.exe\r\nreadme.txt\r\nsub/../../info\r\n");
 
-    platform::sim::WindowsPathView watch(machine);
-    platform::SetCurrentMachine(&watch);
+    machine.recorder.Forget(); // only this step's acts
     EXPECT_TRUE(CopyClientFiles(menu.Files(), menu.FileCount()).empty()) << "a skipped line is no failure";
-    platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(g_nFileIndex, 5);
     EXPECT_EQ(machine.files.Contents(L"C:\\lumaris\\readme.txt"), "readme");
@@ -114,7 +112,7 @@ TEST_F(ClientSteps, UnsafeListLinesAreSkipped)
     const std::set<std::wstring> allowed{L"C:\\Temp\\SETUP\\data\\lumaris\\readme.txt", L"C:\\lumaris\\readme.txt",
                                          L"C:\\Temp\\SETUP\\data\\lumaris\\Portuguese\\Lumaris.exe",
                                          L"C:\\lumaris\\Lumaris.exe"};
-    for (const std::wstring& path : watch.files.PathsAsked()) {
+    for (const std::wstring& path : machine.recorder.PathsAsked()) {
         EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
     }
 }

@@ -129,7 +129,7 @@ TEST_F(Unpacking, AnEntryClimbingOutIsAFileCreateError)
 
 TEST_F(Unpacking, AFullDiskIsAWriteError)
 {
-    machine.files.freeSpace = 10;
+    machine.files.freeSpace[L'C'] = 10;
     PutArchive(rarpack::WriteArchive({File("big.bin", kSecond)}, Format::Rar4));
     EXPECT_EQ(Run({L"Write error"}), 1);
 }
@@ -170,11 +170,11 @@ std::uint64_t SecondHeader(const std::string& archive) { return archive.find("b.
 
 const UnpackingFaultCase kUnpackingFaults[] = {
     {"DiskFullInTheSecondFile",
-     [](auto& files, const std::string&) { files.freeSpace = kFirst.size() + 4000; },
+     [](auto& files, const std::string&) { files.freeSpace[L'C'] = kFirst.size() + 4000; },
      {L"Write error"},
      1},
     {"DiskFullWithOneByteShort",
-     [](auto& files, const std::string&) { files.freeSpace = kFirst.size() + 70 * 1024 - 1; },
+     [](auto& files, const std::string&) { files.freeSpace[L'C'] = kFirst.size() + 70 * 1024 - 1; },
      {L"Write error"},
      1},
     {"ReadFailsInTheSecondFile",

@@ -266,8 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
         CopyFailureCase{"the_disk_fills_part_way",
                         [](platform::sim::SimFileSystem& files) {
                             files.BeforeAct(L"c:\\dvr", [&files] {
-                                files.freeSpace = std::string("payload dvr/dvr.exe").size() +
-                                                  std::string("payload dvr/uninstall.exe").size() + 5;
+                                files.freeSpace[L'C'] = std::string("payload dvr/dvr.exe").size() +
+                                                        std::string("payload dvr/uninstall.exe").size() + 5;
                             });
                         },
                         {L"english.chm", L"portuguese.chm", L"sim_chinese.chm", L"tra_chinese.chm",

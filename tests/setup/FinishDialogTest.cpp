@@ -22,7 +22,8 @@ class FinishPage : public PageWorld {
 protected:
     FinishPage()
     {
-        machine.files.AddFile(L"C:\\dvr\\orvanta.ocx", "control");
+        machine.files.AddFile(L"C:\\dvr\\orvanta.ocx",
+                              platform::sim::SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"}));
         g_szInstallDir = L"C:\\dvr";
         machine.shell.consoleWindow = kConsole;
     }
@@ -435,7 +436,8 @@ TEST_F(FinishPage, ARunCmdThatIsReadOnlyCannotBeReplacedAndSaysSo)
 
 TEST_F(FinishPage, AFailingUnregistrationOrShellIsIgnored)
 {
-    machine.system.runResult = 3; // regsvr32's exit code when the control does not unregister
+    // regsvr32 ends with 4: the control does not unregister.
+    machine.files.AddFile(L"C:\\dvr\\orvanta.ocx", platform::sim::SimLibraryImage({"DllRegisterServer"}));
     machine.shell.executeSucceeds = false;
     Show([](Screen& s) { s.Click(ui::kIdCancel); });
     EXPECT_EQ(machine.system.runs.size(), 1u);
@@ -446,7 +448,7 @@ TEST_F(FinishPage, AFailingUnregistrationOrShellIsIgnored)
 
 TEST_F(FinishPage, AnUnregistrationThatCannotStartOrDoesNotEndInTimeStillRegisters)
 {
-    machine.system.runResult = std::nullopt;
+    machine.files.Delete(L"C:\\Windows\\system32\\regsvr32.exe"); // nothing to start
     Show([](Screen& s) { s.Click(ui::kIdCancel); });
     EXPECT_EQ(machine.system.runs.size(), 1u);
     EXPECT_EQ(machine.shell.executed.front(), Registration(L"C:\\dvr"));

@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, ProfileWriteKeeps,
     ::testing::Values(
         // The new text is as long as the old one: the disk fills halfway through it.
-        KeptCase{"disk_full_midway", [](platform::sim::SimFileSystem& files) { files.freeSpace = 30; }},
+        KeptCase{"disk_full_midway", [](platform::sim::SimFileSystem& files) { files.freeSpace[L'C'] = 30; }},
         // Windows' own profile writer cannot open a read-only file for writing.
         KeptCase{"read_only",
                  [](platform::sim::SimFileSystem& files) { files.SetAttributes(kFile, platform::kAttributeReadOnly); }},

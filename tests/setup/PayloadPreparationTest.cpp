@@ -2,7 +2,7 @@
 // and stamps the language into "info" while the extraction dialog runs; the
 // work folder goes again when the main menu closes.
 
-#include "platform/sim/WindowsPathFiles.h"
+#include "platform/sim/FileRecorder.h"
 #include "platform/sim/SimSystem.h"
 #include "setup/Catalog.h"
 #include "setup/IniFile.h"
@@ -142,8 +142,6 @@ TEST_F(PayloadPreparation, WithoutATemporaryFolderTheLogoIsCopiedNowhere)
 {
     machine.system.tempPath.clear();
     machine.files.AddFile(std::wstring(kSetupFolder) + L"logo\\logo.bmp", "BM-logo");
-    platform::sim::WindowsPathView watch(machine);
-    platform::SetCurrentMachine(&watch);
     ShipPayload();
     ExtractionRuns();
     ui.Then(kMessageBox, [](Screen& s) {
@@ -151,9 +149,8 @@ TEST_F(PayloadPreparation, WithoutATemporaryFolderTheLogoIsCopiedNowhere)
         s.Click(ui::kIdOk);
     });
     EXPECT_EQ(RunMenuUntilExit(), -1);
-    platform::SetCurrentMachine(&machine);
     // A path without its drive would be taken relative to the current folder.
-    for (const std::wstring& path : watch.files.PathsAsked()) {
+    for (const std::wstring& path : machine.recorder.PathsAsked()) {
         EXPECT_TRUE(path.size() > 3 && path[1] == L':' && path[2] == L'\\') << Narrow(path);
     }
 }
@@ -465,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, UnpackFault,
     ::testing::Values(UnpackFaultCase{"disk_full_in_the_recorder",
                                       [](auto& files, const std::wstring&, const std::string&) {
-                                          files.freeSpace = 1000; // the catalog fits, the recorder does not
+                                          files.freeSpace[L'C'] = 1000; // the catalog fits, the recorder does not
                                       },
                                       L"Write error", true},
                       UnpackFaultCase{"read_error_in_the_recorder",

@@ -22,11 +22,10 @@ class RecordPage : public PageWorld {
 protected:
     RecordPage()
     {
-        machine.drives.drives = {
-            {L'C', {DriveType::Fixed, 120 * kGiB, 80 * kGiB}},
-            {L'D', {DriveType::Fixed, 465 * kGiB + 780 * kMiB + 12345, 200 * kGiB + 512 * kMiB}},
-            {L'E', {DriveType::CdRom, 700 * kMiB, 0}},
-        };
+        machine.drives.drives.clear();
+        machine.drives.Add(L'C', DriveType::Fixed, 120 * kGiB, 80 * kGiB);
+        machine.drives.Add(L'D', DriveType::Fixed, 465 * kGiB + 780 * kMiB + 12345, 200 * kGiB + 512 * kMiB);
+        machine.drives.Add(L'E', DriveType::CdRom, 700 * kMiB, 0);
     }
 
     int Show(const ui::headless::Step& step) { return ShowPage(page, IDD_RECORD, step); }
@@ -85,11 +84,11 @@ TEST_F(RecordPage, TakesItsTextsFromTheCatalogWithHeadingsCutToTheirBuffers)
 
 TEST_F(RecordPage, ListsTheFixedDisksFromCToYAllTickedAndNextStoresTheirLetters)
 {
-    machine.drives.drives[L'F'] = {DriveType::Removable, 16 * kGiB, kGiB};
-    machine.drives.drives[L'G'] = {DriveType::Remote, 2048 * kGiB, kGiB};
-    machine.drives.drives[L'H'] = {DriveType::RamDisk, kGiB, kGiB};
-    machine.drives.drives[L'Z'] = {DriveType::Fixed, 250 * kGiB, 70 * kGiB};
-    machine.drives.drives[L'A'] = {DriveType::Fixed, kGiB, kGiB};
+    machine.drives.Add(L'F', DriveType::Removable, 16 * kGiB, kGiB);
+    machine.drives.Add(L'G', DriveType::Remote, 2048 * kGiB, kGiB);
+    machine.drives.Add(L'H', DriveType::RamDisk, kGiB, kGiB);
+    machine.drives.Add(L'Z', DriveType::Fixed, 250 * kGiB, 70 * kGiB);
+    machine.drives.Add(L'A', DriveType::Fixed, kGiB, kGiB);
     const int result = Show([](Screen& s) {
         EXPECT_EQ(s.ListRows(IDC_DRIVE_LIST), (Rows{{L"C:\\", L"120.00", L"80.00"}, {L"D:\\", L"465.76", L"200.50"}}));
         EXPECT_EQ(Ticks(s), (std::vector<bool>{true, true}));
@@ -139,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, GibibyteColumns,
 
 TEST_F(RecordPage, TheStoredLettersFollowTheListNotTheOrderOfTicking)
 {
-    machine.drives.drives[L'F'] = {DriveType::Fixed, kGiB, kGiB};
+    machine.drives.Add(L'F', DriveType::Fixed, kGiB, kGiB);
     Show([](Screen& s) {
         s.TickListRow(IDC_DRIVE_LIST, 2);
         s.TickListRow(IDC_DRIVE_LIST, 0);
@@ -180,7 +179,8 @@ TEST_F(RecordPage, UntickingEveryDriveShowsTheErrorAndKeepsThePage)
 TEST_F(RecordPage, WithoutAnyFixedDiskTheListIsEmptyAndNextSaysOneIsNeeded)
 {
     UseCatalog(L"portuguese", L"[portuguese]\nDriver_error=Erro! Selecione pelo menos uma unidade!\n");
-    machine.drives.drives = {{L'E', {DriveType::CdRom, kGiB, 0}}};
+    machine.drives.drives.clear();
+    machine.drives.Add(L'E', DriveType::CdRom, kGiB, 0);
     ui.Then(IDD_RECORD, [](Screen& s) {
         EXPECT_TRUE(s.ListRows(IDC_DRIVE_LIST).empty());
         s.Click(ui::kIdOk);
@@ -226,7 +226,7 @@ TEST_F(RecordPage, EveryShowingListsTheDrivesAnewAllTicked)
         s.TickListRow(IDC_DRIVE_LIST, 0);
         s.Click(IDC_PAGE_BACK);
     });
-    machine.drives.drives[L'X'] = {DriveType::Fixed, 2 * kGiB, kGiB};
+    machine.drives.Add(L'X', DriveType::Fixed, 2 * kGiB, kGiB);
     Show([](Screen& s) {
         EXPECT_EQ(s.ListRows(IDC_DRIVE_LIST).size(), 3u) << "a disk added meanwhile shows up";
         EXPECT_EQ(Ticks(s), (std::vector<bool>{true, true, true}));

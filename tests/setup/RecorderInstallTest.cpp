@@ -3,7 +3,7 @@
 // configuration file and the shortcuts it leaves. Every way through its pages
 // is a row of the sequences' state table (InstallSequenceTest).
 
-#include "platform/sim/WindowsPathFiles.h"
+#include "platform/sim/FileRecorder.h"
 #include "setup/InstallCopy.h"
 #include "setup/RecorderInstall.h"
 #include "support/AddedPaths.h"
@@ -285,11 +285,9 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
     List(GetParam().line + "\r\ndvr.exe\r\n");
     CreateRecorderFolders();
 
-    platform::sim::WindowsPathView watch(machine);
-    platform::SetCurrentMachine(&watch);
+    machine.recorder.Forget(); // only this step's acts
     EXPECT_EQ(CopyRecorderFiles(menu.Files(), menu.FileCount()), ControlTargets())
         << "a skipped line is no failure; the control this payload lacks is";
-    platform::SetCurrentMachine(&machine);
 
     EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\dvr.exe"), "recorder") << "the next line is still copied";
     EXPECT_EQ(g_nFileIndex, 2) << "the skipped line counts as done";
@@ -299,7 +297,7 @@ TEST_P(UnsafeListLines, AreSkippedAndNothingOutsideIsReadOrWritten)
         allowed.insert(std::wstring(L"C:\\Temp\\SETUP\\data\\orvanta\\English\\") + name);
         allowed.insert(std::wstring(L"C:\\dvr\\") + name);
     }
-    for (const std::wstring& path : watch.files.PathsAsked()) {
+    for (const std::wstring& path : machine.recorder.PathsAsked()) {
         EXPECT_TRUE(allowed.contains(path)) << "touched " << Narrow(path);
     }
 }
@@ -724,17 +722,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
                       {}},
         CopyFaultCase{"the_disk_is_full_from_the_start",
-                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 0; },
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace[L'C'] = 0; },
                       {},
                       {}},
         CopyFaultCase{"the_disk_fills_up_in_the_second_file",
-                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 10007 + 6000; },
+                      [](platform::sim::SimFileSystem& files) { files.freeSpace[L'C'] = 10007 + 6000; },
                       {L"dvr.exe"},
                       {}},
-        CopyFaultCase{"the_disk_fills_up_one_byte_short_of_the_last_file",
-                      [](platform::sim::SimFileSystem& files) { files.freeSpace = 4 * 10000 + 7 + 18 + 14 + 13 - 1; },
-                      {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
-                      {}}),
+        CopyFaultCase{
+            "the_disk_fills_up_one_byte_short_of_the_last_file",
+            [](platform::sim::SimFileSystem& files) { files.freeSpace[L'C'] = 4 * 10000 + 7 + 18 + 14 + 13 - 1; },
+            {L"dvr.exe", L"bmp\\background.bmp", L"bmp\\record.bmp"},
+            {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         // The sequences run inside the started program, which has COM.
         machine.system.StartCom();
         machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
-        machine.drives.drives[L'D'] = {platform::DriveType::Fixed, 500ull << 30, 200ull << 30};
+        machine.drives.Add(L'D', platform::DriveType::Fixed, 500ull << 30, 200ull << 30);
         AddInfo(L"[version]\n");
     }
 

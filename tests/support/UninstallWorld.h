@@ -4,13 +4,13 @@
 // screen, made current for one test with the uninstaller's state back at
 // process start.
 //
-// The machine's files go through a layer that reads paths the way Windows
-// does ("..", "." and trailing dots and blanks of a level) and writes down
-// every change the program asks for (WindowsPathFiles), so a test sees both
-// what a bad list line would reach and that the program never asked.
+// The machine's disk reads paths the way Windows does ("..", "." and trailing
+// dots and blanks of a level) and its recorder writes down every change the
+// program asks for, so a test sees both what a bad list line would reach and
+// that the program never asked.
 
 #include "platform/TextEncoding.h"
-#include "platform/sim/WindowsPathFiles.h"
+#include "platform/sim/SimulatedMachine.h"
 #include "support/AddedPaths.h"
 #include "ui/headless/HeadlessUi.h"
 #include "ui/headless/HeadlessWindow.h"
@@ -139,7 +139,7 @@ protected:
     }
     bool Exists(const std::wstring& path) const { return machine.files.Exists(path); }
 
-    platform::sim::WindowsPathMachine machine;
+    platform::sim::SimulatedMachine machine;
     ui::headless::HeadlessUi ui;
 };
 

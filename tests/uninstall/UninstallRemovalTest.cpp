@@ -52,7 +52,7 @@ protected:
     std::vector<FileChange> FileChanges() const
     {
         std::vector<FileChange> changes;
-        for (const FileChange& change : machine.view.changes) {
+        for (const FileChange& change : machine.recorder.changes) {
             if (change.kind != Change::RemoveFolder && change.path.starts_with(kInstallFolder)) {
                 changes.push_back(change);
             }
@@ -118,7 +118,7 @@ TEST_F(UninstallRemoval, GoesDesktopThenStartMenuThenListThenFolders)
         {Change::RemoveFolder, folder + L"help"},
         {Change::RemoveFolder, folder + L"language"},
     };
-    EXPECT_EQ(machine.view.changes, expected);
+    EXPECT_EQ(machine.recorder.changes, expected);
 }
 
 TEST_F(UninstallRemoval, ASubFolderStillHoldingAnUnlistedFileStays)
@@ -314,7 +314,7 @@ TEST_P(UninstallWithoutAList, NothingIsTouched)
     const auto before = Paths();
     Remove();
     EXPECT_EQ(Paths(), before);
-    EXPECT_TRUE(machine.view.changes.empty());
+    EXPECT_TRUE(machine.recorder.changes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, UninstallWithoutAList,
@@ -425,7 +425,7 @@ TEST_P(UninstallWithoutSpecialFolder, OnlyTheStepsNeedingItAreLeftOut)
     EXPECT_EQ(GoneSince(before), Union({Listed(RecorderList()), EmptiedFolders(),
                                         GetParam().desktopKnown ? desktopShortcut : std::set<std::wstring>{},
                                         GetParam().programsKnown ? startMenu : std::set<std::wstring>{}}));
-    for (const FileChange& change : machine.view.changes) {
+    for (const FileChange& change : machine.recorder.changes) {
         EXPECT_TRUE(change.path.size() > 3 && change.path[1] == L':' && change.path[2] == L'\\')
             << "a path built from an empty folder text: " << platform::WideToUtf8(change.path);
     }
@@ -575,7 +575,7 @@ TEST_F(UninstallRemoval, AListWhosePathDoesNotFitIsNotRead)
     const auto before = Paths();
     Remove();
     EXPECT_EQ(Paths(), before);
-    EXPECT_TRUE(machine.view.changes.empty());
+    EXPECT_TRUE(machine.recorder.changes.empty());
 }
 
 TEST_F(UninstallRemoval, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBehindIt)

@@ -185,7 +185,7 @@ void UninstallOverRunningRecorderJourney(Context& context) {
   bool scheduled = false;
   for (const auto& [source, destination] : robot::PendingFileRenames()) {
     log::Info("pending at restart: " + robot::Quote(source) + " to " + robot::Quote(destination));
-    scheduled = scheduled || (install::SamePath(source, L"\\??\\" + exe) && destination.empty());
+    scheduled = scheduled || (install::EqualIgnoringCase(source, L"\\??\\" + exe) && destination.empty());
   }
   ExpectTrue(scheduled, "the uninstaller's file scheduled for deletion in PendingFileRenameOperations");
   log::Step("restart Wine (wineboot -r)");

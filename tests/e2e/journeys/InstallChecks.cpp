@@ -25,13 +25,13 @@ constexpr DWORD kAbnormal = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FI
 
 }  // namespace
 
-bool SamePath(const std::wstring& a, const std::wstring& b) {
+bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
   return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
          CSTR_EQUAL;
 }
 
-void ExpectSamePath(const std::string& what, const std::wstring& expected, const std::wstring& found) {
-  ExpectTrue(SamePath(expected, found), what + " " + robot::Quote(expected), robot::Quote(found));
+void ExpectEqualIgnoringCase(const std::string& what, const std::wstring& expected, const std::wstring& found) {
+  ExpectTrue(EqualIgnoringCase(expected, found), what + " " + robot::Quote(expected), robot::Quote(found));
 }
 
 void CheckFolder(const std::wstring& path) { ExpectTrue(robot::FolderExists(path), "folder " + robot::Quote(path)); }
@@ -62,7 +62,7 @@ std::vector<std::wstring> CheckListedFiles(const std::wstring& installFolder, co
   std::vector<std::wstring> entries = StagedList(productFolder);
   log::Step("check the " + std::to_string(entries.size()) + " entries of " + robot::Quote(source + L"file"));
   for (const std::wstring& entry : entries) {
-    if (SamePath(entry, replaced)) continue;
+    if (EqualIgnoringCase(entry, replaced)) continue;
     CheckInstalledCopy(installFolder + L"\\" + entry, source + entry);
   }
   return entries;
@@ -72,7 +72,7 @@ void CheckShortcut(const std::wstring& link, const std::wstring& target, const s
   robot::Shortcut shortcut = robot::ReadShortcut(link);
   log::Info("shortcut " + robot::Quote(link) + ": target " + robot::Quote(shortcut.target) + ", working folder " +
             robot::Quote(shortcut.workingFolder) + ", description " + robot::Quote(shortcut.description));
-  ExpectSamePath("target of " + robot::Quote(link), target, shortcut.target);
+  ExpectEqualIgnoringCase("target of " + robot::Quote(link), target, shortcut.target);
   ExpectEq("working folder of " + robot::Quote(link), folder, shortcut.workingFolder);
   ExpectEq("description of " + robot::Quote(link), folder, shortcut.description);
 }
@@ -144,7 +144,7 @@ std::wstring LongPath(const std::wstring& path) {
 void CheckStarted(const std::wstring& program, const std::wstring& edition) {
   log::Step("check that " + robot::Quote(program) + " was started");
   robot::Catalog marker = WaitForMarker(program + L".started", L"started");
-  ExpectSamePath("started program", LongPath(program), LongPath(marker.Text(L"started", L"path")));
+  ExpectEqualIgnoringCase("started program", LongPath(program), LongPath(marker.Text(L"started", L"path")));
   ExpectEq("edition of the started program", edition, marker.Text(L"started", L"edition"));
   // The desktop's shell starts it, so it runs with the desktop's token, not
   // as a child of setup.exe with its elevated one. (Wine gives its desktop a
@@ -152,7 +152,7 @@ void CheckStarted(const std::wstring& program, const std::wstring& edition) {
   log::Info("started with a token " + robot::Utf8(marker.Text(L"started", L"elevation")) + ", by " +
             robot::Quote(marker.Text(L"started", L"parent")) + ", in " +
             robot::Quote(marker.Text(L"started", L"working folder")));
-  ExpectTrue(SamePath(marker.Text(L"started", L"parent"), L"explorer.exe"), "started by the desktop's shell",
+  ExpectTrue(EqualIgnoringCase(marker.Text(L"started", L"parent"), L"explorer.exe"), "started by the desktop's shell",
              robot::Quote(marker.Text(L"started", L"parent")));
 }
 
@@ -166,7 +166,7 @@ void CheckRunCmdRequest(const std::wstring& folder) {
   const std::wstring runCmd = LongPath(folder + L"\\run.cmd");
   std::optional<robot::ShellRequest> last;
   for (const robot::ShellRequest& request : robot::ShellRequests()) {
-    if (SamePath(LongPath(request.file), runCmd)) last = request;
+    if (EqualIgnoringCase(LongPath(request.file), runCmd)) last = request;
   }
   ExpectTrue(last.has_value(), "a shell request for " + robot::Quote(runCmd));
   ExpectEq(std::string("the verb for run.cmd on ") + robot::WindowsName(windows), expected, last->verb);
@@ -180,16 +180,17 @@ void CheckRegistered(const std::wstring& folder, const std::wstring& edition) {
   log::Step("check the registration of " + robot::Quote(control));
   CheckRunCmd(folder);
   robot::Catalog unregistered = WaitForMarker(control + L".unregistered", L"unregistered");
-  ExpectSamePath("unregistered control", LongPath(control), LongPath(unregistered.Text(L"unregistered", L"path")));
-  ExpectSamePath("the unregistration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
-                 LongPath(unregistered.Text(L"unregistered", L"process")));
+  ExpectEqualIgnoringCase("unregistered control", LongPath(control),
+                          LongPath(unregistered.Text(L"unregistered", L"path")));
+  ExpectEqualIgnoringCase("the unregistration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
+                          LongPath(unregistered.Text(L"unregistered", L"process")));
   ExpectTrue(unregistered.Text(L"unregistered", L"command line").find(L"/u /s") != std::wstring::npos,
              "regsvr32 asked to unregister silently",
              robot::Quote(unregistered.Text(L"unregistered", L"command line")));
   robot::Catalog registered = WaitForMarker(control + L".registered", L"registered");
-  ExpectSamePath("registered control", LongPath(control), LongPath(registered.Text(L"registered", L"path")));
-  ExpectSamePath("the registration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
-                 LongPath(registered.Text(L"registered", L"process")));
+  ExpectEqualIgnoringCase("registered control", LongPath(control), LongPath(registered.Text(L"registered", L"path")));
+  ExpectEqualIgnoringCase("the registration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
+                          LongPath(registered.Text(L"registered", L"process")));
   ExpectEq("edition of the registered control", edition, registered.Text(L"registered", L"edition"));
   CheckRunCmdRequest(folder);
 }

@@ -57,8 +57,9 @@ void CheckClientInstall(const std::wstring& folder, int language);
 // The control of the language, run.cmd and its registration; nothing started.
 void CheckBrowserControlInstall(const std::wstring& folder, int language);
 
-// Paths name the same place in Windows' case rules.
-bool SamePath(const std::wstring& a, const std::wstring& b);
-void ExpectSamePath(const std::string& what, const std::wstring& expected, const std::wstring& found);
+// Two texts (paths as written, program names) are equal in Windows' case
+// rules; nothing is resolved.
+bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b);
+void ExpectEqualIgnoringCase(const std::string& what, const std::wstring& expected, const std::wstring& found);
 
 }  // namespace journeys::install

@@ -869,7 +869,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, EntryLength, ::testing::Combine(::testing::Valu
 
 TEST_P(EachFormat, AFullDiskIsAWriteErrorAndLeavesNoPartialFile)
 {
-    machine.files.freeSpace = 600;
+    machine.files.freeSpace[L'C'] = 600;
     const std::vector<Entry> entries = {File("small.txt", "fits"), File("big.bin", kSecond), File("late.txt", "x")};
     EXPECT_EQ(Unpack(entries, GetParam()), (Codes{0, 0, 0, 0, platform::kRarWrite}));
     EXPECT_EQ(Extracted(L"small.txt"), "fits");
@@ -1028,7 +1028,7 @@ protected:
 TEST_P(DiskFull, IsAWriteErrorThatLeavesOnlyWholeFilesInsideTheDestination)
 {
     const auto& [c, format, writing] = GetParam();
-    machine.files.freeSpace = c.freeSpace;
+    machine.files.freeSpace[L'C'] = c.freeSpace;
     PutArchive(rarpack::WriteArchive(kFaultPayload, format));
     const auto before = Paths();
     EXPECT_EQ(Walk(), c.codes);
@@ -1066,7 +1066,7 @@ TEST_P(FaultedFormat, ADiskFullAtAnyPointLeavesOnlyTheWholeFilesBeforeIt)
     const std::uint64_t step = 997;
     for (std::uint64_t free = 0; free <= kAll + step; free += step) {
         SCOPED_TRACE(free);
-        machine.files.freeSpace = free;
+        machine.files.freeSpace[L'C'] = free;
         const Codes codes = Walk();
         EXPECT_EQ(codes.back(), free >= kAll ? platform::kRarEndArchive : platform::kRarWrite);
         ExpectOnlyWholeEntries(kFaultPayload, before);

@@ -3,7 +3,7 @@
 
 #include "platform/sim/SimFileSystem.h"
 #include "platform/sim/WindowsPath.h"
-#include "platform/sim/WindowsPathFiles.h"
+#include "platform/sim/FileRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +44,60 @@ TEST_F(SimFiles, NamesMatchWithoutLetterCaseAndEitherSeparator)
     EXPECT_TRUE(files.FileExists(L"c:/program files/dvr/CONFIG"));
     EXPECT_TRUE(files.FolderExists(L"C:\\PROGRAM FILES\\dvr\\"));
     EXPECT_FALSE(files.FileExists(L"C:\\Program Files\\DVR"));
+}
+
+// The disk reads every path it is handed as Windows does before any file
+// system sees it: a program that builds "C:\\W\\.\\a.txt" reaches
+// "C:\\W\\a.txt", as it would on a real machine.
+struct ReadingCase {
+    const char* name;
+    std::wstring asked;
+};
+
+class SimPathReading : public SimFiles, public ::testing::WithParamInterface<ReadingCase> {
+protected:
+    SimPathReading() { files.AddFile(L"C:\\W\\a.txt", "there"); }
+};
+
+TEST_P(SimPathReading, ReachesWhatWindowsReaches)
+{
+    const std::wstring& asked = GetParam().asked;
+    EXPECT_TRUE(files.FileExists(asked));
+    std::string bytes;
+    EXPECT_TRUE(files.ReadFile(asked, bytes));
+    EXPECT_EQ(bytes, "there");
+    EXPECT_TRUE(files.WriteFile(asked, "written"));
+    EXPECT_EQ(files.Contents(L"C:\\W\\a.txt"), "written");
+    EXPECT_EQ(files.AllPaths(), (std::vector<std::wstring>{L"c:\\", L"c:\\w", L"c:\\w\\a.txt"}))
+        << "no other name was made";
+    EXPECT_TRUE(files.Delete(asked));
+    EXPECT_FALSE(files.Exists(L"C:\\W\\a.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SimPathReading,
+                         ::testing::Values(ReadingCase{"dot_level", L"C:\\W\\.\\a.txt"},
+                                           ReadingCase{"empty_level", L"C:\\W\\\\a.txt"},
+                                           ReadingCase{"step_back", L"C:\\W\\sub\\..\\a.txt"},
+                                           ReadingCase{"step_back_past_the_root", L"C:\\..\\..\\W\\a.txt"},
+                                           ReadingCase{"trailing_dots_and_blanks", L"C:\\W. \\a.txt. ."},
+                                           ReadingCase{"slashes", L"C:/W/a.txt"},
+                                           ReadingCase{"cut_by_a_nul", std::wstring(L"C:\\W\\a.txt\0\\b", 13)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folder made or removed, a step set before an act, all by the name
+// Windows reads.
+TEST_F(SimFiles, FoldersAndStepsGoByThePathWindowsReads)
+{
+    EXPECT_TRUE(files.CreateFolder(L"C:\\W.\\"));
+    EXPECT_TRUE(files.FolderExists(L"C:\\W"));
+    EXPECT_FALSE(files.CreateFolder(L"C:\\W\\..\\W")) << "the name exists";
+    bool ran = false;
+    files.BeforeAct(L"C:\\W\\a.txt", [&ran] { ran = true; });
+    EXPECT_TRUE(files.WriteFile(L"C:\\W\\x\\..\\a.txt", "x"));
+    EXPECT_TRUE(ran) << "the act was on C:\\W\\a.txt";
+    EXPECT_TRUE(files.Delete(L"C:\\W\\a.txt"));
+    EXPECT_TRUE(files.RemoveFolder(L"C:\\W\\.\\"));
+    EXPECT_FALSE(files.Exists(L"C:\\W"));
 }
 
 TEST_F(SimFiles, CreatingNeedsTheParentFolder)
@@ -201,7 +255,7 @@ TEST_F(SimFiles, OnlyAnEmptyFolderOrALinkCanBeRemoved)
 
 TEST_F(SimFiles, AFullDiskKeepsWhatFitted)
 {
-    files.freeSpace = 4;
+    files.freeSpace[L'C'] = 4;
     auto stream = files.CreateForWriting(L"C:\\big.bin");
     ASSERT_NE(stream, nullptr);
     EXPECT_TRUE(stream->Write("ab", 2));
@@ -225,7 +279,7 @@ class SimDiskFull : public SimFiles, public ::testing::WithParamInterface<DiskFu
 TEST_P(SimDiskFull, FailsTheWriteThatCrossesTheLimitAndEveryLaterOne)
 {
     const DiskFullCase& c = GetParam();
-    files.freeSpace = c.freeSpace;
+    files.freeSpace[L'C'] = c.freeSpace;
     auto stream = files.CreateForWriting(L"C:\\big.bin");
     ASSERT_NE(stream, nullptr) << "creating an empty file takes no room";
     const bool first = stream->Write("abc", 3);
@@ -523,7 +577,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, ActsBelow,
                                            BelowCase{"a_file_link", L"notes.bin", false, true},
                                            BelowCase{"a_folder_link", L"photos", false, true},
                                            BelowCase{"a_real_folder", L"sub", false, false},
-                                           BelowCase{"missing_folder", L"none\\x.bin", false, false}),
+                                           BelowCase{"missing_folder", L"none\\x.bin", false, false},
+                                           // A name Windows would read as another is no plain name.
+                                           BelowCase{"a_step_back", L"sub\\..\\plain.bin", false, false},
+                                           BelowCase{"a_dot_level", L".\\plain.bin", false, false},
+                                           BelowCase{"an_empty_level", L"sub\\\\deep.bin", false, false},
+                                           BelowCase{"a_trailing_dot", L"plain.bin.", false, false},
+                                           BelowCase{"a_trailing_blank", L"new.bin ", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimFilesBelow, ALinkedFileLinkGoesAsALink)
@@ -537,19 +597,19 @@ TEST_F(SimFilesBelow, ALinkedFileLinkGoesAsALink)
 }
 
 // ---------------------------------------------------------------------------
-// The program's view of the disk: paths read as Windows reads them, every
-// change and read written down as the program asked for it.
+// The program's acts on the disk written down as it asked for them, while the
+// disk reads each path as Windows reads it.
 
 using platform::sim::FileChange;
 using Change = FileChange::Kind;
 
-class SimWindowsView : public SimFiles {
+class SimFileRecorder : public SimFiles {
 protected:
-    SimWindowsView() { files.AddFolder(L"C:\\W\\sub"); }
-    platform::sim::WindowsPathFiles view{files};
+    SimFileRecorder() { files.AddFolder(L"C:\\W\\sub"); }
+    platform::sim::FileRecorder view{files};
 };
 
-TEST_F(SimWindowsView, WritesDownEveryChangeAsAskedAndActsWhereWindowsWould)
+TEST_F(SimFileRecorder, WritesDownEveryChangeAsAskedAndActsWhereWindowsWould)
 {
     files.AddFile(L"C:\\Src\\a.txt", "source");
     EXPECT_TRUE(view.WriteFile(L"C:\\W\\sub\\..\\b.txt. ", "written"));

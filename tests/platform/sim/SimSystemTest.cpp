@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
+using platform::sim::SimLibraryImage;
 using platform::sim::SimulatedMachine;
 
 struct AnsiCase {
@@ -123,5 +127,95 @@ TEST(SimSystemFolder, ExistsWhereTheSystemReportsIt)
     EXPECT_EQ(machine.system.SystemDirectory(), L"C:\\Windows\\system32");
     EXPECT_TRUE(machine.files.FolderExists(machine.system.SystemDirectory()));
 }
+
+// A shortcut is one file: saved again by another name Windows reads as the
+// same path, it replaces the one before, and it is found by any such name.
+TEST(SimShellLinks, AreOneFileByThePathWindowsReads)
+{
+    SimulatedMachine machine;
+    machine.system.StartCom();
+    for (const auto& [path, target] : {std::pair{L"C:\\Users\\user\\Desktop\\.\\dvr.lnk", L"C:\\a.exe"},
+                                       std::pair{L"C:\\Users\\user\\Desktop\\dvr.lnk", L"C:\\b.exe"}}) {
+        std::unique_ptr<platform::IShellLinkObject> link;
+        ASSERT_EQ(machine.shell.CreateShellLink(link), platform::kSOk);
+        ASSERT_EQ(link->SetPath(target), platform::kSOk);
+        ASSERT_EQ(link->Save(path), platform::kSOk);
+    }
+    EXPECT_EQ(machine.shell.links.size(), 1u);
+    const platform::sim::SimLink* link = machine.shell.LinkAt(L"c:\\users\\user\\desktop\\x\\..\\dvr.lnk");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->target, L"C:\\b.exe");
+}
+
+// A drive's free space is the disk's own: what a write uses up the space
+// query no longer reports, and the write that needs more than is left fails.
+TEST(SimDriveSpace, IsWhatTheWritesLeft)
+{
+    SimulatedMachine machine;
+    machine.drives.Add(L'D', platform::DriveType::Fixed, 1000, 10);
+    machine.files.AddFolder(L"D:\\");
+    const std::uint64_t freeOnC = machine.drives.SpaceOf(L"C:\\")->freeBytes;
+
+    EXPECT_TRUE(machine.files.WriteFile(L"D:\\a.bin", "abcd"));
+    EXPECT_EQ(machine.drives.SpaceOf(L"D:\\")->freeBytes, 6u);
+    EXPECT_FALSE(machine.files.WriteFile(L"D:\\b.bin", "1234567")) << "the disk is full";
+    EXPECT_EQ(machine.drives.SpaceOf(L"D:\\")->freeBytes, 0u);
+    EXPECT_EQ(machine.drives.SpaceOf(L"D:\\")->totalBytes, 1000u);
+    EXPECT_EQ(machine.drives.SpaceOf(L"C:\\")->freeBytes, freeOnC) << "another drive keeps its space";
+    EXPECT_TRUE(machine.files.WriteFile(L"C:\\c.bin", "1234567"));
+}
+
+// A program runs only from a file the disk holds, and the system's regsvr32
+// ends as it does on Windows: 0 when the library exports the entry it calls
+// (DllRegisterServer, or DllUnregisterServer with /u), 3 when the file is no
+// library it can load, 4 when the entry is missing.
+struct RunCase {
+    const char* name;
+    std::function<void(SimulatedMachine&)> prepare;
+    std::wstring program; // in the system folder
+    std::wstring arguments;
+    std::optional<unsigned long> exitCode; // nothing: it never started
+};
+
+class SimRuns : public ::testing::TestWithParam<RunCase> {
+protected:
+    SimulatedMachine machine;
+};
+
+TEST_P(SimRuns, EndAsTheProgramWouldOnWindows)
+{
+    GetParam().prepare(machine);
+    const std::wstring program = machine.system.SystemDirectory() + L"\\" + GetParam().program;
+    EXPECT_EQ(machine.system.RunAndWait(program, GetParam().arguments, 30000), GetParam().exitCode);
+    EXPECT_EQ(machine.system.runs.size(), 1u) << "written down, started or not";
+}
+
+const auto kControl = [](const std::string& bytes) {
+    return [bytes](SimulatedMachine& m) { m.files.AddFile(L"C:\\dvr\\orvanta.ocx", bytes); };
+};
+const std::wstring kUnregister = L"/u /s \"C:\\dvr\\orvanta.ocx\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, SimRuns,
+    ::testing::Values(RunCase{"unregistering_a_library",
+                              kControl(SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"})), L"regsvr32.exe",
+                              kUnregister, 0ul},
+                      RunCase{"registering_a_library", kControl(SimLibraryImage({"DllRegisterServer"})),
+                              L"regsvr32.exe", L"/s \"C:\\dvr\\orvanta.ocx\"", 0ul},
+                      RunCase{"by_another_name_of_the_file", kControl(SimLibraryImage({"DllUnregisterServer"})),
+                              L"regsvr32.exe", L"/u /s \"c:\\DVR\\.\\orvanta.ocx\"", 0ul},
+                      RunCase{"a_library_without_the_entry", kControl(SimLibraryImage({"DllRegisterServer"})),
+                              L"regsvr32.exe", kUnregister, 4ul},
+                      RunCase{"a_file_that_is_no_library", kControl("control"), L"regsvr32.exe", kUnregister, 3ul},
+                      RunCase{"a_missing_file", [](SimulatedMachine&) {}, L"regsvr32.exe", kUnregister, 3ul},
+                      RunCase{"a_program_the_disk_lacks", kControl(SimLibraryImage({"DllUnregisterServer"})),
+                              L"missing.exe", kUnregister, std::nullopt},
+                      RunCase{"regsvr32_taken_away",
+                              [](SimulatedMachine& m) {
+                                  kControl(SimLibraryImage({"DllUnregisterServer"}))(m);
+                                  m.files.Delete(m.system.SystemDirectory() + L"\\regsvr32.exe");
+                              },
+                              L"regsvr32.exe", kUnregister, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,19 +1,15 @@
 #pragma once
-// The program's view of the simulated disk: every path is read the way Windows
-// reads it before it reaches the disk (WindowsFullPath: "..", "." and trailing
-// dots and blanks of a level), and every change and every read the program
-// asks for is written down by the path it passed. A test or a harness then
-// sees both what a bad path would reach and that the program never asked,
-// and holds each change against the one folder it may lie in, whatever the
-// simulated disk itself allows.
+// The program's file acts written down on their way to the disk: every change
+// and every read it asks for, by the path it passed. A test or a harness then
+// holds each change against the one folder it may lie in, and sees that the
+// program never asked for a path it must not touch, whatever the disk itself
+// allows. The disk reads the paths as Windows does; this only writes down.
 
 #include "platform/Machine.h"
+#include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
-#include "platform/sim/SimFileSystem.h"
-#include "platform/sim/SimulatedMachine.h"
-#include "platform/sim/WindowsPath.h"
 
-#include <algorithm>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,70 +31,60 @@ inline void PrintTo(const FileChange& change, std::ostream* out)
     *out << kNames[static_cast<int>(change.kind)] << "(" << WideToUtf8(change.path) << ")";
 }
 
-class WindowsPathFiles : public IFiles {
+class FileRecorder : public IFiles {
 public:
-    explicit WindowsPathFiles(SimFileSystem& disk) : m_disk(disk) {}
+    explicit FileRecorder(IFiles& disk) : m_disk(disk) {}
 
     bool ReadFile(const std::wstring& path, std::string& bytes) override
     {
-        return m_disk.ReadFile(WindowsFullPath(Reading(path)), bytes);
+        return m_disk.ReadFile(Reading(path), bytes);
     }
     bool WriteFile(const std::wstring& path, std::string_view bytes) override
     {
-        return m_disk.WriteFile(WindowsFullPath(Changing(FileChange::Kind::Write, path)), bytes);
+        return m_disk.WriteFile(Changing(FileChange::Kind::Write, path), bytes);
     }
-    bool FileExists(const std::wstring& path) override { return m_disk.FileExists(WindowsFullPath(path)); }
-    bool FolderExists(const std::wstring& path) override { return m_disk.FolderExists(WindowsFullPath(path)); }
+    bool FileExists(const std::wstring& path) override { return m_disk.FileExists(path); }
+    bool FolderExists(const std::wstring& path) override { return m_disk.FolderExists(path); }
     std::unique_ptr<IReadStream> OpenForReading(const std::wstring& path) override
     {
-        return m_disk.OpenForReading(WindowsFullPath(Reading(path)));
+        return m_disk.OpenForReading(Reading(path));
     }
-    std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override
-    {
-        return m_disk.OpenHeld(WindowsFullPath(Reading(path)));
-    }
+    std::unique_ptr<IHeldFile> OpenHeld(const std::wstring& path) override { return m_disk.OpenHeld(Reading(path)); }
     std::unique_ptr<IWriteStream> CreateForWriting(const std::wstring& path) override
     {
-        return m_disk.CreateForWriting(WindowsFullPath(Changing(FileChange::Kind::Write, path)));
+        return m_disk.CreateForWriting(Changing(FileChange::Kind::Write, path));
     }
     bool Copy(const std::wstring& from, const std::wstring& to, bool failIfExists) override
     {
-        return m_disk.Copy(WindowsFullPath(Reading(from)), WindowsFullPath(Changing(FileChange::Kind::Write, to)),
-                           failIfExists);
+        return m_disk.Copy(Reading(from), Changing(FileChange::Kind::Write, to), failIfExists);
     }
-    bool Delete(const std::wstring& path) override
-    {
-        return m_disk.Delete(WindowsFullPath(Changing(FileChange::Kind::Delete, path)));
-    }
+    bool Delete(const std::wstring& path) override { return m_disk.Delete(Changing(FileChange::Kind::Delete, path)); }
     bool CreateFolder(const std::wstring& path) override
     {
-        return m_disk.CreateFolder(WindowsFullPath(Changing(FileChange::Kind::CreateFolder, path)));
+        return m_disk.CreateFolder(Changing(FileChange::Kind::CreateFolder, path));
     }
     bool RemoveFolder(const std::wstring& path) override
     {
-        return m_disk.RemoveFolder(WindowsFullPath(Changing(FileChange::Kind::RemoveFolder, path)));
+        return m_disk.RemoveFolder(Changing(FileChange::Kind::RemoveFolder, path));
     }
     bool ListFolder(const std::wstring& path, std::vector<FolderEntry>& entries) override
     {
-        return m_disk.ListFolder(WindowsFullPath(path), entries);
+        return m_disk.ListFolder(path, entries);
     }
-    std::optional<unsigned> GetAttributes(const std::wstring& path) override
-    {
-        return m_disk.GetAttributes(WindowsFullPath(path));
-    }
+    std::optional<unsigned> GetAttributes(const std::wstring& path) override { return m_disk.GetAttributes(path); }
     bool SetAttributes(const std::wstring& path, unsigned attributes) override
     {
-        return m_disk.SetAttributes(WindowsFullPath(Changing(FileChange::Kind::SetAttributes, path)), attributes);
+        return m_disk.SetAttributes(Changing(FileChange::Kind::SetAttributes, path), attributes);
     }
     std::unique_ptr<IFolderHold> CreatePrivateFolder(const std::wstring& path) override
     {
-        return m_disk.CreatePrivateFolder(WindowsFullPath(Changing(FileChange::Kind::CreateFolder, path)));
+        return m_disk.CreatePrivateFolder(Changing(FileChange::Kind::CreateFolder, path));
     }
     // Written down as what it does: the target written, the source read.
     bool CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative) override
     {
         Changing(FileChange::Kind::Write, PathBelow(folder, relative));
-        return m_disk.CopyBelow(WindowsFullPath(Reading(from)), WindowsFullPath(folder), relative);
+        return m_disk.CopyBelow(Reading(from), folder, relative);
     }
     // Written down as what it does: the attributes made normal, then the deletion.
     bool DeleteBelow(const std::wstring& folder, const std::wstring& relative) override
@@ -106,41 +92,31 @@ public:
         const std::wstring path = PathBelow(folder, relative);
         Changing(FileChange::Kind::SetAttributes, path);
         Changing(FileChange::Kind::Delete, path);
-        return m_disk.DeleteBelow(WindowsFullPath(folder), relative);
+        return m_disk.DeleteBelow(folder, relative);
     }
     bool MoveReplacing(const std::wstring& from, const std::wstring& to) override
     {
         Changing(FileChange::Kind::MoveFrom, from);
         Changing(FileChange::Kind::MoveTo, to);
-        return m_disk.MoveReplacing(WindowsFullPath(from), WindowsFullPath(to));
+        return m_disk.MoveReplacing(from, to);
     }
     std::vector<FileInUse> FilesInUse(const std::vector<std::wstring>& paths) override
     {
-        std::vector<std::wstring> full;
-        for (const std::wstring& path : paths) {
-            full.push_back(WindowsFullPath(path));
-        }
-        std::vector<FileInUse> found = m_disk.FilesInUse(full);
-        for (FileInUse& file : found) {
-            // Named as the program asked for it.
-            const auto asked = std::find(full.begin(), full.end(), file.path);
-            file.path = paths[static_cast<std::size_t>(asked - full.begin())];
-        }
-        return found;
+        return m_disk.FilesInUse(paths);
     }
     bool DeleteAtRestart(const std::wstring& path) override
     {
-        return m_disk.DeleteAtRestart(WindowsFullPath(Changing(FileChange::Kind::Delete, path)));
+        return m_disk.DeleteAtRestart(Changing(FileChange::Kind::Delete, path));
     }
 
     // The held folder's acts are written down as what they do, by the path
     // below the folder they act on.
     std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override
     {
-        if (mayCreate && !m_disk.Exists(WindowsFullPath(path))) {
+        if (mayCreate && !m_disk.FileExists(path) && !m_disk.FolderExists(path)) {
             Changing(FileChange::Kind::CreateFolder, path);
         }
-        auto held = m_disk.HoldInstallFolder(WindowsFullPath(path), mayCreate);
+        auto held = m_disk.HoldInstallFolder(path, mayCreate);
         return held == nullptr ? nullptr : std::make_unique<LoggedFolder>(*this, std::move(held), path);
     }
 
@@ -152,17 +128,25 @@ public:
     // Every path the program read or changed: the reads, then the changes.
     std::vector<std::wstring> PathsAsked() const
     {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         std::vector<std::wstring> paths = reads;
         for (const FileChange& change : changes) {
             paths.push_back(change.path);
         }
         return paths;
     }
+    // Forgets what was written down so far: for a test that watches one step.
+    void Forget()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        changes.clear();
+        reads.clear();
+    }
 
 private:
     class LoggedFolder : public IInstallFolder {
     public:
-        LoggedFolder(WindowsPathFiles& log, std::unique_ptr<IInstallFolder> folder, std::wstring path)
+        LoggedFolder(FileRecorder& log, std::unique_ptr<IInstallFolder> folder, std::wstring path)
             : m_log(log), m_folder(std::move(folder)), m_path(std::move(path))
         {
         }
@@ -176,7 +160,7 @@ private:
         {
             m_log.Reading(from);
             m_log.Changing(FileChange::Kind::Write, PathBelow(m_path, relative));
-            return m_folder->ReplaceWithCopy(WindowsFullPath(from), relative);
+            return m_folder->ReplaceWithCopy(from, relative);
         }
         bool ReplaceWithBytes(const std::wstring& relative, const std::wstring& replacement, std::string_view bytes,
                               bool usersMayWrite) override
@@ -206,51 +190,27 @@ private:
         bool OthersMayChange(const std::wstring& relative) override { return m_folder->OthersMayChange(relative); }
 
     private:
-        WindowsPathFiles& m_log;
+        FileRecorder& m_log;
         std::unique_ptr<IInstallFolder> m_folder;
         std::wstring m_path;
     };
 
+    // The program's worker thread and its user-interface thread both act.
     const std::wstring& Changing(FileChange::Kind kind, const std::wstring& path)
     {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         changes.push_back({kind, path});
         return path;
     }
     const std::wstring& Reading(const std::wstring& path)
     {
+        const std::lock_guard<std::mutex> lock(m_mutex);
         reads.push_back(path);
         return path;
     }
 
-    SimFileSystem& m_disk;
-};
-
-// A simulated machine whose program sees its disk through WindowsPathFiles;
-// the test shapes the disk itself (`files`) and reads the log in `view`.
-class WindowsPathMachine : public SimulatedMachine {
-public:
-    IFiles& Files() override { return view; }
-    WindowsPathFiles view{files};
-};
-
-// A simulated machine the test has already shaped, as the program sees it
-// through WindowsPathFiles: for a test that watches one step of a run.
-class WindowsPathView : public Machine {
-public:
-    explicit WindowsPathView(SimulatedMachine& inner) : files(inner.files), m_inner(inner) {}
-
-    IFiles& Files() override { return files; }
-    ISystem& System() override { return m_inner.System(); }
-    IArchiveFacility& Archives() override { return m_inner.Archives(); }
-    IShell& Shell() override { return m_inner.Shell(); }
-    IDeviceInstaller& DeviceInstaller() override { return m_inner.DeviceInstaller(); }
-    IDeviceIo& DeviceIo() override { return m_inner.DeviceIo(); }
-    IDrives& Drives() override { return m_inner.Drives(); }
-
-    WindowsPathFiles files;
-
-private:
-    SimulatedMachine& m_inner;
+    IFiles& m_disk;
+    mutable std::mutex m_mutex;
 };
 
 } // namespace platform::sim
