@@ -24,8 +24,6 @@ public:
     int PrepareSetupFiles();
     int UnpackWorker();  // worker thread
     int UnpackPayload(); // worker thread: the result of the extraction
-    // Deletes a folder with everything below it; links are removed, never followed.
-    void DeleteFolderTree(std::wstring path);
 
     void LoadMenuTexts();
     // Nonzero when the current product's file list could be read.

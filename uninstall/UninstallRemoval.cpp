@@ -16,6 +16,7 @@
 
 #include "uninstall/UninstallDialog.h"
 
+#include "platform/FolderTree.h"
 #include "platform/Machine.h"
 #include "platform/TextLines.h"
 #include "shell/SpecialFolders.h"
@@ -39,24 +40,6 @@ constexpr std::wstring_view kStartMenuParent = L"\\DVR";
 constexpr std::wstring_view kStartMenuFolder = L"DVR\\DVR";
 constexpr std::wstring_view kEmptiedFolders[] = {L"bmp", L"driver", L"help", L"language"};
 
-bool IsLink(const std::wstring& path)
-{
-    const auto attributes = platform::Files().GetAttributes(path);
-    return attributes && (*attributes & platform::kAttributeReparsePoint) != 0;
-}
-
-// Whether one of the folder levels of `entry` below `folder` is a link.
-bool LeadsThroughLink(const std::wstring& folder, std::wstring_view entry)
-{
-    for (std::size_t separator = entry.find_first_of(L"\\/"); separator != std::wstring_view::npos;
-         separator = entry.find_first_of(L"\\/", separator + 1)) {
-        if (IsLink(folder + std::wstring(entry.substr(0, separator)))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The Start-menu folder "DVR\DVR" with its three shortcuts, then "DVR"; each
 // folder goes only when it is empty. A level that is a link is left with
 // everything behind it.
@@ -64,7 +47,7 @@ void RemoveStartMenuFolder(const std::wstring& programs)
 {
     const std::wstring parent = programs + std::wstring(kStartMenuParent);
     const std::wstring folder = programs + L"\\" + std::wstring(kStartMenuFolder);
-    if (IsLink(parent) || IsLink(folder)) {
+    if (platform::IsLink(parent) || platform::IsLink(folder)) {
         return;
     }
     platform::IFiles& files = platform::Files();
@@ -146,7 +129,7 @@ void CUninstallDlg::DeleteListedFiles()
         const std::wstring& entry = m_arrFiles[static_cast<std::size_t>(g_nFileIndex)];
         ++g_nFileIndex;
         const std::wstring path = folder + entry;
-        if (!platform::EntryStaysInside(entry) || LeadsThroughLink(folder, entry)) {
+        if (!platform::EntryStaysInside(entry) || platform::LeadsThroughLink(folder, entry)) {
             continue;
         }
         const auto attributes = files.GetAttributes(path);
@@ -161,7 +144,7 @@ void CUninstallDlg::DeleteListedFiles()
         }
         const auto left = files.GetAttributes(path);
         if (!left || (*left & (platform::kAttributeDirectory | platform::kAttributeReparsePoint)) != 0 ||
-            LeadsThroughLink(folder, entry)) {
+            platform::LeadsThroughLink(folder, entry)) {
             continue;
         }
         // Still there, reached through no link. Held by a running program, it
@@ -180,7 +163,7 @@ void CUninstallDlg::DeleteListedFiles()
     // Removing a link would succeed however full its target is; it stays.
     for (const std::wstring_view name : kEmptiedFolders) {
         const std::wstring path = folder + std::wstring(name);
-        if (IsLink(path) || m_folder->RemoveSubFolder(std::wstring(name)) || !files.FolderExists(path)) {
+        if (platform::IsLink(path) || m_folder->RemoveSubFolder(std::wstring(name)) || !files.FolderExists(path)) {
             continue;
         }
         if (LeftOnlyForRestart(path)) {
