@@ -19,6 +19,7 @@
 #include "platform/FolderTree.h"
 #include "platform/Machine.h"
 #include "platform/TextLines.h"
+#include "shell/InstalledLayout.h"
 #include "shell/SpecialFolders.h"
 #include "platform/PathRules.h"
 #include "uninstall/UninstallState.h"
@@ -33,26 +34,26 @@ namespace uninstall {
 
 namespace {
 
-// Shortcuts and folders the recorder setup creates.
-constexpr std::wstring_view kRecorderShortcut = L"\\dvr.lnk";
-constexpr std::wstring_view kStartMenuShortcuts[] = {L"\\dvr.lnk", L"\\help.lnk", L"\\uninstall.lnk"};
-constexpr std::wstring_view kStartMenuParent = L"\\DVR";
-constexpr std::wstring_view kStartMenuFolder = L"DVR\\DVR";
-constexpr std::wstring_view kEmptiedFolders[] = {L"bmp", L"driver", L"help", L"language"};
-
-// The Start-menu folder "DVR\DVR" with its three shortcuts, then "DVR"; each
-// folder goes only when it is empty. A level that is a link is left with
-// everything behind it.
+// The recorder's Start-menu folder "DVR\DVR" with its three shortcuts, then
+// "DVR"; each folder goes only when it is empty. A level that is a link is
+// left with everything behind it.
 void RemoveStartMenuFolder(const std::wstring& programs)
 {
-    const std::wstring parent = programs + std::wstring(kStartMenuParent);
-    const std::wstring folder = programs + L"\\" + std::wstring(kStartMenuFolder);
+    const std::wstring_view relative = kRecorderShortcuts.startMenuFolder;
+    const std::wstring parent = programs + L"\\" + std::wstring(relative.substr(0, relative.find(L'\\')));
+    const std::wstring folder = programs + L"\\" + std::wstring(relative);
     if (platform::IsLink(parent) || platform::IsLink(folder)) {
         return;
     }
     platform::IFiles& files = platform::Files();
-    for (const std::wstring_view name : kStartMenuShortcuts) {
-        files.Delete(folder + std::wstring(name));
+    // The program's shortcut first, as on the desktop, then the others in the
+    // order setup made them.
+    for (const bool program : {true, false}) {
+        for (const ShortcutEntry& shortcut : kRecorderShortcuts.startMenu) {
+            if (!shortcut.name.empty() && (shortcut.target == ShortcutTarget::Program) == program) {
+                files.Delete(folder + std::wstring(shortcut.name));
+            }
+        }
     }
     files.RemoveFolder(folder);
     files.RemoveFolder(parent);
@@ -108,7 +109,7 @@ void CUninstallDlg::RemoveInstallation()
     // root folder.
     std::wstring desktop;
     if (GetDesktopFolder(desktop) && !desktop.empty()) {
-        platform::Files().Delete(desktop + std::wstring(kRecorderShortcut));
+        platform::Files().Delete(desktop + std::wstring(kRecorderShortcuts.desktop));
     }
     std::wstring programs;
     if (GetProgramsFolder(programs) && !programs.empty()) {
@@ -160,10 +161,13 @@ void CUninstallDlg::DeleteListedFiles()
             m_arrFilesAtRestart.push_back(path);
         }
     }
-    // Removing a link would succeed however full its target is; it stays.
-    for (const std::wstring_view name : kEmptiedFolders) {
-        const std::wstring path = folder + std::wstring(name);
-        if (platform::IsLink(path) || m_folder->RemoveSubFolder(std::wstring(name)) || !files.FolderExists(path)) {
+    // The recorder's data folders stay with what they hold. Removing a link
+    // would succeed however full its target is; it stays.
+    for (const RecorderFolder& emptied : kRecorderFolders) {
+        const std::wstring name(emptied.name);
+        const std::wstring path = folder + name;
+        if (emptied.recorderData || platform::IsLink(path) || m_folder->RemoveSubFolder(name) ||
+            !files.FolderExists(path)) {
             continue;
         }
         if (LeftOnlyForRestart(path)) {
