@@ -1,7 +1,7 @@
 #include "setup/MainMenuDialog.h"
 
 #include "platform/Machine.h"
-#include "platform/TextLines.h"
+#include "platform/FileList.h"
 #include "setup/AboutDialog.h"
 #include "setup/BrowserControlInstall.h"
 #include "setup/CardDriver.h"
@@ -108,12 +108,10 @@ int CSetupDlg::LoadFileList()
     g_nFileIndex = 0;
     m_arrFiles.clear();
 
-    m_szFileListPath.Clear();
-    if (!m_szFileListPath.AssignWhole(g_szPayloadDir.Str() + std::wstring(CurrentProduct().payloadFolder) +
-                                      L"\\file")) {
-        return 0; // a path cut short would name another file
-    }
-    std::optional<std::vector<std::wstring>> lines = platform::ReadTextLines(m_szFileListPath.Str());
+    const std::wstring path = g_szPayloadDir.Str() + std::wstring(CurrentProduct().payloadFolder) + L"\\" +
+                              std::wstring(platform::kFileListName);
+    std::optional<std::vector<std::wstring>> lines = platform::LoadFileList(
+        m_szFileListPath, path, [&path](std::string& bytes) { return platform::Files().ReadFile(path, bytes); });
     if (!lines) {
         return 0;
     }

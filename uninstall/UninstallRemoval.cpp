@@ -16,9 +16,9 @@
 
 #include "uninstall/UninstallDialog.h"
 
+#include "platform/FileList.h"
 #include "platform/FolderTree.h"
 #include "platform/Machine.h"
-#include "platform/TextLines.h"
 #include "shell/InstalledLayout.h"
 #include "shell/SpecialFolders.h"
 #include "platform/PathRules.h"
@@ -79,22 +79,22 @@ bool SameFile(std::wstring_view a, std::wstring_view b) { return Folded(a) == Fo
 
 bool CUninstallDlg::LoadFileList()
 {
-    m_szFileListPath.Clear();
     m_folder.reset();
-    if (!m_szFileListPath.AssignWhole(g_szAppRunPath.Str() + L"file")) {
-        return false;
-    }
-    std::wstring folder = g_szAppRunPath.Str();
-    if (folder.size() > 3 && folder.back() == L'\\') { // a drive root keeps its backslash
-        folder.pop_back();
-    }
-    m_folder = platform::Files().HoldInstallFolder(folder, false);
-    std::string bytes;
-    if (m_folder == nullptr || m_folder->Read(L"file", bytes) != platform::ReadOutcome::Read) {
+    std::optional<std::vector<std::wstring>> lines = platform::LoadFileList(
+        m_szFileListPath, g_szAppRunPath.Str() + std::wstring(platform::kFileListName), [this](std::string& bytes) {
+            std::wstring folder = g_szAppRunPath.Str();
+            if (folder.size() > 3 && folder.back() == L'\\') { // a drive root keeps its backslash
+                folder.pop_back();
+            }
+            m_folder = platform::Files().HoldInstallFolder(folder, false);
+            return m_folder != nullptr &&
+                   m_folder->Read(std::wstring(platform::kFileListName), bytes) == platform::ReadOutcome::Read;
+        });
+    if (!lines) {
         m_folder.reset();
         return false;
     }
-    m_arrFiles = platform::DecodeTextLines(bytes);
+    m_arrFiles = std::move(*lines);
     m_nFileCount = static_cast<int>(m_arrFiles.size());
     return true;
 }
