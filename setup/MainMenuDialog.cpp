@@ -128,24 +128,20 @@ void CSetupDlg::OnBnClickedInstallDvr()
         MessageBox(GetCatalogText(catalog_keys::kMenuNoCard));
         return;
     }
-    g_nProductKind = kProductRecorder;
-    if (LoadFileList() == 0) {
-        MessageBox(L"setup files init failed!");
-        return;
-    }
-    ShowWindow(false);
-    ReturnFromSequence(InstallRecorder(Files(), FileCount(), Pages()));
+    RunListedSequence(kProductRecorder, InstallRecorder);
 }
 
-void CSetupDlg::OnBnClickedInstallClient()
+void CSetupDlg::OnBnClickedInstallClient() { RunListedSequence(kProductClient, InstallClient); }
+
+void CSetupDlg::RunListedSequence(int productKind, ListedSequence sequence)
 {
-    g_nProductKind = kProductClient;
+    g_nProductKind = productKind;
     if (LoadFileList() == 0) {
         MessageBox(L"setup files init failed!");
         return;
     }
     ShowWindow(false);
-    ReturnFromSequence(InstallClient(Files(), FileCount(), Pages()));
+    ReturnFromSequence(sequence(Files(), FileCount(), Pages()));
 }
 
 void CSetupDlg::OnBnClickedInstallIeControl()
