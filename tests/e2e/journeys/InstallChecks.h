@@ -61,4 +61,4 @@ void CheckBrowserControlInstall(const std::wstring& folder, int language);
 bool SamePath(const std::wstring& a, const std::wstring& b);
 void ExpectSamePath(const std::string& what, const std::wstring& expected, const std::wstring& found);
 
-} // namespace journeys::install
+}  // namespace journeys::install
