@@ -7,13 +7,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=()
-(($# > 0)) && targets=(--target "$@")
-
-scripts/install-deps.sh
-scripts/build-libarchive.sh >/dev/null
-cmake --preset native >/dev/null
-cmake --build --preset native --target distbuild rarpack rarcat
-cmake --preset windows >/dev/null
-cmake --build --preset windows "${targets[@]}"
-scripts/wine/prepare-prefix.sh
+scripts/build-preset.sh native distbuild rarpack rarcat
+scripts/build-preset.sh windows "$@"

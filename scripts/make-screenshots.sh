@@ -23,7 +23,7 @@ journeys=("$@")
 if ((${#journeys[@]} == 0)); then
   while read -r name _; do
     [[ $name == gallery-* ]] && journeys+=("$name")
-  done <tests/e2e/journeys.txt
+  done < <(scripts/journey-rows.sh)
 fi
 
 shots_folder() {

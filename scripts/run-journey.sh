@@ -52,22 +52,14 @@ stage_dir="$(realpath -e "$3")"
 journey="$4"
 shots_dir="$(realpath -m "$5")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-table="$here/../tests/e2e/journeys.txt"
 
 log() { echo "run-journey: $*" >&2; }
 
-# The journey's row: journey function locale machine seconds folder
-# [windows]; a row without the windows column runs on Windows 7.
+# The journey's row: journey function locale machine seconds folder windows.
 locale="" machine="" seconds="" versions=""
-while read -r name _ row_locale row_machine row_seconds _ row_windows _; do
-  [[ -z $name || $name == \#* ]] && continue
-  if [[ $name == "$journey" ]]; then
-    locale=$row_locale machine=$row_machine seconds=$row_seconds versions=${row_windows:-7}
-    break
-  fi
-done <"$table"
+read -r _ _ locale machine seconds _ versions _ < <(bash "$here/journey-rows.sh" "$journey") || true
 if [[ -z $locale || -z $machine || ! $seconds =~ ^[0-9]+$ ]]; then
-  log "no journey '$journey' in $table"
+  log "no journey '$journey' in tests/e2e/journeys.txt"
   exit 2
 fi
 if [[ ,$versions, != *,"$windows",* ]]; then

@@ -16,26 +16,17 @@ cd "$(dirname "$0")/.."
 # The native suites run side by side, one per core of this machine.
 jobs=$(nproc)
 
-scripts/install-deps.sh
-scripts/build-libarchive.sh >/dev/null
-
-cmake --preset native
-cmake --build --preset native
+scripts/build-preset.sh native
 ctest --preset native --parallel "$jobs"
 
 # Every reader under libFuzzer for a fixed time each, from the derived seeds.
 scripts/fuzz.sh
 
-cmake --preset native-tsan
-cmake --build --preset native-tsan
+scripts/build-preset.sh native-tsan
 ctest --preset native-tsan --parallel "$jobs"
 
-cmake --preset windows
-cmake --build --preset windows
-scripts/wine/prepare-prefix.sh
+scripts/build-preset.sh windows
 ctest --preset windows
 
-cmake --preset windows32
-cmake --build --preset windows32
-DVR_WINE_ARCH=win32 scripts/wine/prepare-prefix.sh
+scripts/build-preset.sh windows32
 ctest --preset windows32

@@ -29,12 +29,12 @@ std::wstring_view TargetName(const Product& product, ShortcutTarget target, std:
 void CreateProductShortcuts(const Product& product, std::wstring_view helpFile)
 {
     const std::wstring folder = g_szInstallDir.Str();
-    if (!product.desktopShortcut.empty()) {
+    if (!product.shortcuts.desktop.empty()) {
         if (const auto program = InstallPath(product.program)) {
-            ShowShortcutFailures(CreateDesktopShortcut(product.desktopShortcut, *program, folder));
+            ShowShortcutFailures(CreateDesktopShortcut(product.shortcuts.desktop, *program, folder));
         }
     }
-    if (product.startMenuFolder.empty()) {
+    if (product.shortcuts.startMenuFolder.empty()) {
         return;
     }
     // Without a Programs folder there is no place for the Start-menu folder; a
@@ -43,13 +43,14 @@ void CreateProductShortcuts(const Product& product, std::wstring_view helpFile)
     if (!GetProgramsFolder(programs)) {
         return;
     }
-    CreateFolderPath(programs + L"\\" + std::wstring(product.startMenuFolder));
-    for (const ShortcutEntry& entry : product.startMenuShortcuts) {
+    CreateFolderPath(programs + L"\\" + std::wstring(product.shortcuts.startMenuFolder));
+    for (const ShortcutEntry& entry : product.shortcuts.startMenu) {
         if (entry.name.empty()) {
             break;
         }
         if (const auto target = InstallPath(TargetName(product, entry.target, helpFile))) {
-            ShowShortcutFailures(CreateProgramsShortcut(product.startMenuFolder, entry.name, *target, folder));
+            ShowShortcutFailures(
+                CreateProgramsShortcut(product.shortcuts.startMenuFolder, entry.name, *target, folder));
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "setup/MainMenuDialog.h"
 
 #include "platform/Machine.h"
-#include "platform/TextLines.h"
+#include "platform/FileList.h"
 #include "setup/AboutDialog.h"
 #include "setup/BrowserControlInstall.h"
 #include "setup/CardDriver.h"
@@ -108,12 +108,10 @@ int CSetupDlg::LoadFileList()
     g_nFileIndex = 0;
     m_arrFiles.clear();
 
-    m_szFileListPath.Clear();
-    if (!m_szFileListPath.AssignWhole(g_szPayloadDir.Str() + std::wstring(CurrentProduct().payloadFolder) +
-                                      L"\\file")) {
-        return 0; // a path cut short would name another file
-    }
-    std::optional<std::vector<std::wstring>> lines = platform::ReadTextLines(m_szFileListPath.Str());
+    const std::wstring path = g_szPayloadDir.Str() + std::wstring(CurrentProduct().payloadFolder) + L"\\" +
+                              std::wstring(platform::kFileListName);
+    std::optional<std::vector<std::wstring>> lines = platform::LoadFileList(
+        m_szFileListPath, path, [&path](std::string& bytes) { return platform::Files().ReadFile(path, bytes); });
     if (!lines) {
         return 0;
     }
@@ -130,24 +128,20 @@ void CSetupDlg::OnBnClickedInstallDvr()
         MessageBox(GetCatalogText(catalog_keys::kMenuNoCard));
         return;
     }
-    g_nProductKind = kProductRecorder;
-    if (LoadFileList() == 0) {
-        MessageBox(L"setup files init failed!");
-        return;
-    }
-    ShowWindow(false);
-    ReturnFromSequence(InstallRecorder(Files(), FileCount(), Pages()));
+    RunListedSequence(kProductRecorder, InstallRecorder);
 }
 
-void CSetupDlg::OnBnClickedInstallClient()
+void CSetupDlg::OnBnClickedInstallClient() { RunListedSequence(kProductClient, InstallClient); }
+
+void CSetupDlg::RunListedSequence(int productKind, ListedSequence sequence)
 {
-    g_nProductKind = kProductClient;
+    g_nProductKind = productKind;
     if (LoadFileList() == 0) {
         MessageBox(L"setup files init failed!");
         return;
     }
     ShowWindow(false);
-    ReturnFromSequence(InstallClient(Files(), FileCount(), Pages()));
+    ReturnFromSequence(sequence(Files(), FileCount(), Pages()));
 }
 
 void CSetupDlg::OnBnClickedInstallIeControl()

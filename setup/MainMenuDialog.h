@@ -24,8 +24,6 @@ public:
     int PrepareSetupFiles();
     int UnpackWorker();  // worker thread
     int UnpackPayload(); // worker thread: the result of the extraction
-    // Deletes a folder with everything below it; links are removed, never followed.
-    void DeleteFolderTree(std::wstring path);
 
     void LoadMenuTexts();
     // Nonzero when the current product's file list could be read.
@@ -59,6 +57,13 @@ protected:
 
 private:
     InstallPages Pages() { return {m_dlgDir, m_dlgRecord, m_dlgCopy, m_dlgFinish}; }
+    // The install sequence of a product with a file list (the recorder's or
+    // the client's).
+    using ListedSequence = SequenceEnd (*)(const std::vector<std::wstring>& files, int count,
+                                           const InstallPages& pages);
+    // Sets the product kind and runs its sequence with the product's file
+    // list; without a readable list the menu says so and stays.
+    void RunListedSequence(int productKind, ListedSequence sequence);
     // Shows the menu again after a sequence, or ends it when the user left
     // setup on a page.
     void ReturnFromSequence(SequenceEnd end);

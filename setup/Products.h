@@ -8,21 +8,10 @@
 #include "setup/CatalogKeys.h"
 #include "setup/InstallState.h"
 #include "setup/resource.h"
+#include "shell/InstalledLayout.h"
 
 #include <array>
 #include <string_view>
-
-// What a shortcut starts: a file in the install folder.
-enum class ShortcutTarget {
-    Program,     // the product's program
-    HelpFile,    // the help file of the chosen language (the recorder's)
-    Uninstaller, // uninstall.exe
-};
-
-struct ShortcutEntry {
-    std::wstring_view name; // the .lnk file with its leading backslash
-    ShortcutTarget target;
-};
 
 // The finish page's texts (entries of the catalog table); none leaves the
 // template's text.
@@ -51,24 +40,13 @@ struct Product {
     bool registersControl;
     unsigned registrationPause;
     FinishTexts finish;
-    // Shortcuts: one on the desktop to the program (no name: none), and a
-    // folder below the Start menu's programs holding the others, in the order
-    // they are made (an empty name ends the list).
-    std::wstring_view desktopShortcut;
-    std::wstring_view startMenuFolder;
-    std::array<ShortcutEntry, 3> startMenuShortcuts;
+    ShortcutLayout shortcuts;
 };
 
 // The browser control's file, copied by its own install and by the recorder's.
 inline constexpr std::wstring_view kControlFile = L"orvanta.ocx";
 // Each product that has shortcuts ships it; the Start menu points at it.
 inline constexpr std::wstring_view kUninstaller = L"uninstall.exe";
-
-// The folders the recorder's install makes below the destination folder,
-// whatever its list names, in the order they are made after it.
-inline constexpr std::array<std::wstring_view, 7> kRecorderFolders = {
-    L"bmp", L"picture", L"alarm picture", L"driver", L"help", L"language", L"backup",
-};
 
 // Indexed by the product kind (kProductRecorder ...).
 inline constexpr std::array<Product, 3> kProducts = {{
@@ -86,11 +64,7 @@ inline constexpr std::array<Product, 3> kProducts = {{
         .finish = {.title = &catalog_keys::kFinishRecorderDone,
                    .run = &catalog_keys::kFinishRunRecorder,
                    .reg = &catalog_keys::kFinishRegisterControl},
-        .desktopShortcut = L"\\dvr.lnk",
-        .startMenuFolder = L"DVR\\DVR",
-        .startMenuShortcuts = {{{L"\\help.lnk", ShortcutTarget::HelpFile},
-                                {L"\\dvr.lnk", ShortcutTarget::Program},
-                                {L"\\uninstall.lnk", ShortcutTarget::Uninstaller}}},
+        .shortcuts = kRecorderShortcuts,
     },
     {
         .menuButton = IDC_INSTALL_CLIENT,
@@ -104,10 +78,7 @@ inline constexpr std::array<Product, 3> kProducts = {{
         .registersControl = false,
         .registrationPause = 0,
         .finish = {.title = &catalog_keys::kFinishClientDone, .run = &catalog_keys::kFinishRunClient, .reg = nullptr},
-        .desktopShortcut = L"\\lumaris.lnk",
-        .startMenuFolder = L"DVR\\Lumaris",
-        .startMenuShortcuts =
-            {{{L"\\lumaris.lnk", ShortcutTarget::Program}, {L"\\uninstall.lnk", ShortcutTarget::Uninstaller}, {}}},
+        .shortcuts = kClientShortcuts,
     },
     {
         .menuButton = IDC_INSTALL_IE_CONTROL,
@@ -123,9 +94,7 @@ inline constexpr std::array<Product, 3> kProducts = {{
         .finish = {.title = &catalog_keys::kFinishControlDone,
                    .run = nullptr,
                    .reg = &catalog_keys::kFinishRegisterControl},
-        .desktopShortcut = L"",
-        .startMenuFolder = L"",
-        .startMenuShortcuts = {},
+        .shortcuts = {},
     },
 }};
 

@@ -17,14 +17,6 @@
 
 namespace {
 
-// The recorder's data: it writes its recordings and backups there when it runs
-// as the signed-in user, so Users may change them. Setup never loads or runs
-// anything from them.
-bool IsDataFolder(std::wstring_view name)
-{
-    return name == L"picture" || name == L"alarm picture" || name == L"backup";
-}
-
 constexpr const Product& kRecorder = kProducts[kProductRecorder];
 constexpr const Product& kBrowserControl = kProducts[kProductBrowserControl];
 
@@ -67,8 +59,8 @@ constexpr std::array<std::wstring_view, 4> kRecorderOwnFiles = {kConfigFile, kRe
 InstallDepth RecorderDepth(const std::vector<std::wstring>& files, int count)
 {
     InstallDepth depth;
-    for (const std::wstring_view name : kRecorderFolders) {
-        depth.AddFolder(name);
+    for (const RecorderFolder& folder : kRecorderFolders) {
+        depth.AddFolder(folder.name);
     }
     for (const std::wstring_view name : kRecorderOwnFiles) {
         depth.AddFile(name);
@@ -83,9 +75,9 @@ InstallDepth RecorderDepth(const std::vector<std::wstring>& files, int count)
 
 void CreateRecorderFolders()
 {
-    for (const std::wstring_view name : kRecorderFolders) {
-        if (InstallPath(name)) {
-            CreateInstallSubFolder(name, IsDataFolder(name));
+    for (const RecorderFolder& folder : kRecorderFolders) {
+        if (InstallPath(folder.name)) {
+            CreateInstallSubFolder(folder.name, folder.recorderData);
         }
     }
 }

@@ -16,8 +16,10 @@
 
 #include "uninstall/UninstallDialog.h"
 
+#include "platform/FileList.h"
+#include "platform/FolderTree.h"
 #include "platform/Machine.h"
-#include "platform/TextLines.h"
+#include "shell/InstalledLayout.h"
 #include "shell/SpecialFolders.h"
 #include "platform/PathRules.h"
 #include "uninstall/UninstallState.h"
@@ -32,44 +34,26 @@ namespace uninstall {
 
 namespace {
 
-// Shortcuts and folders the recorder setup creates.
-constexpr std::wstring_view kRecorderShortcut = L"\\dvr.lnk";
-constexpr std::wstring_view kStartMenuShortcuts[] = {L"\\dvr.lnk", L"\\help.lnk", L"\\uninstall.lnk"};
-constexpr std::wstring_view kStartMenuParent = L"\\DVR";
-constexpr std::wstring_view kStartMenuFolder = L"DVR\\DVR";
-constexpr std::wstring_view kEmptiedFolders[] = {L"bmp", L"driver", L"help", L"language"};
-
-bool IsLink(const std::wstring& path)
-{
-    const auto attributes = platform::Files().GetAttributes(path);
-    return attributes && (*attributes & platform::kAttributeReparsePoint) != 0;
-}
-
-// Whether one of the folder levels of `entry` below `folder` is a link.
-bool LeadsThroughLink(const std::wstring& folder, std::wstring_view entry)
-{
-    for (std::size_t separator = entry.find_first_of(L"\\/"); separator != std::wstring_view::npos;
-         separator = entry.find_first_of(L"\\/", separator + 1)) {
-        if (IsLink(folder + std::wstring(entry.substr(0, separator)))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The Start-menu folder "DVR\DVR" with its three shortcuts, then "DVR"; each
-// folder goes only when it is empty. A level that is a link is left with
-// everything behind it.
+// The recorder's Start-menu folder "DVR\DVR" with its three shortcuts, then
+// "DVR"; each folder goes only when it is empty. A level that is a link is
+// left with everything behind it.
 void RemoveStartMenuFolder(const std::wstring& programs)
 {
-    const std::wstring parent = programs + std::wstring(kStartMenuParent);
-    const std::wstring folder = programs + L"\\" + std::wstring(kStartMenuFolder);
-    if (IsLink(parent) || IsLink(folder)) {
+    const std::wstring_view relative = kRecorderShortcuts.startMenuFolder;
+    const std::wstring parent = programs + L"\\" + std::wstring(relative.substr(0, relative.find(L'\\')));
+    const std::wstring folder = programs + L"\\" + std::wstring(relative);
+    if (platform::IsLink(parent) || platform::IsLink(folder)) {
         return;
     }
     platform::IFiles& files = platform::Files();
-    for (const std::wstring_view name : kStartMenuShortcuts) {
-        files.Delete(folder + std::wstring(name));
+    // The program's shortcut first, as on the desktop, then the others in the
+    // order setup made them.
+    for (const bool program : {true, false}) {
+        for (const ShortcutEntry& shortcut : kRecorderShortcuts.startMenu) {
+            if (!shortcut.name.empty() && (shortcut.target == ShortcutTarget::Program) == program) {
+                files.Delete(folder + std::wstring(shortcut.name));
+            }
+        }
     }
     files.RemoveFolder(folder);
     files.RemoveFolder(parent);
@@ -95,22 +79,22 @@ bool SameFile(std::wstring_view a, std::wstring_view b) { return Folded(a) == Fo
 
 bool CUninstallDlg::LoadFileList()
 {
-    m_szFileListPath.Clear();
     m_folder.reset();
-    if (!m_szFileListPath.AssignWhole(g_szAppRunPath.Str() + L"file")) {
-        return false;
-    }
-    std::wstring folder = g_szAppRunPath.Str();
-    if (folder.size() > 3 && folder.back() == L'\\') { // a drive root keeps its backslash
-        folder.pop_back();
-    }
-    m_folder = platform::Files().HoldInstallFolder(folder, false);
-    std::string bytes;
-    if (m_folder == nullptr || m_folder->Read(L"file", bytes) != platform::ReadOutcome::Read) {
+    std::optional<std::vector<std::wstring>> lines = platform::LoadFileList(
+        m_szFileListPath, g_szAppRunPath.Str() + std::wstring(platform::kFileListName), [this](std::string& bytes) {
+            std::wstring folder = g_szAppRunPath.Str();
+            if (folder.size() > 3 && folder.back() == L'\\') { // a drive root keeps its backslash
+                folder.pop_back();
+            }
+            m_folder = platform::Files().HoldInstallFolder(folder, false);
+            return m_folder != nullptr &&
+                   m_folder->Read(std::wstring(platform::kFileListName), bytes) == platform::ReadOutcome::Read;
+        });
+    if (!lines) {
         m_folder.reset();
         return false;
     }
-    m_arrFiles = platform::DecodeTextLines(bytes);
+    m_arrFiles = std::move(*lines);
     m_nFileCount = static_cast<int>(m_arrFiles.size());
     return true;
 }
@@ -125,7 +109,7 @@ void CUninstallDlg::RemoveInstallation()
     // root folder.
     std::wstring desktop;
     if (GetDesktopFolder(desktop) && !desktop.empty()) {
-        platform::Files().Delete(desktop + std::wstring(kRecorderShortcut));
+        platform::Files().Delete(desktop + std::wstring(kRecorderShortcuts.desktop));
     }
     std::wstring programs;
     if (GetProgramsFolder(programs) && !programs.empty()) {
@@ -146,7 +130,7 @@ void CUninstallDlg::DeleteListedFiles()
         const std::wstring& entry = m_arrFiles[static_cast<std::size_t>(g_nFileIndex)];
         ++g_nFileIndex;
         const std::wstring path = folder + entry;
-        if (!platform::EntryStaysInside(entry) || LeadsThroughLink(folder, entry)) {
+        if (!platform::EntryStaysInside(entry) || platform::LeadsThroughLink(folder, entry)) {
             continue;
         }
         const auto attributes = files.GetAttributes(path);
@@ -161,7 +145,7 @@ void CUninstallDlg::DeleteListedFiles()
         }
         const auto left = files.GetAttributes(path);
         if (!left || (*left & (platform::kAttributeDirectory | platform::kAttributeReparsePoint)) != 0 ||
-            LeadsThroughLink(folder, entry)) {
+            platform::LeadsThroughLink(folder, entry)) {
             continue;
         }
         // Still there, reached through no link. Held by a running program, it
@@ -177,10 +161,13 @@ void CUninstallDlg::DeleteListedFiles()
             m_arrFilesAtRestart.push_back(path);
         }
     }
-    // Removing a link would succeed however full its target is; it stays.
-    for (const std::wstring_view name : kEmptiedFolders) {
-        const std::wstring path = folder + std::wstring(name);
-        if (IsLink(path) || m_folder->RemoveSubFolder(std::wstring(name)) || !files.FolderExists(path)) {
+    // The recorder's data folders stay with what they hold. Removing a link
+    // would succeed however full its target is; it stays.
+    for (const RecorderFolder& emptied : kRecorderFolders) {
+        const std::wstring name(emptied.name);
+        const std::wstring path = folder + name;
+        if (emptied.recorderData || platform::IsLink(path) || m_folder->RemoveSubFolder(name) ||
+            !files.FolderExists(path)) {
             continue;
         }
         if (LeftOnlyForRestart(path)) {

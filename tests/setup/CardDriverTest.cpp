@@ -173,28 +173,14 @@ TEST_F(CardDriver, ThePayloadsInfIsAMediaClassInfWithItsService)
     EXPECT_NE(RealInf().find("CopyFiles="), std::string::npos);
 }
 
-TEST_F(CardDriver, ThePropertyIsReadFirstWithoutBufferThenWithTheSizeItAskedFor)
+TEST_F(CardDriver, AHardwareIdPropertyOfAnySizeIsReadWhole)
 {
-    const std::string ids = Repeat(L"PCI\\VEN_FFFF&DEV_FFFF", 100);
-    const auto& card = devices.AddDevice(L"PCI\\CARD", ids);
-    const std::uint32_t devInst = card.devInst;
+    // The card's id behind a thousand others: far more than any buffer of a
+    // guessed size holds.
+    devices.AddDevice(L"PCI\\CARD", Repeat(L"PCI\\VEN_FFFF&DEV_FFFF", 1000));
 
     EXPECT_EQ(FindCardDevice().outcome, CardSearch::Found);
-
-    std::vector<const DeviceCallRecord*> reads;
-    for (const DeviceCallRecord& record : Calls()) {
-        if (record.call == DeviceCall::GetDeviceRegistryProperty && record.devInst == devInst) {
-            reads.push_back(&record);
-        }
-    }
-    ASSERT_EQ(reads.size(), 2u);
-    EXPECT_EQ(reads[0]->size, 0u);
-    EXPECT_EQ(reads[0]->error, platform::kErrorInsufficientBuffer);
-    EXPECT_TRUE(reads[0]->requiredSizeGiven);
-    EXPECT_EQ(reads[0]->value, platform::kSpdrpHardwareId);
-    EXPECT_EQ(reads[1]->size, ids.size());
-    EXPECT_TRUE(reads[1]->result);
-    EXPECT_EQ(Calls().back().call, DeviceCall::DestroyDeviceInfoList);
+    EXPECT_EQ(devices.OpenSets(), 0u);
 }
 
 TEST_F(CardDriver, TheSearchAsksForAllPresentDevicesOfAllClasses)
@@ -277,32 +263,33 @@ TEST_F(CardDriver, ALookalikeInLetterCaseGetsItsOwnNodeBesideIt)
     EXPECT_EQ(Count(Calls(), DeviceCall::CallClassInstaller), 1);
 }
 
-TEST_F(CardDriver, TheNodeIsMadeWithExactlyTheRequiredCalls)
+TEST_F(CardDriver, TheNodeIsRegisteredWithTheHardwareIdTheInfsClassAndItsDriver)
 {
     bool reboot = false;
     ASSERT_TRUE(CreateCardDevice(kInf, reboot));
 
-    ASSERT_EQ(devices.CallKinds(),
-              (std::vector<DeviceCall>{DeviceCall::GetInfClass, DeviceCall::CreateDeviceInfoList,
-                                       DeviceCall::CreateDeviceInfo, DeviceCall::SetDeviceRegistryProperty,
-                                       DeviceCall::CallClassInstaller, DeviceCall::UpdateDriverForPlugAndPlayDevices,
-                                       DeviceCall::DestroyDeviceInfoList}));
-    EXPECT_EQ(Calls()[0].text, kInf);
-    EXPECT_EQ(Calls()[0].size, 32u) << "the class-name buffer of MAX_CLASS_NAME_LEN characters";
-    const DeviceCallRecord& create = Calls()[2];
-    EXPECT_EQ(create.text, L"Media") << "the class name names the element";
-    EXPECT_EQ(create.value, platform::kDicdGenerateId);
-    EXPECT_FALSE(create.descriptionGiven);
-    EXPECT_EQ(create.set, Calls()[1].set);
-    const DeviceCallRecord& property = Calls()[3];
-    EXPECT_EQ(property.value, platform::kSpdrpHardwareId);
-    EXPECT_EQ(property.size, 92u);
-    EXPECT_EQ(property.bytes, MultiString({kId}));
-    EXPECT_EQ(Calls()[4].value, platform::kDifRegisterDevice);
-    EXPECT_EQ(Calls()[5].text, kId);
-    EXPECT_EQ(Calls()[5].infPath, kInf);
-    EXPECT_EQ(Calls()[5].value, platform::kInstallFlagForce);
-    EXPECT_EQ(Calls()[6].set, Calls()[1].set);
+    // Named by the INF's class name with an instance id SetupAPI generated,
+    // and in the device tree only because it was registered.
+    const platform::sim::SimDevice* node = devices.FindDevice(L"ROOT\\MEDIA\\0000");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(CardNodes(), std::vector<const platform::sim::SimDevice*>{node}) << "the one node with the id";
+    EXPECT_EQ(node->classGuid, platform::kMediaClassGuid);
+    ASSERT_TRUE(node->hardwareIds.has_value());
+    EXPECT_EQ(*node->hardwareIds, MultiString({kId}));
+    EXPECT_EQ(node->hardwareIds->size(), 92u) << "the id, its NUL and the list's NUL";
+    EXPECT_EQ(node->service, L"VID1204");
+    EXPECT_EQ(node->infPath, kInf);
+    EXPECT_EQ(node->driverUpdates, 1);
+    // What the tree cannot show: no description of our own (the INF's
+    // driver names the device), and the driver forced on, whatever driver
+    // the node had before.
+    const DeviceCallRecord* create = Find(Calls(), DeviceCall::CreateDeviceInfo);
+    ASSERT_NE(create, nullptr);
+    EXPECT_FALSE(create->descriptionGiven);
+    const DeviceCallRecord* update = Find(Calls(), DeviceCall::UpdateDriverForPlugAndPlayDevices);
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->text, kId);
+    EXPECT_EQ(update->value, platform::kInstallFlagForce);
     EXPECT_EQ(devices.OpenSets(), 0u);
     EXPECT_FALSE(reboot);
 }

@@ -2,6 +2,7 @@
 // and stamps the language into "info" while the extraction dialog runs; the
 // work folder goes again when the main menu closes.
 
+#include "platform/FolderTree.h"
 #include "platform/sim/FileRecorder.h"
 #include "platform/sim/SimSystem.h"
 #include "setup/Catalog.h"
@@ -212,10 +213,7 @@ TEST_F(PayloadPreparation, AWorkFolderThatIsALinkIsReplacedByARealFolder)
     EXPECT_FALSE(machine.files.Exists(WorkFolder()));
 }
 
-class FolderTreeDeletion : public PayloadWorld {
-protected:
-    CSetupDlg menu;
-};
+class FolderTreeDeletion : public PayloadWorld {};
 
 TEST_F(FolderTreeDeletion, RemovesNestedAndReadOnlyFilesButNeverFollowsALink)
 {
@@ -232,7 +230,7 @@ TEST_F(FolderTreeDeletion, RemovesNestedAndReadOnlyFilesButNeverFollowsALink)
     machine.files.SetAttributes(L"C:\\Work\\sub", platform::kAttributeDirectory | platform::kAttributeReadOnly);
     machine.files.AddFolderLink(L"C:\\Work\\link", L"C:\\Outside");
 
-    menu.DeleteFolderTree(L"C:\\Work\\");
+    platform::DeleteFolderTree(L"C:\\Work\\");
 
     EXPECT_FALSE(machine.files.Exists(L"C:\\Work"));
     EXPECT_EQ(machine.files.Contents(L"C:\\Outside\\keep.txt"), "precious");
@@ -248,7 +246,7 @@ TEST_F(FolderTreeDeletion, AFileInUseStaysWithTheFoldersAboveIt)
     machine.files.AddFile(L"C:\\Work\\other\\c.txt", "z");
     machine.files.MakeInUse(L"C:\\Work\\busy\\held.dat");
 
-    menu.DeleteFolderTree(L"C:\\Work");
+    platform::DeleteFolderTree(L"C:\\Work");
 
     EXPECT_TRUE(machine.files.FileExists(L"C:\\Work\\busy\\held.dat"));
     EXPECT_FALSE(machine.files.Exists(L"C:\\Work\\busy\\free.dat"));
@@ -257,7 +255,7 @@ TEST_F(FolderTreeDeletion, AFileInUseStaysWithTheFoldersAboveIt)
 
 TEST_F(FolderTreeDeletion, AnEmptyPathTouchesNothing)
 {
-    ExpectDiskUnchangedBy([this] { menu.DeleteFolderTree(L""); });
+    ExpectDiskUnchangedBy([this] { platform::DeleteFolderTree(L""); });
 }
 
 // What another process of the user, not elevated, tries on the unpacked payload
@@ -326,7 +324,7 @@ TEST_F(FolderTreeDeletion, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBeh
         EXPECT_TRUE(machine.files.IntruderSwapForLink(L"C:\\Work\\old", L"C:\\Outside"));
     });
 
-    menu.DeleteFolderTree(L"C:\\Work");
+    platform::DeleteFolderTree(L"C:\\Work");
 
     EXPECT_EQ(machine.files.Contents(L"C:\\Outside\\keep.txt"), "precious");
     EXPECT_EQ(machine.files.GetAttributes(L"C:\\Outside\\keep.txt"), platform::kAttributeArchive);

@@ -117,8 +117,9 @@ bool IsRecorderFolder(const Product& product, const std::wstring& folder)
     if (product.payloadFolder != kProducts[kProductRecorder].payloadFolder) {
         return false;
     }
-    return std::any_of(kRecorderFolders.begin(), kRecorderFolders.end(),
-                       [&folder](std::wstring_view made) { return WindowsNameKey(folder) == WindowsNameKey(made); });
+    return std::any_of(kRecorderFolders.begin(), kRecorderFolders.end(), [&folder](const RecorderFolder& made) {
+        return WindowsNameKey(folder) == WindowsNameKey(made.name);
+    });
 }
 
 struct ListState {

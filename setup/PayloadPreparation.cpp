@@ -4,6 +4,7 @@
 
 #include "setup/MainMenuDialog.h"
 
+#include "platform/FolderTree.h"
 #include "platform/Machine.h"
 #include "platform/PathRules.h"
 #include "setup/Catalog.h"
@@ -21,41 +22,6 @@ unsigned UnpackThreadProc(void* dialog)
 {
     static_cast<CSetupDlg*>(dialog)->UnpackWorker();
     return 0;
-}
-
-bool EndsWithSeparator(const std::wstring& path)
-{
-    return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
-}
-
-std::wstring Below(const std::wstring& root, const std::wstring& relative)
-{
-    return EndsWithSeparator(root) ? root + relative : root + L"\\" + relative;
-}
-
-// Empties the folder `relative` below `root` (root itself for ""). Files and
-// links go through DeleteBelow, which checks and deletes on one handle: a
-// sub-folder swapped for a link after it was listed leads it nowhere, and a
-// link goes as a link, its target untouched.
-void EmptyFolder(const std::wstring& root, const std::wstring& relative)
-{
-    platform::IFiles& files = platform::Files();
-    std::vector<platform::FolderEntry> entries;
-    if (!files.ListFolder(relative.empty() ? root : Below(root, relative), entries)) {
-        return;
-    }
-    for (const platform::FolderEntry& entry : entries) {
-        const std::wstring below = relative.empty() ? entry.name : relative + L"\\" + entry.name;
-        const bool link = (entry.attributes & platform::kAttributeReparsePoint) != 0;
-        if (link || (entry.attributes & platform::kAttributeDirectory) == 0) {
-            files.DeleteBelow(root, below);
-            continue;
-        }
-        // Read-only, hidden and system folders are removed too.
-        files.SetAttributes(Below(root, below), platform::kAttributeNormal);
-        EmptyFolder(root, below);
-        files.RemoveFolder(Below(root, below));
-    }
 }
 
 // The logo beside the program, read and checked once, goes to a folder of the
@@ -132,7 +98,7 @@ int CSetupDlg::UnpackPayload()
     // it), and the folder is made afresh: closed to the user's other processes
     // and held in place before anything is written into it. Where it cannot be
     // made so, nothing is unpacked.
-    DeleteFolderTree(m_strWorkDir);
+    platform::DeleteFolderTree(m_strWorkDir);
     m_workFolderHold = files.CreatePrivateFolder(m_strWorkDir);
     if (m_workFolderHold == nullptr) {
         return 0;
@@ -153,27 +119,12 @@ int CSetupDlg::UnpackPayload()
     return result;
 }
 
-void CSetupDlg::DeleteFolderTree(std::wstring path)
-{
-    if (path.empty()) {
-        return;
-    }
-    platform::IFiles& files = platform::Files();
-    const auto self = files.GetAttributes(path);
-    if (self && (*self & platform::kAttributeReparsePoint) != 0) {
-        files.RemoveFolder(path); // the link goes; what it points to stays
-        return;
-    }
-    EmptyFolder(path, L"");
-    files.RemoveFolder(path);
-}
-
 void CSetupDlg::OnDestroy()
 {
     if (m_worker.joinable()) {
         m_worker.join();
     }
     m_workFolderHold.reset();
-    DeleteFolderTree(m_strWorkDir);
+    platform::DeleteFolderTree(m_strWorkDir);
     ui::CMainDialog::OnDestroy();
 }
