@@ -62,4 +62,4 @@ void CheckBrowserControlInstall(const std::wstring& folder, int language);
 bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b);
 void ExpectEqualIgnoringCase(const std::string& what, const std::wstring& expected, const std::wstring& found);
 
-}  // namespace journeys::install
+} // namespace journeys::install

@@ -9,14 +9,15 @@ namespace journeys {
 
 using namespace install;
 
-void InstallClientJourney(Context& context) {
-  constexpr int kSimplifiedChinese = 2;
-  SetupOnMenu running = StartToMainMenu(context, kSimplifiedChinese);
-  const PageTexts texts(kSimplifiedChinese);
-  robot::Window menu = RunInstall(context, running, texts, Product::Client, {});
+void InstallClientJourney(Context& context)
+{
+    constexpr int kSimplifiedChinese = 2;
+    SetupOnMenu running = StartToMainMenu(context, kSimplifiedChinese);
+    const PageTexts texts(kSimplifiedChinese);
+    robot::Window menu = RunInstall(context, running, texts, Product::Client, {});
 
-  CheckClientInstall(DefaultFolder(Product::Client), kSimplifiedChinese);
-  setup::CloseMainMenu(*running.setup, menu);
+    CheckClientInstall(DefaultFolder(Product::Client), kSimplifiedChinese);
+    setup::CloseMainMenu(*running.setup, menu);
 }
 
-}  // namespace journeys
+} // namespace journeys

@@ -45,9 +45,9 @@ enum class Product { Recorder, Client, BrowserControl };
 
 // setup.exe on its main menu, after the language dialog and the unpacking.
 struct SetupOnMenu {
-  robot::Process* setup = nullptr;
-  robot::Window languageDialog;
-  robot::Window menu;
+    robot::Process* setup = nullptr;
+    robot::Window languageDialog;
+    robot::Window menu;
 };
 
 // Starts setup.exe, chooses `language` (0 English ... 3 Traditional Chinese)
@@ -57,15 +57,15 @@ SetupOnMenu StartToMainMenu(Context& context, int language);
 // The staged catalog texts of one language, cut to the program's buffer; a
 // key missing from the staged catalog fails the check.
 class PageTexts {
- public:
-  explicit PageTexts(int language);
-  std::wstring Text(const wchar_t* key, size_t capacity) const;
-  int Language() const { return language_; }
+public:
+    explicit PageTexts(int language);
+    std::wstring Text(const wchar_t* key, size_t capacity) const;
+    int Language() const { return language_; }
 
- private:
-  robot::Catalog info_;
-  std::wstring section_;
-  int language_;
+private:
+    robot::Catalog info_;
+    std::wstring section_;
+    int language_;
 };
 
 // Presses an install button of the main menu; the menu hides itself.
@@ -117,9 +117,9 @@ robot::Window PressFinish(const robot::Process& setup, const robot::Window& page
 
 // What the user does and sees on the way through an install.
 struct InstallChoices {
-  bool pal = true;              // the video standard the destination page preselects (recorder)
-  std::wstring listedDrives;    // the record drive page's rows, e.g. L"CD" (recorder)
-  std::wstring untickedDrives;  // rows the user unticks (recorder)
+    bool pal = true;             // the video standard the destination page preselects (recorder)
+    std::wstring listedDrives;   // the record drive page's rows, e.g. L"CD" (recorder)
+    std::wstring untickedDrives; // rows the user unticks (recorder)
 };
 
 // Presses the product's install button and takes every page with its checks
@@ -138,4 +138,4 @@ void RecorderPagesToTheCopy(const SetupOnMenu& running, const PageTexts& texts, 
 // first line, the files (at most ten named), its last line.
 std::wstring NotInstalledText(const PageTexts& texts, const std::vector<std::wstring>& files);
 
-}  // namespace journeys::install
+} // namespace journeys::install

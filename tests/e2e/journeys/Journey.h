@@ -27,29 +27,29 @@ inline constexpr robot::Duration kStartTimeout = 30s;
 inline constexpr robot::Duration kEndTimeout = 15s;
 
 class Context {
- public:
-  Context(std::wstring distDir, std::wstring shotsDir);
+public:
+    Context(std::wstring distDir, std::wstring shotsDir);
 
-  // A file in the distribution folder, e.g. DistFile(L"setup.exe").
-  std::wstring DistFile(const std::wstring& name) const;
+    // A file in the distribution folder, e.g. DistFile(L"setup.exe").
+    std::wstring DistFile(const std::wstring& name) const;
 
-  // Starts a program; the context keeps it for the failure report and the
-  // clean-up at the end of the run.
-  robot::Process& Start(const std::wstring& exe, const std::wstring& arguments = L"");
+    // Starts a program; the context keeps it for the failure report and the
+    // clean-up at the end of the run.
+    robot::Process& Start(const std::wstring& exe, const std::wstring& arguments = L"");
 
-  robot::ScreenshotSeries& Shots() { return shots_; }
+    robot::ScreenshotSeries& Shots() { return shots_; }
 
-  // After a failure: logs every visible window of the started programs with
-  // its controls and saves a screenshot of each.
-  void RecordScreen();
+    // After a failure: logs every visible window of the started programs with
+    // its controls and saves a screenshot of each.
+    void RecordScreen();
 
-  // Ends whatever is still running; returns how many processes were running.
-  int EndAll();
+    // Ends whatever is still running; returns how many processes were running.
+    int EndAll();
 
- private:
-  std::wstring distDir_;
-  robot::ScreenshotSeries shots_;
-  std::deque<robot::Process> processes_;  // deque: references stay valid
+private:
+    std::wstring distDir_;
+    robot::ScreenshotSeries shots_;
+    std::deque<robot::Process> processes_; // deque: references stay valid
 };
 
 using JourneyFunction = void (*)(Context&);
@@ -57,8 +57,8 @@ using JourneyFunction = void (*)(Context&);
 // A row of the robot's table of journeys (journeys/JourneyTable.h, generated
 // from tests/e2e/journeys.txt, declares each function).
 struct NamedJourney {
-  const wchar_t* name;
-  JourneyFunction run;
+    const wchar_t* name;
+    JourneyFunction run;
 };
 
-}  // namespace journeys
+} // namespace journeys

@@ -15,40 +15,43 @@ using namespace setup;
 // main menu labels itself from the catalog; the unpacked payload is the
 // staged one, file by file. Closing the menu removes
 // the whole work folder, a read-only file in it included.
-void PayloadUnpackAndRemoveJourney(Context& context) {
-  constexpr LANGID kTaiwan = 1028;
-  constexpr int kTraditionalChinese = 3;
-  RequireSystemLanguage(kTaiwan, "Traditional Chinese must be preselected");
-  payload::CheckWorkFolderAbsent("before setup.exe starts (a fresh machine)");
+void PayloadUnpackAndRemoveJourney(Context& context)
+{
+    constexpr LANGID kTaiwan = 1028;
+    constexpr int kTraditionalChinese = 3;
+    RequireSystemLanguage(kTaiwan, "Traditional Chinese must be preselected");
+    payload::CheckWorkFolderAbsent("before setup.exe starts (a fresh machine)");
 
-  robot::Process& setup = StartSetup(context);
-  robot::Window languageDialog = WaitForLanguageDialog(setup);
-  CheckLanguageDialog(context, languageDialog, kTraditionalChinese);
-  PressNext(languageDialog);
+    robot::Process& setup = StartSetup(context);
+    robot::Window languageDialog = WaitForLanguageDialog(setup);
+    CheckLanguageDialog(context, languageDialog, kTraditionalChinese);
+    PressNext(languageDialog);
 
-  robot::Window extract = WaitForExtractDialog(setup);
-  payload::CheckExtractDialogStaysUp(context, extract, kTraditionalChinese);
-  payload::ExtractionWatch watch = payload::WatchExtraction(context, setup, extract);
+    robot::Window extract = WaitForExtractDialog(setup);
+    payload::CheckExtractDialogStaysUp(context, extract, kTraditionalChinese);
+    payload::ExtractionWatch watch = payload::WatchExtraction(context, setup, extract);
 
-  robot::Window menu = WaitForMainMenu(setup, languageDialog);
-  payload::CheckClosedAtCycleEnd(watch, payload::UnpackedInfoSize());
-  CheckMainMenu(menu, ExpectedMainMenu(context, kTraditionalChinese));
-  context.Shots().Take(menu, "main-menu");
-  payload::CheckUnpackedAsStaged(kTraditionalChinese);
+    robot::Window menu = WaitForMainMenu(setup, languageDialog);
+    payload::CheckClosedAtCycleEnd(watch, payload::UnpackedInfoSize());
+    CheckMainMenu(menu, ExpectedMainMenu(context, kTraditionalChinese));
+    context.Shots().Take(menu, "main-menu");
+    payload::CheckUnpackedAsStaged(kTraditionalChinese);
 
-  payload::MakeWorkFileReadOnly(L"data\\dvr\\help\\tra_chinese.htm");
-  CloseMainMenu(setup, menu);
-  payload::CheckWorkFolderAbsent("after the main menu closed");
+    payload::MakeWorkFileReadOnly(L"data\\dvr\\help\\tra_chinese.htm");
+    CloseMainMenu(setup, menu);
+    payload::CheckWorkFolderAbsent("after the main menu closed");
 }
 
 // No data\data.rar beside setup.exe.
-void PayloadMissingArchiveJourney(Context& context) {
-  payload::RunToUnpackFailure(context, L"Cannot open " + context.DistFile(L"data\\data.rar") + L".", "cannot-open");
+void PayloadMissingArchiveJourney(Context& context)
+{
+    payload::RunToUnpackFailure(context, L"Cannot open " + context.DistFile(L"data\\data.rar") + L".", "cannot-open");
 }
 
 // A text file as data\data.rar.
-void PayloadNotRarJourney(Context& context) {
-  payload::RunToUnpackFailure(context, context.DistFile(L"data\\data.rar") + L" is not RAR archive.", "not-rar");
+void PayloadNotRarJourney(Context& context)
+{
+    payload::RunToUnpackFailure(context, context.DistFile(L"data\\data.rar") + L" is not RAR archive.", "not-rar");
 }
 
-}  // namespace journeys
+} // namespace journeys

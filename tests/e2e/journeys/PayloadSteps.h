@@ -35,18 +35,18 @@ void CheckExtractDialogStaysUp(Context& context, const robot::Window& dialog, in
 // payload's catalog "info" had been written by then (its size, nothing while
 // it did not exist).
 struct BarSample {
-  int cycle = 0;  // 0 for the first 200-tick cycle
-  int filled = 0;
-  std::optional<ULONGLONG> infoSize;
+    int cycle = 0; // 0 for the first 200-tick cycle
+    int filled = 0;
+    std::optional<ULONGLONG> infoSize;
 };
 
 struct ExtractionWatch {
-  int barWidth = 0;
-  std::vector<BarSample> samples;  // the last one is the last look before the dialog closed
-  // Looked at once the dialog was gone: the size of "info" and its language
-  // stamp (nothing while there is no such file or key).
-  std::optional<ULONGLONG> infoSizeAtClose;
-  std::optional<int> stampAtClose;
+    int barWidth = 0;
+    std::vector<BarSample> samples; // the last one is the last look before the dialog closed
+    // Looked at once the dialog was gone: the size of "info" and its language
+    // stamp (nothing while there is no such file or key).
+    std::optional<ULONGLONG> infoSizeAtClose;
+    std::optional<int> stampAtClose;
 };
 
 // Looks at the extraction dialog's bar until the dialog closes. Every look
@@ -93,4 +93,4 @@ void MakeWorkFileReadOnly(const std::wstring& relativePath);
 void RunToUnpackFailure(Context& context, const std::wstring& archiveMessage, const std::string& shotPrefix,
                         const std::function<void()>& whileLanguageDialogUp = {});
 
-}  // namespace journeys::payload
+} // namespace journeys::payload

@@ -9,4 +9,4 @@ namespace journeys {
 // shows what a plain LoadLibrary of that program would take.
 inline constexpr const wchar_t* kLoadLibraryOption = L"--load-library";
 
-}  // namespace journeys
+} // namespace journeys

@@ -25,4 +25,4 @@ void CheckAboutBox(Context& context, const robot::Process& program, const robot:
 void CheckSecondCopyEndsSilently(Context& context, const std::wstring& exe, const robot::Process& first,
                                  const robot::Window& firstDialog);
 
-}  // namespace journeys
+} // namespace journeys

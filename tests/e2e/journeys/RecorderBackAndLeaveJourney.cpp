@@ -13,49 +13,50 @@ namespace journeys {
 
 using namespace install;
 
-void RecorderBackAndLeaveJourney(Context& context) {
-  constexpr LANGID kTaiwan = 1028;
-  constexpr int kTraditionalChinese = 3;
-  setup::RequireSystemLanguage(kTaiwan, "a system whose default language preselects NTSC");
-  const std::wstring folder = DefaultFolder(Product::Recorder);
+void RecorderBackAndLeaveJourney(Context& context)
+{
+    constexpr LANGID kTaiwan = 1028;
+    constexpr int kTraditionalChinese = 3;
+    setup::RequireSystemLanguage(kTaiwan, "a system whose default language preselects NTSC");
+    const std::wstring folder = DefaultFolder(Product::Recorder);
 
-  SetupOnMenu running = StartToMainMenu(context, kTraditionalChinese);
-  const PageTexts texts(kTraditionalChinese);
-  PressInstall(running, Product::Recorder);
+    SetupOnMenu running = StartToMainMenu(context, kTraditionalChinese);
+    const PageTexts texts(kTraditionalChinese);
+    PressInstall(running, Product::Recorder);
 
-  robot::Window dir = WaitForDirPage(*running.setup);
-  CheckDirPage(dir, texts, Product::Recorder, false, running.menu);
-  context.Shots().Take(dir, "destination-page");
-  ChooseVideoFormat(dir, true);
-  Press(dir, IDOK, "Next");
+    robot::Window dir = WaitForDirPage(*running.setup);
+    CheckDirPage(dir, texts, Product::Recorder, false, running.menu);
+    context.Shots().Take(dir, "destination-page");
+    ChooseVideoFormat(dir, true);
+    Press(dir, IDOK, "Next");
 
-  robot::Window record = WaitForRecordPage(*running.setup);
-  CheckRecordPage(record, texts, L"CD");
-  SetDriveTicked(record, L'D', false);
-  context.Shots().Take(record, "record-page");
-  Press(record, kRecordBack, "< Back");
+    robot::Window record = WaitForRecordPage(*running.setup);
+    CheckRecordPage(record, texts, L"CD");
+    SetDriveTicked(record, L'D', false);
+    context.Shots().Take(record, "record-page");
+    Press(record, kRecordBack, "< Back");
 
-  robot::log::Step("the destination page again, with its defaults");
-  dir = WaitForDirPage(*running.setup);
-  CheckDirPage(dir, texts, Product::Recorder, false, running.menu);
-  Press(dir, IDOK, "Next");
+    robot::log::Step("the destination page again, with its defaults");
+    dir = WaitForDirPage(*running.setup);
+    CheckDirPage(dir, texts, Product::Recorder, false, running.menu);
+    Press(dir, IDOK, "Next");
 
-  record = WaitForRecordPage(*running.setup);
-  CheckRecordPage(record, texts, L"CD");
-  Press(record, IDOK, "Next");
+    record = WaitForRecordPage(*running.setup);
+    CheckRecordPage(record, texts, L"CD");
+    Press(record, IDOK, "Next");
 
-  robot::Window copy = WaitForCopyPage(*running.setup);
-  CheckCopyPage(copy, texts);
-  context.Shots().Take(copy, "copy-page");
-  LeaveOnCopyPage(context, *running.setup, copy, "leave-question");
+    robot::Window copy = WaitForCopyPage(*running.setup);
+    CheckCopyPage(copy, texts);
+    context.Shots().Take(copy, "copy-page");
+    LeaveOnCopyPage(context, *running.setup, copy, "leave-question");
 
-  robot::log::Step("setup.exe ends, with nothing installed");
-  DWORD code = running.setup->WaitForExit(kEndTimeout);
-  ExpectEq("exit code of setup.exe", 0, static_cast<long>(code));
-  ExpectTrue(!robot::PathExists(folder), "no " + robot::Utf8(folder));
-  ExpectTrue(!robot::PathExists(robot::DesktopFolder() + L"\\dvr.lnk"), "no desktop shortcut");
-  ExpectTrue(!robot::PathExists(robot::ProgramsFolder() + L"\\DVR"), "no Start-menu folder DVR");
-  payload::CheckWorkFolderAbsent("after setup.exe ended (the unpacked payload removed)");
+    robot::log::Step("setup.exe ends, with nothing installed");
+    DWORD code = running.setup->WaitForExit(kEndTimeout);
+    ExpectEq("exit code of setup.exe", 0, static_cast<long>(code));
+    ExpectTrue(!robot::PathExists(folder), "no " + robot::Utf8(folder));
+    ExpectTrue(!robot::PathExists(robot::DesktopFolder() + L"\\dvr.lnk"), "no desktop shortcut");
+    ExpectTrue(!robot::PathExists(robot::ProgramsFolder() + L"\\DVR"), "no Start-menu folder DVR");
+    payload::CheckWorkFolderAbsent("after setup.exe ended (the unpacked payload removed)");
 }
 
-}  // namespace journeys
+} // namespace journeys

@@ -81,11 +81,11 @@ void CheckExtractDialog(Context& context, const robot::Window& dialog, int langu
 // --- main menu ---------------------------------------------------------------
 
 struct MainMenuTexts {
-  std::wstring caption;
-  std::wstring installDriver;
-  std::wstring installRecorder;
-  std::wstring installClient;
-  std::wstring installBrowserControl;
+    std::wstring caption;
+    std::wstring installDriver;
+    std::wstring installRecorder;
+    std::wstring installClient;
+    std::wstring installBrowserControl;
 };
 
 // The section of the payload catalog "info" that holds `language`'s texts.
@@ -115,4 +115,4 @@ void CloseMainMenu(const robot::Process& setup, const robot::Window& menu);
 robot::Window NextToMainMenu(Context& context, const robot::Process& setup, const robot::Window& languageDialog,
                              int language);
 
-}  // namespace journeys::setup
+} // namespace journeys::setup

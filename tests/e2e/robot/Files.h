@@ -41,4 +41,4 @@ std::vector<std::pair<std::wstring, std::wstring>> PendingFileRenames();
 // "00000021 (archive)" and the like, for logs.
 std::string DescribeAttributes(DWORD attributes);
 
-}  // namespace robot
+} // namespace robot

@@ -30,4 +30,4 @@ void SelectComputer(const Window& browser);
 // Whether the browser's OK button may be pressed on the current selection.
 bool FolderBrowserOkEnabled(const Window& browser);
 
-}  // namespace robot
+} // namespace robot

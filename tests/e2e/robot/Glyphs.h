@@ -11,8 +11,8 @@
 namespace robot {
 
 struct GlyphCells {
-  int cells = 0;  // runs of inked columns, each a glyph or a few touching ones
-  int boxes = 0;  // of those, hollow rectangles: missing-glyph boxes
+    int cells = 0; // runs of inked columns, each a glyph or a few touching ones
+    int boxes = 0; // of those, hollow rectangles: missing-glyph boxes
 };
 
 // Reads the glyph cells of `area` (in the picture's own coordinates). A pixel
@@ -23,4 +23,4 @@ GlyphCells ReadGlyphCells(const ScreenImage& image, const RECT& area);
 // Fails unless `area` holds glyph cells and none is a missing-glyph box.
 void ExpectGlyphs(const ScreenImage& image, const RECT& area, const std::string& what);
 
-}  // namespace robot
+} // namespace robot

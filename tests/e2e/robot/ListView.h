@@ -20,4 +20,4 @@ bool ListViewChecked(const Window& list, int item);
 // its parent in the same way).
 void ListViewSetChecked(const Window& list, int item, bool checked);
 
-}  // namespace robot
+} // namespace robot

@@ -22,8 +22,8 @@ std::string Hex(unsigned long long value);
 std::string Quote(std::wstring_view text);
 
 class Failure : public std::runtime_error {
- public:
-  explicit Failure(const std::string& message) : std::runtime_error(message) {}
+public:
+    explicit Failure(const std::string& message) : std::runtime_error(message) {}
 };
 
 [[noreturn]] void Fail(const std::string& message);
@@ -31,11 +31,11 @@ class Failure : public std::runtime_error {
 namespace log {
 // Seconds since the robot started, for every line.
 double Elapsed();
-void Step(const std::string& text);   // "== text"
-void Info(const std::string& text);   // "   text"
-void Ok(const std::string& text);     // "ok text"
-void Error(const std::string& text);  // "FAIL text"
-}  // namespace log
+void Step(const std::string& text);  // "== text"
+void Info(const std::string& text);  // "   text"
+void Ok(const std::string& text);    // "ok text"
+void Error(const std::string& text); // "FAIL text"
+} // namespace log
 
 // Checks: each logs an "ok" line when it holds and throws Failure otherwise.
 // `found` (optional) describes the state seen, for the failure message.
@@ -43,4 +43,4 @@ void ExpectTrue(bool condition, const std::string& what, const std::string& foun
 void ExpectEq(const std::string& what, std::wstring_view expected, std::wstring_view found);
 void ExpectEq(const std::string& what, long long expected, long long found);
 
-}  // namespace robot
+} // namespace robot

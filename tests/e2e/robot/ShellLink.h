@@ -7,9 +7,9 @@
 namespace robot {
 
 struct Shortcut {
-  std::wstring target;  // as stored (SLGP_RAWPATH)
-  std::wstring workingFolder;
-  std::wstring description;
+    std::wstring target; // as stored (SLGP_RAWPATH)
+    std::wstring workingFolder;
+    std::wstring description;
 };
 
 // Throws Failure when the file is missing or the shell cannot load it.
@@ -20,4 +20,4 @@ Shortcut ReadShortcut(const std::wstring& path);
 std::wstring DesktopFolder();
 std::wstring ProgramsFolder();
 
-}  // namespace robot
+} // namespace robot

@@ -18,12 +18,12 @@ namespace robot {
 inline constexpr wchar_t kShellTraceSetting[] = L"WINEDEBUG=-all,trace+exec";
 
 struct ShellRequest {
-  std::wstring verb;  // empty when none was given
-  std::wstring file;
+    std::wstring verb; // empty when none was given
+    std::wstring file;
 };
 
 // Every shell request traced so far in this run, oldest first. Throws Failure
 // when Wine's stderr of the run cannot be read.
 std::vector<ShellRequest> ShellRequests();
 
-}  // namespace robot
+} // namespace robot

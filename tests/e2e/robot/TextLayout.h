@@ -19,4 +19,4 @@ int ScreenDpi();
 
 void ExpectTextsLaidOut(const Window& dialog, const std::string& name);
 
-}  // namespace robot
+} // namespace robot

@@ -4,4 +4,4 @@ namespace robot {
 
 void Sleep(Duration duration) { ::Sleep(static_cast<DWORD>(duration.count())); }
 
-}  // namespace robot
+} // namespace robot

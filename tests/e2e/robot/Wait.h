@@ -19,12 +19,12 @@ using namespace std::chrono_literals;
 inline constexpr Duration kPollInterval = 10ms;
 
 class Deadline {
- public:
-  explicit Deadline(Duration timeout) : end_(GetTickCount64() + static_cast<ULONGLONG>(timeout.count())) {}
-  bool Passed() const { return GetTickCount64() >= end_; }
+public:
+    explicit Deadline(Duration timeout) : end_(GetTickCount64() + static_cast<ULONGLONG>(timeout.count())) {}
+    bool Passed() const { return GetTickCount64() >= end_; }
 
- private:
-  ULONGLONG end_;
+private:
+    ULONGLONG end_;
 };
 
 void Sleep(Duration duration);
@@ -32,13 +32,16 @@ void Sleep(Duration duration);
 // Polls `condition` until it returns true or `timeout` passes; on timeout
 // throws Failure "timed out after N ms waiting for <what>".
 template <typename Condition>
-void WaitUntil(Duration timeout, const std::string& what, Condition condition) {
-  Deadline deadline(timeout);
-  for (;;) {
-    if (condition()) return;
-    if (deadline.Passed()) Fail("timed out after " + std::to_string(timeout.count()) + " ms waiting for " + what);
-    Sleep(kPollInterval);
-  }
+void WaitUntil(Duration timeout, const std::string& what, Condition condition)
+{
+    Deadline deadline(timeout);
+    for (;;) {
+        if (condition())
+            return;
+        if (deadline.Passed())
+            Fail("timed out after " + std::to_string(timeout.count()) + " ms waiting for " + what);
+        Sleep(kPollInterval);
+    }
 }
 
-}  // namespace robot
+} // namespace robot

@@ -25,36 +25,36 @@ inline constexpr int kMessageBoxIconIdWine = 1088;
 inline constexpr int kMessageBoxIconIdWindows = 20;
 
 class Window {
- public:
-  Window() = default;
-  explicit Window(HWND handle) : handle_(handle) {}
+public:
+    Window() = default;
+    explicit Window(HWND handle) : handle_(handle) {}
 
-  HWND Handle() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
+    HWND Handle() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
 
-  bool Exists() const;
-  bool Visible() const;  // the window and all its parents are shown
-  bool Enabled() const;
-  std::wstring ClassName() const;
-  std::wstring Text() const;  // WM_GETTEXT
-  DWORD ProcessId() const;
-  RECT Rect() const;             // screen coordinates, frame included
-  std::string Describe() const;  // class, id and text, for messages
+    bool Exists() const;
+    bool Visible() const; // the window and all its parents are shown
+    bool Enabled() const;
+    std::wstring ClassName() const;
+    std::wstring Text() const; // WM_GETTEXT
+    DWORD ProcessId() const;
+    RECT Rect() const;            // screen coordinates, frame included
+    std::string Describe() const; // class, id and text, for messages
 
-  // Child control by id; an empty Window when there is none.
-  Window Item(int id) const;
-  // Child control by id; throws Failure naming `dialogName` when missing.
-  Window RequireItem(int id, const std::string& dialogName) const;
-  int ControlId() const;
-  bool HasStyle(LONG style) const;  // e.g. WS_VISIBLE: the control's own flag
+    // Child control by id; an empty Window when there is none.
+    Window Item(int id) const;
+    // Child control by id; throws Failure naming `dialogName` when missing.
+    Window RequireItem(int id, const std::string& dialogName) const;
+    int ControlId() const;
+    bool HasStyle(LONG style) const; // e.g. WS_VISIBLE: the control's own flag
 
-  // Sends a message and returns its result; throws Failure when the target
-  // does not answer within a few seconds.
-  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    // Sends a message and returns its result; throws Failure when the target
+    // does not answer within a few seconds.
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
- private:
-  HWND handle_ = nullptr;
+private:
+    HWND handle_ = nullptr;
 };
 
 // --- finding windows -------------------------------------------------------
@@ -81,14 +81,14 @@ void ExpectStandsAlone(const Process& process, const Window& window, Duration se
 // standard buttons (IDOK, IDYES...). Buttons are found by id, never by their
 // text, which is translated.
 bool IsMessageBox(const Window& window);
-Window FindMessageBox(DWORD processId);  // visible; empty when there is none
+Window FindMessageBox(DWORD processId); // visible; empty when there is none
 Window WaitForMessageBox(const Process& process, Duration timeout);
 std::wstring MessageBoxText(const Window& box);
 
 // --- controls ---------------------------------------------------------------
 
 int ComboCount(const Window& combo);
-int ComboSelection(const Window& combo);  // CB_ERR (-1) when nothing is selected
+int ComboSelection(const Window& combo); // CB_ERR (-1) when nothing is selected
 std::wstring ComboItemText(const Window& combo, int index);
 
 // Selects an item as a user would see it: CB_SETCURSEL sends no notification,
@@ -126,4 +126,4 @@ void WaitForPostedMessages(const Window& combo, Duration timeout);
 // class, id, visibility and text. Used to explain failures.
 std::vector<std::string> DescribeWindows(DWORD processId);
 
-}  // namespace robot
+} // namespace robot

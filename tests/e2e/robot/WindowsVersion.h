@@ -19,4 +19,4 @@ void CheckReportedWindows();
 
 const char* WindowsName(WindowsVersion version);
 
-}  // namespace robot
+} // namespace robot
