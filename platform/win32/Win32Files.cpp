@@ -87,19 +87,30 @@ private:
     bool m_failed = false;
 };
 
+// Bytes read from `file` into `buffer`, at most a gigabyte at a time: 0 at
+// the end, -1 on a read error.
+long long ReadSome(HANDLE file, void* buffer, std::size_t size)
+{
+    const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD read = 0;
+    if (!::ReadFile(file, buffer, chunk, &read, nullptr)) {
+        return -1;
+    }
+    return read;
+}
+
+// Opens an existing file for reading from the start, sharing reading only.
+HANDLE OpenSharingReading(const std::wstring& path)
+{
+    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
 class Win32ReadStream : public IReadStream {
 public:
     explicit Win32ReadStream(HANDLE file) : m_file(file) {}
 
-    long long Read(void* buffer, std::size_t size) override
-    {
-        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-        DWORD read = 0;
-        if (!::ReadFile(m_file.Get(), buffer, chunk, &read, nullptr)) {
-            return -1;
-        }
-        return read;
-    }
+    long long Read(void* buffer, std::size_t size) override { return ReadSome(m_file.Get(), buffer, size); }
 
 private:
     FileHandle m_file;
@@ -109,8 +120,7 @@ private:
 
 std::unique_ptr<IReadStream> Win32Files::OpenForReading(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = OpenSharingReading(path);
     if (file == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
@@ -123,15 +133,7 @@ class Win32HeldFile : public IHeldFile {
 public:
     explicit Win32HeldFile(HANDLE file) : m_file(file) {}
 
-    long long Read(void* buffer, std::size_t size) override
-    {
-        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-        DWORD read = 0;
-        if (!::ReadFile(m_file.Get(), buffer, chunk, &read, nullptr)) {
-            return -1;
-        }
-        return read;
-    }
+    long long Read(void* buffer, std::size_t size) override { return ReadSome(m_file.Get(), buffer, size); }
 
     std::optional<std::uint64_t> Size() override
     {
@@ -159,8 +161,7 @@ std::unique_ptr<IHeldFile> Win32Files::OpenHeld(const std::wstring& path)
     // Sharing reading only: no other handle may write the file or delete,
     // rename or replace it while ours is open, and opening fails while one
     // that writes is open already.
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = OpenSharingReading(path);
     if (file == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
