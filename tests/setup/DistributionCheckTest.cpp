@@ -66,16 +66,7 @@ protected:
         }
     }
 
-    int RunMenuUntilExit()
-    {
-        try {
-            menu.DoModal();
-        } catch (const platform::sim::ProcessExit& exit) {
-            return exit.status;
-        }
-        ADD_FAILURE() << "the program did not end";
-        return 0;
-    }
+    int RunMenuUntilExit() { return RunUntilExit(menu); }
 
     CSetupDlg menu;
 };

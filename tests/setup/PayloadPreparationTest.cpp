@@ -30,17 +30,7 @@ protected:
         EXPECT_TRUE(ui.AllStepsTaken());
     }
 
-    // The program ends at once; on the simulated machine that is an exception.
-    int RunMenuUntilExit()
-    {
-        try {
-            menu.DoModal();
-        } catch (const platform::sim::ProcessExit& exit) {
-            return exit.status;
-        }
-        ADD_FAILURE() << "the program did not end";
-        return 0;
-    }
+    int RunMenuUntilExit() { return RunUntilExit(menu); }
 
     std::wstring ArchivePath() const { return std::wstring(kSetupFolder) + L"data\\data.rar"; }
 

@@ -7,6 +7,7 @@
 #include "setup/resource.h"
 #include "support/RarEntries.h"
 #include "support/SetupWorld.h"
+#include "ui/Dialog.h"
 #include "tools/rar/RarWriter.h"
 
 #include <chrono>
@@ -21,6 +22,19 @@ protected:
     static constexpr const wchar_t* kSetupFolder = L"C:\\Setup Disk\\";
     // Ticks of the extraction dialog's 3-millisecond timer.
     static constexpr unsigned Ticks(unsigned count) { return count * 3; }
+
+    // Shows `dialog` until the program ends; its exit status. The program ends
+    // at once, which on the simulated machine is an exception.
+    static int RunUntilExit(ui::CDialog& dialog)
+    {
+        try {
+            dialog.DoModal();
+        } catch (const platform::sim::ProcessExit& exit) {
+            return exit.status;
+        }
+        ADD_FAILURE() << "the program did not end";
+        return 0;
+    }
 
     PayloadWorld() { machine.system.modulePath = std::wstring(kSetupFolder) + L"setup.exe"; }
 
