@@ -1,22 +1,14 @@
-// Capture card detection against the simulated device objects, and
-// the card check in front of the main menu's "Install DVR".
+// Capture card detection against the simulated device objects.
 
 #include "setup/CardDetection.h"
-#include "setup/MainMenuDialog.h"
-#include "support/PayloadWorld.h"
+#include "support/SetupWorld.h"
 #include "support/SimCard.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using platform::sim::IoCall;
 using platform::sim::IoCallRecord;
 using namespace testing_support;
-using ui::headless::kMessageBox;
-
-std::wstring CardName(int number) { return L"\\\\.\\VID1204" + std::to_wstring(number); }
 
 SimCard Answering(std::uint32_t word, std::array<std::uint32_t, 4> block)
 {
@@ -31,15 +23,6 @@ SimCard Rejecting()
     SimCard card;
     card.answers = false;
     return card;
-}
-
-std::vector<std::wstring> AllEightNames()
-{
-    std::vector<std::wstring> names;
-    for (int n = 0; n < 8; ++n) {
-        names.push_back(CardName(n));
-    }
-    return names;
 }
 
 class CaptureCard : public SetupWorld {
@@ -253,95 +236,6 @@ TEST_F(CaptureCard, ADeviceThatDoesNotOpenLeavesTheObjectClosed)
     EXPECT_FALSE(control.Open(CardName(0)));
     EXPECT_EQ(control.m_hDevice, platform::kInvalidHandle);
     EXPECT_EQ(io.calls.size(), 1u) << "no events without a device";
-}
-
-// --- the card check of "Install DVR" --------------------------------------------------
-
-class RecorderCardCheck : public PayloadWorld {
-protected:
-    CSetupDlg menu;
-};
-
-TEST_F(RecorderCardCheck, WithoutCardThePromptComesAndTheMenuStaysAsItWas)
-{
-    AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=Plug in the card first!\n");
-    AddPayloadFile("dvr/file", "dvr.exe\r\n");
-    g_nProductKind = kProductClient;
-    StartOnMenu(IDC_INSTALL_DVR);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Plug in the card first!");
-        EXPECT_EQ(s.Caption(), L"setup");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
-        EXPECT_TRUE(s.Visible()) << "the menu is not hidden";
-        s.CloseBox();
-    });
-    menu.DoModal();
-    EXPECT_TRUE(ui.AllStepsTaken());
-    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
-    EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk);
-    EXPECT_EQ(g_nProductKind, kProductClient) << "the product kind is not touched";
-    EXPECT_TRUE(menu.Files().empty()) << "the file list is not loaded";
-    EXPECT_EQ(machine.deviceIo.OpenAttempts(), AllEightNames());
-    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_EXTRACT, IDD_SETUP_DIALOG}));
-}
-
-TEST_F(RecorderCardCheck, TheEnglishPromptFitsItsBufferOfOneHundredTwentyEight)
-{
-    AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=" + std::wstring(150, L'p') + L"\n");
-    StartOnMenu(IDC_INSTALL_DVR);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), std::wstring(127, L'p'));
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
-    menu.DoModal();
-    EXPECT_TRUE(ui.AllStepsTaken());
-}
-
-TEST_F(RecorderCardCheck, WithoutCatalogTheEnglishDefaultIsShown)
-{
-    StartOnMenu(IDC_INSTALL_DVR);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId),
-                  L"No hardware!Please plug in DVR card, then install the device driver!");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
-    menu.DoModal();
-    EXPECT_TRUE(ui.AllStepsTaken());
-}
-
-TEST_F(RecorderCardCheck, AfterInstallingTheDriverTheRecorderGetsPastTheCheck)
-{
-    // The payload has the driver but no recorder file list: past the card
-    // check the recorder's own gate speaks, and no sequence starts.
-    std::string inf;
-    {
-        std::ifstream file(DVR_CARD_DRIVER_INF, std::ios::binary);
-        inf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    AddPayloadFile("driver/VID1204.inf", inf);
-    machine.deviceInstaller.driverStarted = [this](const platform::sim::SimDevice&) {
-        machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
-    };
-    StartOnMenu(IDC_INSTALL_DRIVER);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Install driver success!");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"setup files init failed!");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
-    menu.DoModal();
-    EXPECT_TRUE(ui.AllStepsTaken());
-    EXPECT_EQ(g_nProductKind, kProductRecorder);
-    EXPECT_EQ(machine.deviceIo.ControlCalls().size(), 4u) << "card 0 answered the detection";
-    EXPECT_EQ(machine.deviceIo.OpenHandles(), 0u);
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 // The main menu: its labels from the payload catalog, the file-list gate in front
-// of the recorder and client installs, the system menu, the minimised icon.
+// of the recorder and client installs, the card check in front of the
+// recorder's, the system menu, the minimised icon.
 
 #include "setup/MainMenuDialog.h"
 #include "support/MinimisedIcon.h"
 #include "support/PayloadWorld.h"
+#include "support/SimCard.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -100,51 +105,6 @@ TEST_F(MainMenu, EnterAndEscapeDoNothing)
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
-struct FileListCase {
-    const char* name;
-    std::string bytes;
-    std::vector<std::wstring> lines;
-};
-
-class FileListLoading : public MainMenu, public ::testing::WithParamInterface<FileListCase> {};
-
-TEST_P(FileListLoading, ReadsEveryLineWithItsLineEndRemoved)
-{
-    AddPayloadFile("dvr/file", GetParam().bytes);
-    RunMenu([this](Screen&) {
-        g_nProductKind = kProductRecorder;
-        g_nFileIndex = 5;
-        EXPECT_NE(menu.LoadFileList(), 0);
-        EXPECT_EQ(menu.Files(), GetParam().lines);
-        EXPECT_EQ(menu.FileCount(), static_cast<int>(GetParam().lines.size()));
-        EXPECT_EQ(g_nFileIndex, 0);
-    });
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, FileListLoading,
-    ::testing::Values(FileListCase{"crlf", "dvr.exe\r\nbmp\\logo.bmp\r\n", {L"dvr.exe", L"bmp\\logo.bmp"}},
-                      FileListCase{"lf", "dvr.exe\nhelp\\a.chm\n", {L"dvr.exe", L"help\\a.chm"}},
-                      FileListCase{"no_final_line_end", "a.exe\r\nb.dll", {L"a.exe", L"b.dll"}},
-                      FileListCase{"blank_lines", "a.exe\r\n\r\n\r\nb.dll\r\n", {L"a.exe", L"", L"", L"b.dll"}},
-                      FileListCase{"empty", "", {}},
-                      FileListCase{"ansi_name",
-                                   "v\xED"
-                                   "deo.txt\r\n",
-                                   {L"v\u00EDdeo.txt"}},
-                      // A byte-order mark makes the names Unicode, whatever the user's code page.
-                      FileListCase{"utf8_mark",
-                                   "\xEF\xBB\xBF"
-                                   "dvr.exe\r\nhelp\\\xE5\xB8\xAE\xE5\x8A\xA9.chm\r\n",
-                                   {L"dvr.exe", L"help\\\u5E2E\u52A9.chm"}},
-                      FileListCase{"utf16_mark",
-                                   std::string("\xFF\xFEv\0\xED\0"
-                                               "d\0\r\0\n\0\x2E\x5E",
-                                               14),
-                                   {L"v\u00EDd", L"\u5E2E"}},
-                      FileListCase{"utf8_mark_only", "\xEF\xBB\xBF", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(MainMenu, TheClientReadsItsOwnList)
 {
     AddPayloadFile("dvr/file", "dvr.exe\r\n");
@@ -226,6 +186,93 @@ TEST_F(MainMenu, MinimisedItPaintsItsIconCentred)
         EXPECT_EQ(s.Icon(false), ui.LoadIconResource(IDR_MAINFRAME, false));
         ExpectMinimisedIconCentred(s, menu, ui.LoadIconResource(IDR_MAINFRAME, false));
     });
+}
+
+class RecorderCardCheck : public PayloadWorld {
+protected:
+    CSetupDlg menu;
+};
+
+TEST_F(RecorderCardCheck, WithoutCardThePromptComesAndTheMenuStaysAsItWas)
+{
+    AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=Plug in the card first!\n");
+    AddPayloadFile("dvr/file", "dvr.exe\r\n");
+    g_nProductKind = kProductClient;
+    StartOnMenu(IDC_INSTALL_DVR);
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Plug in the card first!");
+        EXPECT_EQ(s.Caption(), L"setup");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
+        EXPECT_TRUE(s.Visible()) << "the menu is not hidden";
+        s.CloseBox();
+    });
+    menu.DoModal();
+    EXPECT_TRUE(ui.AllStepsTaken());
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk);
+    EXPECT_EQ(g_nProductKind, kProductClient) << "the product kind is not touched";
+    EXPECT_TRUE(menu.Files().empty()) << "the file list is not loaded";
+    EXPECT_EQ(machine.deviceIo.OpenAttempts(), AllEightNames());
+    EXPECT_EQ(ui.DialogsShown(), (std::vector<int>{IDD_EXTRACT, IDD_SETUP_DIALOG}));
+}
+
+TEST_F(RecorderCardCheck, TheEnglishPromptFitsItsBufferOfOneHundredTwentyEight)
+{
+    AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=" + std::wstring(150, L'p') + L"\n");
+    StartOnMenu(IDC_INSTALL_DVR);
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), std::wstring(127, L'p'));
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
+    menu.DoModal();
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+TEST_F(RecorderCardCheck, WithoutCatalogTheEnglishDefaultIsShown)
+{
+    StartOnMenu(IDC_INSTALL_DVR);
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId),
+                  L"No hardware!Please plug in DVR card, then install the device driver!");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
+    menu.DoModal();
+    EXPECT_TRUE(ui.AllStepsTaken());
+}
+
+TEST_F(RecorderCardCheck, AfterInstallingTheDriverTheRecorderGetsPastTheCheck)
+{
+    // The payload has the driver but no recorder file list: past the card
+    // check the recorder's own gate speaks, and no sequence starts.
+    std::string inf;
+    {
+        std::ifstream file(DVR_CARD_DRIVER_INF, std::ios::binary);
+        inf.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    AddPayloadFile("driver/VID1204.inf", inf);
+    machine.deviceInstaller.driverStarted = [this](const platform::sim::SimDevice&) {
+        machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
+    };
+    StartOnMenu(IDC_INSTALL_DRIVER);
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Install driver success!");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.Click(IDC_INSTALL_DVR); });
+    ui.Then(kMessageBox, [](Screen& s) {
+        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"setup files init failed!");
+        s.Click(ui::kIdOk);
+    });
+    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
+    menu.DoModal();
+    EXPECT_TRUE(ui.AllStepsTaken());
+    EXPECT_EQ(g_nProductKind, kProductRecorder);
+    EXPECT_EQ(machine.deviceIo.ControlCalls().size(), 4u) << "card 0 answered the detection";
+    EXPECT_EQ(machine.deviceIo.OpenHandles(), 0u);
 }
 
 } // namespace

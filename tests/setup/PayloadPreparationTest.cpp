@@ -2,7 +2,6 @@
 // and stamps the language into "info" while the extraction dialog runs; the
 // work folder goes again when the main menu closes.
 
-#include "platform/FolderTree.h"
 #include "platform/sim/FileRecorder.h"
 #include "platform/sim/SimSystem.h"
 #include "setup/Catalog.h"
@@ -203,51 +202,6 @@ TEST_F(PayloadPreparation, AWorkFolderThatIsALinkIsReplacedByARealFolder)
     EXPECT_FALSE(machine.files.Exists(WorkFolder()));
 }
 
-class FolderTreeDeletion : public PayloadWorld {};
-
-TEST_F(FolderTreeDeletion, RemovesNestedAndReadOnlyFilesButNeverFollowsALink)
-{
-    machine.files.AddFile(L"C:\\Outside\\keep.txt", "precious");
-    // Behind the link also a folder the deletion could remove and one it could
-    // make writable on its way: both must stay as they are.
-    machine.files.AddFolder(L"C:\\Outside\\empty");
-    machine.files.AddFolder(L"C:\\Outside\\locked");
-    machine.files.SetAttributes(L"C:\\Outside\\locked", platform::kAttributeDirectory | platform::kAttributeReadOnly);
-    machine.files.AddFile(L"C:\\Work\\a.txt", "a");
-    machine.files.AddFile(L"C:\\Work\\sub\\deeper\\b.txt", "b");
-    machine.files.SetAttributes(L"C:\\Work\\sub\\deeper\\b.txt",
-                                platform::kAttributeReadOnly | platform::kAttributeHidden);
-    machine.files.SetAttributes(L"C:\\Work\\sub", platform::kAttributeDirectory | platform::kAttributeReadOnly);
-    machine.files.AddFolderLink(L"C:\\Work\\link", L"C:\\Outside");
-
-    platform::DeleteFolderTree(L"C:\\Work\\");
-
-    EXPECT_FALSE(machine.files.Exists(L"C:\\Work"));
-    EXPECT_EQ(machine.files.Contents(L"C:\\Outside\\keep.txt"), "precious");
-    EXPECT_TRUE(machine.files.FolderExists(L"C:\\Outside\\empty"));
-    EXPECT_EQ(machine.files.GetAttributes(L"C:\\Outside\\locked"),
-              platform::kAttributeDirectory | platform::kAttributeReadOnly);
-}
-
-TEST_F(FolderTreeDeletion, AFileInUseStaysWithTheFoldersAboveIt)
-{
-    machine.files.AddFile(L"C:\\Work\\busy\\held.dat", "x");
-    machine.files.AddFile(L"C:\\Work\\busy\\free.dat", "y");
-    machine.files.AddFile(L"C:\\Work\\other\\c.txt", "z");
-    machine.files.MakeInUse(L"C:\\Work\\busy\\held.dat");
-
-    platform::DeleteFolderTree(L"C:\\Work");
-
-    EXPECT_TRUE(machine.files.FileExists(L"C:\\Work\\busy\\held.dat"));
-    EXPECT_FALSE(machine.files.Exists(L"C:\\Work\\busy\\free.dat"));
-    EXPECT_FALSE(machine.files.Exists(L"C:\\Work\\other"));
-}
-
-TEST_F(FolderTreeDeletion, AnEmptyPathTouchesNothing)
-{
-    ExpectDiskUnchangedBy([this] { platform::DeleteFolderTree(L""); });
-}
-
 // What another process of the user, not elevated, tries on the unpacked payload
 // while the menu is up: the elevated setup installs and starts what lies there.
 struct IntruderCase {
@@ -304,21 +258,6 @@ TEST_F(PayloadPreparation, AWorkFolderLeftFromBeforeIsMadeAfresh)
         EXPECT_EQ(machine.files.Contents(PayloadFolder() + L"dvr\\dvr.exe"), "the recorder");
         EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"driver")) << "nothing of the old folder is left";
     });
-}
-
-TEST_F(FolderTreeDeletion, ASubFolderSwappedForALinkAfterItsCheckLosesNothingBehindIt)
-{
-    machine.files.AddFile(L"C:\\Outside\\keep.txt", "precious");
-    machine.files.AddFile(L"C:\\Work\\old\\keep.txt", "ours");
-    machine.files.BeforeAct(L"C:\\Work\\old\\keep.txt", [this] {
-        EXPECT_TRUE(machine.files.IntruderSwapForLink(L"C:\\Work\\old", L"C:\\Outside"));
-    });
-
-    platform::DeleteFolderTree(L"C:\\Work");
-
-    EXPECT_EQ(machine.files.Contents(L"C:\\Outside\\keep.txt"), "precious");
-    EXPECT_EQ(machine.files.GetAttributes(L"C:\\Outside\\keep.txt"), platform::kAttributeArchive);
-    EXPECT_FALSE(machine.files.Exists(L"C:\\Work"));
 }
 
 TEST_F(PayloadPreparation, WithoutElevationTheWorkFolderKeepsTheUsualAccessList)

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -60,5 +62,18 @@ private:
         return {platform::kErrorSuccess, size};
     }
 };
+
+// The device object of card `number`, as the detection names it.
+inline std::wstring CardName(int number) { return L"\\\\.\\VID1204" + std::to_wstring(number); }
+
+// The names of the eight cards the detection probes, in its order.
+inline std::vector<std::wstring> AllEightNames()
+{
+    std::vector<std::wstring> names;
+    for (int n = 0; n < 8; ++n) {
+        names.push_back(CardName(n));
+    }
+    return names;
+}
 
 } // namespace testing_support

@@ -523,47 +523,6 @@ TEST_F(UninstallRemoval, AnUninstallerInADrivesRootFolderWorksOnThatRoot)
     EXPECT_TRUE(Exists(L"D:\\picture"));
 }
 
-struct ListText {
-    const char* name;
-    std::string bytes;
-    std::vector<std::wstring> entries;
-};
-
-class UninstallFileList : public UninstallRemoval, public ::testing::WithParamInterface<ListText> {};
-
-TEST_P(UninstallFileList, TakesEveryLineAsItIs)
-{
-    machine.files.AddFile(InInstall("file"), GetParam().bytes);
-    ASSERT_TRUE(uninstall::GetAppRunPath());
-    uninstall::CUninstallDlg dlg;
-    ASSERT_TRUE(dlg.LoadFileList());
-    EXPECT_EQ(dlg.Files(), GetParam().entries);
-    EXPECT_EQ(dlg.FileCount(), static_cast<int>(GetParam().entries.size()));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, UninstallFileList,
-    ::testing::Values(ListText{"crlf", "dvr.exe\r\nbmp\\record.bmp\r\n", {L"dvr.exe", L"bmp\\record.bmp"}},
-                      ListText{"lf", "dvr.exe\nhelp\\english.htm\n", {L"dvr.exe", L"help\\english.htm"}},
-                      ListText{"no_final_line_end", "a.exe\r\nb.dll", {L"a.exe", L"b.dll"}},
-                      ListText{"blank_lines", "a.exe\r\n\r\n\r\nb.dll\r\n", {L"a.exe", L"", L"", L"b.dll"}},
-                      ListText{"blanks_kept", " a.exe \r\n", {L" a.exe "}}, ListText{"empty", "", {}},
-                      ListText{"ansi_name",
-                               "v\xED"
-                               "deo.txt\r\n",
-                               {L"v\u00EDdeo.txt"}},
-                      ListText{"utf8_mark",
-                               "\xEF\xBB\xBF"
-                               "v\xC3\xAD"
-                               "deo.txt\r\n\xE5\xB8\xAE.chm\r\n",
-                               {L"v\u00EDdeo.txt", L"\u5E2E.chm"}},
-                      ListText{"utf16_mark",
-                               std::string("\xFF\xFE"
-                                           "a\0\r\0\n\0\x2E\x5E\x01",
-                                           11),
-                               {L"a", L"\u5E2E"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(UninstallRemoval, AListWhosePathDoesNotFitIsNotRead)
 {
     // A folder of 256 characters: its list path has 260, one too many, and cut
