@@ -78,7 +78,7 @@ TEST_P(BrowserControlLanguages, CopiesOnlyTheControlOfTheLanguage)
     EXPECT_EQ(PathsBelow(L"C:\\orvanta"),
               (std::vector<std::wstring>{L"c:\\orvanta\\orvanta.ocx", L"c:\\orvanta\\run.cmd"}));
     EXPECT_TRUE(machine.shell.links.empty());
-    EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
+    EXPECT_FALSE(machine.files.Exists(kPrograms + L"\\DVR"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BrowserControlLanguages, ::testing::Values(0, 1, 2, 3),

@@ -77,10 +77,10 @@ TEST_F(ClientSequence, ReadOnlyTargetsAreOverwrittenAndLeftNormal)
 TEST_F(ClientSequence, CreatesItsThreeShortcutsBesideTheRecordersFolder)
 {
     Install();
-    const std::wstring startMenu = std::wstring(kPrograms) + L"\\DVR\\Lumaris";
+    const std::wstring startMenu = kPrograms + L"\\DVR\\Lumaris";
     EXPECT_TRUE(machine.files.FolderExists(startMenu));
-    EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR\\DVR"));
-    ExpectShortcuts({{std::wstring(kDesktop) + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
+    EXPECT_FALSE(machine.files.Exists(kPrograms + L"\\DVR\\DVR"));
+    ExpectShortcuts({{kDesktop + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
                      {startMenu + L"\\lumaris.lnk", L"c:\\lumaris\\Lumaris.exe"},
                      {startMenu + L"\\uninstall.lnk", L"c:\\lumaris\\uninstall.exe"}},
                     kFolder);
@@ -121,7 +121,7 @@ TEST_F(ClientSteps, WithoutAProgramsFolderOnlyTheDesktopShortcutIsMade)
 {
     machine.shell.specialFolders.erase(platform::SpecialFolder::Programs);
     CreateClientShortcuts();
-    EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\lumaris.lnk"), nullptr);
+    EXPECT_NE(machine.shell.LinkAt(kDesktop + L"\\lumaris.lnk"), nullptr);
     EXPECT_EQ(machine.shell.links.size(), 1u);
     EXPECT_FALSE(machine.files.Exists(L"C:\\DVR"));
 }

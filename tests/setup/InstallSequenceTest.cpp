@@ -125,7 +125,7 @@ protected:
             EXPECT_FALSE(menu.IsWindowVisible()) << "the menu is hidden during a sequence";
             EXPECT_EQ(ContentsOf(marks.copied), Origin(marks.origin));
             if (marks.desktopShortcut != nullptr) {
-                EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + marks.desktopShortcut), nullptr);
+                EXPECT_NE(machine.shell.LinkAt(kDesktop + marks.desktopShortcut), nullptr);
             }
             EXPECT_TRUE(machine.shell.executed.empty()) << "nothing registered or started before Finish";
             s.Click(ui::kIdCancel);

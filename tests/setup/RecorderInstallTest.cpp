@@ -182,7 +182,7 @@ TEST_P(RecorderLanguages, ConfigHelpShortcutAndControlFollowTheLanguage)
     AddRecorderPayload();
     Install(GetParam().language);
     EXPECT_EQ(ContentsOf(L"C:\\dvr\\config"), Config("1", GetParam().lang, "CD"));
-    const auto* help = machine.shell.LinkAt(std::wstring(kPrograms) + L"\\DVR\\DVR\\help.lnk");
+    const auto* help = machine.shell.LinkAt(kPrograms + L"\\DVR\\DVR\\help.lnk");
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->target, GetParam().help);
     const std::string folder = "orvanta/" + LanguageFolder(GetParam().language) + "/";
@@ -242,10 +242,10 @@ TEST_F(RecorderInstalled, CreatesTheDesktopAndStartMenuShortcuts)
 {
     AddRecorderPayload();
     Install();
-    const std::wstring startMenu = std::wstring(kPrograms) + L"\\DVR\\DVR";
-    EXPECT_TRUE(machine.files.FolderExists(std::wstring(kPrograms) + L"\\DVR"));
+    const std::wstring startMenu = kPrograms + L"\\DVR\\DVR";
+    EXPECT_TRUE(machine.files.FolderExists(kPrograms + L"\\DVR"));
     EXPECT_TRUE(machine.files.FolderExists(startMenu));
-    ExpectShortcuts({{std::wstring(kDesktop) + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
+    ExpectShortcuts({{kDesktop + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
                      {startMenu + L"\\help.lnk", L"c:\\dvr\\english.chm"},
                      {startMenu + L"\\dvr.lnk", L"c:\\dvr\\dvr.exe"},
                      {startMenu + L"\\uninstall.lnk", L"c:\\dvr\\uninstall.exe"}},
@@ -405,8 +405,8 @@ TEST_F(RecorderSteps, AnInstallFolderThatWouldNotFitGetsNoShortcutToACutPath)
     const std::wstring folder = L"C:\\" + std::wstring(252, L'v'); // 255: "\dvr.exe" would end at 263
     g_szInstallDir = folder;
     CreateRecorderShortcuts();
-    EXPECT_EQ(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
-    EXPECT_EQ(machine.shell.LinkAt(std::wstring(kPrograms) + L"\\DVR\\DVR\\dvr.lnk"), nullptr);
+    EXPECT_EQ(machine.shell.LinkAt(kDesktop + L"\\dvr.lnk"), nullptr);
+    EXPECT_EQ(machine.shell.LinkAt(kPrograms + L"\\DVR\\DVR\\dvr.lnk"), nullptr);
 }
 
 TEST_F(RecorderSteps, WithoutAProgramsFolderNoStartMenuFolderIsMadeAnywhere)
@@ -414,7 +414,7 @@ TEST_F(RecorderSteps, WithoutAProgramsFolderNoStartMenuFolderIsMadeAnywhere)
     machine.shell.specialFolders.erase(platform::SpecialFolder::Programs);
     const auto before = machine.files.AllPaths();
     CreateRecorderShortcuts();
-    EXPECT_NE(machine.shell.LinkAt(std::wstring(kDesktop) + L"\\dvr.lnk"), nullptr);
+    EXPECT_NE(machine.shell.LinkAt(kDesktop + L"\\dvr.lnk"), nullptr);
     EXPECT_EQ(machine.shell.links.size(), 1u);
     // The desktop shortcut's file is all that is new: no "DVR" folder anywhere
     // (not "\\DVR", not "C:\\DVR").
@@ -458,7 +458,7 @@ TEST_P(HelpShortcut, PointsToTheHelpFileOfTheLanguageInTheInstallFolder)
 {
     g_szLanguageName = GetParam().languageName;
     CreateRecorderShortcuts();
-    const auto* help = machine.shell.LinkAt(std::wstring(kPrograms) + L"\\DVR\\DVR\\help.lnk");
+    const auto* help = machine.shell.LinkAt(kPrograms + L"\\DVR\\DVR\\help.lnk");
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->target, GetParam().help);
 }

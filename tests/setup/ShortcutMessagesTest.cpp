@@ -4,16 +4,17 @@
 #include "setup/ShortcutMessages.h"
 #include "shell/Shortcuts.h"
 #include "support/PageWorld.h"
+#include "support/UserFolders.h"
 
 #include <functional>
 
 namespace {
 
+using testing_support::kDesktop;
 using testing_support::PageWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
 
-const std::wstring kDesktop = L"C:\\Users\\user\\Desktop";
 // The folder the shortcuts start in and name as their description.
 const std::wstring kInstallFolder = L"C:\\dvr";
 

@@ -4,14 +4,14 @@
 
 #include "shell/FolderCreation.h"
 #include "support/PageWorld.h"
+#include "support/UserFolders.h"
 
 #include <functional>
 
 namespace {
 
+using testing_support::kPrograms;
 using testing_support::PageWorld;
-
-const std::wstring kPrograms = L"C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 
 class Folders : public PageWorld {
 protected:

@@ -7,6 +7,7 @@
 #include "shell/Shortcuts.h"
 #include "shell/SpecialFolders.h"
 #include "support/PageWorld.h"
+#include "support/UserFolders.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -15,14 +16,14 @@ namespace {
 
 using platform::SpecialFolder;
 using platform::sim::SimLink;
+using testing_support::kDesktop;
+using testing_support::kPrograms;
 using testing_support::PageWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
 
-const std::wstring kDesktop = L"C:\\Users\\user\\Desktop";
 // The folder the shortcuts start in and name as their description.
 const std::wstring kInstallFolder = L"C:\\dvr";
-const std::wstring kPrograms = L"C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 
 class ShellIntegration : public PageWorld {
 protected:

@@ -11,6 +11,7 @@
 #include "setup/MainMenuDialog.h"
 #include "support/PayloadWorld.h"
 #include "support/SimCard.h"
+#include "support/UserFolders.h"
 
 #include <cwctype>
 #include <string>
@@ -19,11 +20,6 @@
 namespace testing_support {
 
 using ui::headless::kMessageBox;
-
-// The simulated machine's desktop and Start-menu programs folders.
-inline constexpr const wchar_t* kDesktop = L"C:\\Users\\user\\Desktop";
-inline constexpr const wchar_t* kPrograms =
-    L"C:\\Users\\user\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
 
 // The payload folder of a language: its display name ("Simplified Chinese").
 inline std::string LanguageFolder(int language) { return platform::WideToUtf8(LanguageByIndex(language).displayName); }
@@ -199,7 +195,7 @@ protected:
     {
         EXPECT_FALSE(machine.files.Exists(folder));
         EXPECT_TRUE(machine.shell.links.empty());
-        EXPECT_FALSE(machine.files.Exists(std::wstring(kPrograms) + L"\\DVR"));
+        EXPECT_FALSE(machine.files.Exists(kPrograms + L"\\DVR"));
         EXPECT_TRUE(machine.shell.executed.empty());
     }
 
