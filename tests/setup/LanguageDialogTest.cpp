@@ -10,41 +10,6 @@ using testing_support::PayloadWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
 
-// Distinct texts per section, so a test sees which section was read.
-constexpr std::wstring_view kVersionCatalog = LR"([English]
-Setup=Setup
-Select_language=Please select the language of setup wizard
-Next=Next >
-English=English
-Portuguese=Portuguese
-Simplified Chinese=Simplified Chinese
-Traditional Chinese=Traditional Chinese
-[Portuguese]
-Setup=Instalação
-Select_language=Selecione o idioma
-Next=Seguinte >
-English=Inglês
-Portuguese=Português
-Simplified Chinese=Chinês Simplificado
-Traditional Chinese=Chinês Tradicional
-[Simplified Chinese]
-Setup=安装程序
-Select_language=请选择语言
-Next=下一步 >
-English=英语
-Portuguese=葡萄牙语
-Simplified Chinese=简体中文
-Traditional Chinese=繁体中文
-[Traditional Chinese]
-Setup=安裝程式
-Select_language=請選擇語言
-Next=下一步 >
-English=英文
-Portuguese=葡萄牙文
-Simplified Chinese=簡體中文
-Traditional Chinese=繁體中文
-)";
-
 struct Labels {
     std::wstring caption;
     std::wstring group;
@@ -52,6 +17,7 @@ struct Labels {
     std::vector<std::wstring> items;
 };
 
+// Distinct texts per section, so a test sees which section was read.
 const Labels kEnglish{L"Setup",
                       L"Please select the language of setup wizard",
                       L"Next >",
@@ -63,9 +29,28 @@ const Labels kPortuguese{L"Instalação",
 const Labels kSimplified{L"安装程序", L"请选择语言", L"下一步 >", {L"英语", L"葡萄牙语", L"简体中文", L"繁体中文"}};
 const Labels kTraditional{L"安裝程式", L"請選擇語言", L"下一步 >", {L"英文", L"葡萄牙文", L"簡體中文", L"繁體中文"}};
 
+// The "version" catalog: a section per language, named in English, with the
+// keys the dialog reads.
+std::wstring VersionCatalog()
+{
+    const std::pair<const wchar_t*, const Labels*> sections[] = {{L"English", &kEnglish},
+                                                                 {L"Portuguese", &kPortuguese},
+                                                                 {L"Simplified Chinese", &kSimplified},
+                                                                 {L"Traditional Chinese", &kTraditional}};
+    std::wstring text;
+    for (const auto& [section, labels] : sections) {
+        text += L"[" + std::wstring(section) + L"]\nSetup=" + labels->caption + L"\nSelect_language=" + labels->group +
+                L"\nNext=" + labels->next + L"\n";
+        for (std::size_t n = 0; n < std::size(sections); ++n) {
+            text += std::wstring(sections[n].first) + L"=" + labels->items[n] + L"\n";
+        }
+    }
+    return text;
+}
+
 class LanguageDialog : public PayloadWorld {
 protected:
-    LanguageDialog() { WriteUtf16Catalog(L"C:\\Setup Disk\\version", kVersionCatalog); }
+    LanguageDialog() { WriteUtf16Catalog(L"C:\\Setup Disk\\version", VersionCatalog()); }
 
     static void ExpectLabels(const Screen& s, const Labels& expected)
     {
