@@ -16,17 +16,12 @@ class BrowserControlSequence : public InstallWorld {
 protected:
     BrowserControlSequence()
     {
-        ChooseLanguage(0);
         // The full per-language folders, of which only the control is taken;
         // no file lists at all.
         AddBrowserControlPayload({"orvanta.ocx", "orvanta.exe", "index.htm"});
     }
 
-    void Install(int language = 0)
-    {
-        ChooseLanguage(language);
-        InstallWithoutRecordPage(IDC_INSTALL_IE_CONTROL);
-    }
+    void Install(int language = 0) { InstallWithoutRecordPage(IDC_INSTALL_IE_CONTROL, language); }
 };
 
 // A folder picked on a volume made without 8.3 names goes into run.cmd as it

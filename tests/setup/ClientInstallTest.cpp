@@ -18,17 +18,9 @@ constexpr const wchar_t* kFolder = L"c:\\lumaris";
 
 class ClientSequence : public InstallWorld {
 protected:
-    ClientSequence()
-    {
-        ChooseLanguage(0);
-        AddClientPayload();
-    }
+    ClientSequence() { AddClientPayload(); }
 
-    void Install(int language = 0)
-    {
-        ChooseLanguage(language);
-        InstallWithoutRecordPage(IDC_INSTALL_CLIENT);
-    }
+    void Install(int language = 0) { InstallWithoutRecordPage(IDC_INSTALL_CLIENT, language); }
 };
 
 // --- what a completed install leaves ------------------------------------------

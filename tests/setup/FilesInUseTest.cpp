@@ -23,11 +23,7 @@ const std::wstring kFailedEnd = L"\nThe installation is not complete. Nothing ha
 
 class InstallOverRunningRecorder : public InstallWorld {
 protected:
-    InstallOverRunningRecorder()
-    {
-        ChooseLanguage(0);
-        AddRecorderPayload();
-    }
+    InstallOverRunningRecorder() { AddRecorderPayload(); }
 
     // What the first install left, with the recorder running from it.
     void EarlierInstallRuns()
@@ -172,7 +168,6 @@ class ProductFilesInUse : public InstallWorld, public ::testing::WithParamInterf
 
 TEST_P(ProductFilesInUse, AreNamedBeforeAnythingIsReplaced)
 {
-    ChooseLanguage(0);
     AddClientPayload();
     AddBrowserControlPayload();
     const std::wstring held = std::wstring(GetParam().folder) + L"\\" + GetParam().held;

@@ -72,7 +72,6 @@ class InstallSequence : public InstallWorld, public ::testing::WithParamInterfac
 protected:
     InstallSequence()
     {
-        ChooseLanguage(0);
         AddRecorderPayload(); // brings the browser control's files of every language
         AddClientPayload();
     }

@@ -23,8 +23,6 @@ constexpr const wchar_t* kFolder = L"c:\\dvr";
 
 class RecorderSequence : public InstallWorld {
 protected:
-    RecorderSequence() { ChooseLanguage(0); }
-
     // The recorder's payload is unpacked and the user presses "Install DVR".
     void StartOnInstallDvr()
     {

@@ -33,9 +33,11 @@ protected:
         machine.deviceIo.AddDeviceObject(L"\\\\.\\VID12040", SimCard{});
         machine.drives.Add(L'D', platform::DriveType::Fixed, 500ull << 30, 200ull << 30);
         AddInfo(L"[version]\n");
+        ChooseLanguage(0);
     }
 
-    // What the language dialog would have stored.
+    // What the language dialog would have stored; English unless a test
+    // chooses another.
     static void ChooseLanguage(int index)
     {
         g_nLanguage = index;
@@ -173,6 +175,12 @@ protected:
         FinishPage();
         MenuShownAgainAndClosed();
         EXPECT_EQ(RunMenu(), ui::kIdCancel);
+    }
+    // The same with `language` chosen in the language dialog.
+    void InstallWithoutRecordPage(int button, int language)
+    {
+        ChooseLanguage(language);
+        InstallWithoutRecordPage(button);
     }
 
     // The templates shown after the menu first came up, in order.
