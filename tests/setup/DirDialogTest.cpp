@@ -8,6 +8,7 @@
 #include "setup/RecorderInstall.h"
 #include "setup/PageResult.h"
 #include "support/PageWorld.h"
+#include "support/ScreenChecks.h"
 
 #include <functional>
 
@@ -68,12 +69,12 @@ TEST_P(DirPageKinds, ShowTheKindsCaptionFolderAndVideoControlsAndNextStoresThem)
     g_nVideoFormat = 7;
     const int result = Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), GetParam().caption);
-        EXPECT_EQ(s.Text(IDC_DESTINATION), GetParam().folder);
-        EXPECT_EQ(s.Text(IDC_DESTINATION_GROUP), L"Destination folder");
-        EXPECT_EQ(s.Text(IDC_BROWSE), L"Browse");
-        EXPECT_EQ(s.Text(IDC_DIR_BACK), L"< Back");
-        EXPECT_EQ(s.Text(ui::kIdOk), L"Next >");
-        EXPECT_EQ(s.Text(ui::kIdCancel), L"Cancel");
+        ExpectTexts(s, {{IDC_DESTINATION, GetParam().folder},
+                        {IDC_DESTINATION_GROUP, L"Destination folder"},
+                        {IDC_BROWSE, L"Browse"},
+                        {IDC_DIR_BACK, L"< Back"},
+                        {ui::kIdOk, L"Next >"},
+                        {ui::kIdCancel, L"Cancel"}});
         for (const int id : {IDC_VIDEO_FORMAT_GROUP, IDC_PAL, IDC_NTSC}) {
             EXPECT_EQ(s.ItemVisible(id), GetParam().videoControls) << id;
         }
@@ -115,14 +116,14 @@ TEST_F(DirPage, TheRecorderTakesEveryTextFromTheCatalog)
     UseCatalog(L"portuguese", kPortugueseCatalog);
     Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Pasta de instalação do DVR");
-        EXPECT_EQ(s.Text(IDC_VIDEO_FORMAT_GROUP), L"Selecione o formato de vídeo");
-        EXPECT_EQ(s.Text(IDC_PAL), L"PAL-B");
-        EXPECT_EQ(s.Text(IDC_NTSC), L"NTSC-M");
-        EXPECT_EQ(s.Text(IDC_DESTINATION_GROUP), L"Pasta de destino");
-        EXPECT_EQ(s.Text(IDC_BROWSE), L"Procurar");
-        EXPECT_EQ(s.Text(IDC_DIR_BACK), L"< Anterior");
-        EXPECT_EQ(s.Text(ui::kIdOk), L"Seguinte >");
-        EXPECT_EQ(s.Text(ui::kIdCancel), L"Cancelar");
+        ExpectTexts(s, {{IDC_VIDEO_FORMAT_GROUP, L"Selecione o formato de vídeo"},
+                        {IDC_PAL, L"PAL-B"},
+                        {IDC_NTSC, L"NTSC-M"},
+                        {IDC_DESTINATION_GROUP, L"Pasta de destino"},
+                        {IDC_BROWSE, L"Procurar"},
+                        {IDC_DIR_BACK, L"< Anterior"},
+                        {ui::kIdOk, L"Seguinte >"},
+                        {ui::kIdCancel, L"Cancelar"}});
         s.Click(ui::kIdCancel);
     });
 }
@@ -133,9 +134,8 @@ TEST_F(DirPage, TheClientsHiddenVideoControlsKeepTheirTemplateTexts)
     g_nProductKind = kProductClient;
     Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Pasta de instalação do cliente");
-        EXPECT_EQ(s.Text(IDC_VIDEO_FORMAT_GROUP), L"Please select video format");
-        EXPECT_EQ(s.Text(IDC_PAL), L" PAL");
-        EXPECT_EQ(s.Text(IDC_NTSC), L" NTSC");
+        ExpectTexts(
+            s, {{IDC_VIDEO_FORMAT_GROUP, L"Please select video format"}, {IDC_PAL, L" PAL"}, {IDC_NTSC, L" NTSC"}});
         s.Click(ui::kIdCancel);
     });
 }
@@ -343,9 +343,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, DirPageLeaving, ::testing::ValuesIn(LeaveWays(IDC
 TEST_F(DirPage, EnterAndEscapeDoNothing)
 {
     Show([](Screen& s) {
-        s.PressKey(ui::kVkReturn);
-        s.PressKey(ui::kVkEscape);
-        EXPECT_FALSE(s.Ended());
+        ExpectEnterAndEscapeIgnored(s);
         s.Click(ui::kIdCancel);
     });
     EXPECT_EQ(g_szInstallDir.View(), L"");

@@ -3,9 +3,11 @@
 
 #include "setup/ExtractDialog.h"
 #include "support/PayloadWorld.h"
+#include "support/ScreenChecks.h"
 
 namespace {
 
+using testing_support::ExpectEnterAndEscapeIgnored;
 using testing_support::PayloadWorld;
 using testing_support::Screen;
 using ui::headless::DrawOp;
@@ -90,9 +92,7 @@ TEST_F(ExtractDialog, WithoutTheWorkerItCyclesForAsLongAsItIsOpen)
 TEST_F(ExtractDialog, EnterAndEscapeDoNothingAndTheButtonsStayDisabled)
 {
     ui.Then(IDD_EXTRACT, [](Screen& s) {
-        s.PressKey(ui::kVkReturn);
-        s.PressKey(ui::kVkEscape);
-        EXPECT_FALSE(s.Ended());
+        ExpectEnterAndEscapeIgnored(s);
         for (const int id : {IDC_WIZARD_BACK, IDC_WIZARD_NEXT, IDC_WIZARD_CANCEL}) {
             EXPECT_FALSE(s.ItemEnabled(id)) << id;
         }

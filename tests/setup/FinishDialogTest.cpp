@@ -3,6 +3,7 @@
 
 #include "setup/FinishDialog.h"
 #include "support/PageWorld.h"
+#include "support/ScreenChecks.h"
 
 #include <functional>
 
@@ -10,6 +11,8 @@ namespace {
 
 using platform::ExecuteRequest;
 using platform::ShowCommand;
+using testing_support::ExpectEnterAndEscapeIgnored;
+using testing_support::ExpectTexts;
 using testing_support::PageWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
@@ -74,19 +77,15 @@ TEST_P(FinishPageKinds, ShowTheKindsTextsAndBoxes)
     const auto box = [](Screen& s, int id) { return BoxState{s.ItemVisible(id), s.ItemEnabled(id), s.Checked(id)}; };
     Show([&box](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Finish");
-        EXPECT_EQ(s.Text(IDC_FINISH_TITLE), GetParam().title);
-        EXPECT_EQ(s.Text(IDC_RUN), GetParam().runText);
-        EXPECT_EQ(s.Text(IDC_REGISTER), GetParam().registerText);
+        ExpectTexts(s, {{IDC_FINISH_TITLE, GetParam().title},
+                        {IDC_RUN, GetParam().runText},
+                        {IDC_REGISTER, GetParam().registerText}});
         EXPECT_EQ(box(s, IDC_RUN), GetParam().run);
         EXPECT_EQ(box(s, IDC_REGISTER), GetParam().reg);
-        EXPECT_EQ(s.Text(IDC_PAGE_BACK), L"< Back");
-        EXPECT_EQ(s.Text(ui::kIdOk), L"Next >");
-        EXPECT_EQ(s.Text(ui::kIdCancel), L"Finish");
+        ExpectTexts(s, {{IDC_PAGE_BACK, L"< Back"}, {ui::kIdOk, L"Next >"}, {ui::kIdCancel, L"Finish"}});
         EXPECT_FALSE(s.ItemEnabled(IDC_PAGE_BACK));
         EXPECT_FALSE(s.ItemEnabled(ui::kIdOk));
-        s.PressKey(ui::kVkReturn);
-        s.PressKey(ui::kVkEscape);
-        EXPECT_FALSE(s.Ended()) << "Enter and Escape do nothing";
+        ExpectEnterAndEscapeIgnored(s);
         s.Click(ui::kIdCancel);
     });
 }
@@ -135,12 +134,12 @@ Finish=Concluir
 )");
     Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Instalação concluída");
-        EXPECT_EQ(s.Text(IDC_FINISH_TITLE), L"DVR instalado com êxito");
-        EXPECT_EQ(s.Text(IDC_RUN), L"Executar o DVR");
-        EXPECT_EQ(s.Text(IDC_REGISTER), L"Registrar o componente IE");
-        EXPECT_EQ(s.Text(IDC_PAGE_BACK), L"< Anterior");
-        EXPECT_EQ(s.Text(ui::kIdOk), L"Seguinte >");
-        EXPECT_EQ(s.Text(ui::kIdCancel), L"Concluir");
+        ExpectTexts(s, {{IDC_FINISH_TITLE, L"DVR instalado com êxito"},
+                        {IDC_RUN, L"Executar o DVR"},
+                        {IDC_REGISTER, L"Registrar o componente IE"},
+                        {IDC_PAGE_BACK, L"< Anterior"},
+                        {ui::kIdOk, L"Seguinte >"},
+                        {ui::kIdCancel, L"Concluir"}});
         s.Click(ui::kIdCancel);
     });
 }

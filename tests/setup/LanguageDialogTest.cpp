@@ -3,9 +3,11 @@
 
 #include "setup/LanguageDialog.h"
 #include "support/PayloadWorld.h"
+#include "support/ScreenChecks.h"
 
 namespace {
 
+using testing_support::ExpectEnterAndEscapeIgnored;
 using testing_support::PayloadWorld;
 using testing_support::Screen;
 using ui::headless::kMessageBox;
@@ -173,9 +175,7 @@ TEST_F(LanguageDialog, EnterAndEscapeDoNothing)
 {
     machine.system.languageId = 2052;
     ui.Then(IDD_LANGUAGE, [](Screen& s) {
-        s.PressKey(ui::kVkReturn);
-        s.PressKey(ui::kVkEscape);
-        EXPECT_FALSE(s.Ended());
+        ExpectEnterAndEscapeIgnored(s);
         EXPECT_EQ(s.ComboSelection(IDC_LANGUAGE), 2);
         s.CloseBox();
     });

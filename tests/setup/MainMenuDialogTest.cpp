@@ -6,6 +6,7 @@
 #include "support/MinimisedIcon.h"
 #include "support/PayloadWorld.h"
 #include "support/SimCard.h"
+#include "support/ScreenChecks.h"
 
 #include <fstream>
 #include <iterator>
@@ -34,11 +35,11 @@ TEST_F(MainMenu, WithoutCatalogTextsItShowsTheEnglishDefaults)
     AddInfo(L"[version]\n");
     RunMenu([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Setup");
-        EXPECT_EQ(s.Text(IDC_INSTALL_DRIVER), L"Install driver");
-        EXPECT_EQ(s.Text(IDC_INSTALL_DVR), L"Install DVR V1.0");
-        EXPECT_EQ(s.Text(IDC_INSTALL_CLIENT), L"Install Client V1.0");
-        EXPECT_EQ(s.Text(IDC_INSTALL_IE_CONTROL), L"Install IE Control V1.0");
-        EXPECT_EQ(s.Text(IDC_EXIT), L"Exit");
+        ExpectTexts(s, {{IDC_INSTALL_DRIVER, L"Install driver"},
+                        {IDC_INSTALL_DVR, L"Install DVR V1.0"},
+                        {IDC_INSTALL_CLIENT, L"Install Client V1.0"},
+                        {IDC_INSTALL_IE_CONTROL, L"Install IE Control V1.0"},
+                        {IDC_EXIT, L"Exit"}});
     });
 }
 
@@ -58,9 +59,9 @@ Install_dvr=Install DVR
 )");
     RunMenu([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Instalação");
-        EXPECT_EQ(s.Text(IDC_INSTALL_DRIVER), L"Instalar controlador");
-        EXPECT_EQ(s.Text(IDC_INSTALL_DVR), L"Instalar DVR V3.2.7");
-        EXPECT_EQ(s.Text(IDC_INSTALL_CLIENT), L"Instalar Cliente V2.0");
+        ExpectTexts(s, {{IDC_INSTALL_DRIVER, L"Instalar controlador"},
+                        {IDC_INSTALL_DVR, L"Instalar DVR V3.2.7"},
+                        {IDC_INSTALL_CLIENT, L"Instalar Cliente V2.0"}});
         EXPECT_EQ(s.Text(IDC_INSTALL_IE_CONTROL), L"Install IE Control V1.0") << "missing key and version";
     });
 }
@@ -97,11 +98,7 @@ TEST_F(MainMenu, HiddenControlsStayOutOfReach)
 TEST_F(MainMenu, EnterAndEscapeDoNothing)
 {
     AddPayloadFile("dvr/file", "a.exe\r\n");
-    RunMenu([](Screen& s) {
-        s.PressKey(ui::kVkReturn);
-        s.PressKey(ui::kVkEscape);
-        EXPECT_FALSE(s.Ended());
-    });
+    RunMenu([](Screen& s) { ExpectEnterAndEscapeIgnored(s); });
     EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "setup/PageResult.h"
 #include "setup/RecordDialog.h"
 #include "support/PageWorld.h"
+#include "support/ScreenChecks.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ TEST_F(RecordPage, ShowsItsEnglishTextsAndAReportListWithChecksGridAndFullRows)
 {
     Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Record driver");
-        EXPECT_EQ(s.Text(IDC_RECORD_GROUP), L"Please select the record driver");
-        EXPECT_EQ(s.Text(IDC_RECORD_NOTE), L"Note: Must select one driver!");
-        EXPECT_EQ(s.Text(IDC_PAGE_BACK), L"< Back");
-        EXPECT_EQ(s.Text(ui::kIdOk), L"Next >");
-        EXPECT_EQ(s.Text(ui::kIdCancel), L"Cancel");
+        ExpectTexts(s, {{IDC_RECORD_GROUP, L"Please select the record driver"},
+                        {IDC_RECORD_NOTE, L"Note: Must select one driver!"},
+                        {IDC_PAGE_BACK, L"< Back"},
+                        {ui::kIdOk, L"Next >"},
+                        {ui::kIdCancel, L"Cancel"}});
         const std::vector<ui::headless::ListColumnModel> columns{{L"Driver", ui::kLvcfmtLeft, 66},
                                                                  {L"Total space(G)", ui::kLvcfmtLeft, 115},
                                                                  {L"Free space(G)", ui::kLvcfmtLeft, 115}};
@@ -70,9 +71,9 @@ TEST_F(RecordPage, TakesItsTextsFromTheCatalogWithHeadingsCutToTheirBuffers)
                                    L"\nFree_space=可用空間(G)\nBack=< 上一步\nNext=下一步 >\nCancel=取消\n");
     Show([](Screen& s) {
         EXPECT_EQ(s.Caption(), L"錄影磁碟");
-        EXPECT_EQ(s.Text(IDC_RECORD_GROUP), L"請選擇錄影磁碟");
-        EXPECT_EQ(s.Text(IDC_RECORD_NOTE), L"注意：至少選擇一個磁碟！");
-        EXPECT_EQ(s.Text(ui::kIdOk), L"下一步 >");
+        ExpectTexts(s, {{IDC_RECORD_GROUP, L"請選擇錄影磁碟"},
+                        {IDC_RECORD_NOTE, L"注意：至少選擇一個磁碟！"},
+                        {ui::kIdOk, L"下一步 >"}});
         const auto columns = s.ListColumns(IDC_DRIVE_LIST);
         ASSERT_EQ(columns.size(), 3u);
         EXPECT_EQ(columns[0].heading, L"磁碟");
@@ -212,9 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, RecordPageLeaving, ::testing::ValuesIn(LeaveWays(
 TEST_F(RecordPage, EnterAndEscapeDoNothing)
 {
     Show([](Screen& s) {
-        s.PressKey(ui::kVkReturn);
-        s.PressKey(ui::kVkEscape);
-        EXPECT_FALSE(s.Ended());
+        ExpectEnterAndEscapeIgnored(s);
         s.Click(ui::kIdCancel);
     });
     EXPECT_EQ(g_szRecordDrives.View(), L"");

@@ -5,6 +5,7 @@
 #include "support/MinimisedIcon.h"
 #include "support/SingleInstance.h"
 #include "support/UninstallWorld.h"
+#include "support/ScreenChecks.h"
 #include "uninstall/UninstallApp.h"
 #include "uninstall/UninstallDialog.h"
 
@@ -54,9 +55,8 @@ TEST_F(UninstallApp, TheMainDialogShowsItsTextsIconAndAboutItem)
     CUninstallDlg dlg;
     ui.Then(IDD_UNINSTALL_DIALOG, [&](Screen& s) {
         EXPECT_EQ(s.Caption(), L"Uninstall");
-        EXPECT_EQ(s.Text(IDC_UNINSTALL_TITLE), L"Uninstall DVR");
-        EXPECT_EQ(s.Text(IDC_UNINSTALL), L"Uninstall");
-        EXPECT_EQ(s.Text(ui::kIdOk), L"Cancel");
+        ExpectTexts(s,
+                    {{IDC_UNINSTALL_TITLE, L"Uninstall DVR"}, {IDC_UNINSTALL, L"Uninstall"}, {ui::kIdOk, L"Cancel"}});
         EXPECT_EQ(s.Icon(true), ui.LoadIconResource(IDR_MAINFRAME, false));
         EXPECT_EQ(s.Icon(false), ui.LoadIconResource(IDR_MAINFRAME, false));
         EXPECT_EQ(s.SystemMenuItems(), (std::vector<std::wstring>{L"", L"16:&About uninstall..."}));
@@ -204,9 +204,7 @@ TEST_P(UninstallKeys, AreIgnored)
     const int target = GetParam().templateId;
     const auto pressKeys = [target](int templateId, Screen& s) {
         if (templateId == target) {
-            s.PressKey(ui::kVkReturn);
-            s.PressKey(ui::kVkEscape);
-            EXPECT_FALSE(s.Ended());
+            ExpectEnterAndEscapeIgnored(s);
         }
     };
     CUninstallDlg dlg;
