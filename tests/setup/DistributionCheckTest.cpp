@@ -91,21 +91,9 @@ TEST_P(ChangedArchive, IsNotUnpackedAndEndsTheProgram)
     const std::string genuine = *machine.files.Contents(ArchivePath());
     ASSERT_TRUE(machine.files.IntruderReplace(ArchivePath(), GetParam().change(genuine)));
 
-    ui.Then(IDD_EXTRACT, [this](Screen& s) {
-        EXPECT_EQ(s.WaitForWorkerMessageBox(),
-                  ArchivePath() + L" is not the archive this setup program was made with.");
-        s.AnswerWorkerMessageBox(ui::kIdOk);
-        WaitForPayloadReady();
-        s.Advance(Ticks(201));
-        EXPECT_TRUE(s.Ended());
-    });
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
-        s.Click(ui::kIdOk);
-    });
-    EXPECT_EQ(RunMenuUntilExit(), -1);
+    ExtractionRunsAfterWorkerMessage(ArchivePath() + L" is not the archive this setup program was made with.");
+    ExpectPreparationFailsBefore(menu);
     ExpectNothingUnpacked();
-    EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,13 +152,7 @@ TEST_F(DistributionCheck, AMissingArchiveCannotBeOpened)
     ShipPayload();
     RecordDistribution();
     ASSERT_TRUE(machine.files.Delete(ArchivePath()));
-    ui.Then(IDD_EXTRACT, [this](Screen& s) {
-        EXPECT_EQ(s.WaitForWorkerMessageBox(), L"Cannot open " + ArchivePath() + L".");
-        s.AnswerWorkerMessageBox(ui::kIdOk);
-        WaitForPayloadReady();
-        s.Advance(Ticks(201));
-        EXPECT_TRUE(s.Ended());
-    });
+    ExtractionRunsAfterWorkerMessage(L"Cannot open " + ArchivePath() + L".");
     ui.Then(kMessageBox, [](Screen& s) { s.Click(ui::kIdOk); });
     EXPECT_EQ(RunMenuUntilExit(), -1);
 }

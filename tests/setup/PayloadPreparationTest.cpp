@@ -39,17 +39,7 @@ protected:
         testing_support::ExpectAddedOnlyInside(machine.files, before, WorkFolder());
     }
 
-    // After a failed unpacking: "Extract setup files Failed!", exit -1, and the
-    // menu never shown.
-    void ExpectPreparationFails()
-    {
-        ui.Then(kMessageBox, [](Screen& s) {
-            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
-            s.Click(ui::kIdOk);
-        });
-        EXPECT_EQ(RunMenuUntilExit(), -1);
-        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
-    }
+    void ExpectPreparationFails() { ExpectPreparationFailsBefore(menu); }
 
     CSetupDlg menu;
 };
@@ -134,11 +124,7 @@ TEST_F(PayloadPreparation, WithoutATemporaryFolderTheLogoIsCopiedNowhere)
     machine.files.AddFile(std::wstring(kSetupFolder) + L"logo\\logo.bmp", "BM-logo");
     ShipPayload();
     ExtractionRuns();
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
-        s.Click(ui::kIdOk);
-    });
-    EXPECT_EQ(RunMenuUntilExit(), -1);
+    ExpectPreparationFails();
     // A path without its drive would be taken relative to the current folder.
     for (const std::wstring& path : machine.recorder.PathsAsked()) {
         EXPECT_TRUE(path.size() > 3 && path[1] == L':' && path[2] == L'\\') << Narrow(path);
@@ -281,16 +267,8 @@ TEST_F(PayloadPreparation, AWorkFolderThatCannotBeMadeAfreshGetsNothingUnpacked)
     AddInfo(L"[version]\n");
     AddPayloadFile("dvr/dvr.exe", "the recorder");
     ShipPayload();
-    ui.Then(IDD_EXTRACT, [](Screen& s) {
-        WaitForPayloadReady();
-        s.Advance(Ticks(201));
-        EXPECT_TRUE(s.Ended());
-    });
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
-        s.Click(ui::kIdOk);
-    });
-    EXPECT_EQ(RunMenuUntilExit(), -1);
+    ExtractionRuns();
+    ExpectPreparationFails();
     EXPECT_FALSE(machine.files.Exists(PayloadFolder())) << "nothing unpacked into a folder others can change";
     EXPECT_EQ(machine.files.Contents(WorkFolder() + L"busy.dat"), "held open by another program");
 }
@@ -361,13 +339,7 @@ TEST_P(UnpackFault, ShowsItsMessageAndLeavesOnlyWholeFilesInTheWorkFolder)
     ShipPayload();
     c.fault(machine.files, ArchivePath(), *machine.files.Contents(ArchivePath()));
     const auto before = machine.files.AllPaths();
-    ui.Then(IDD_EXTRACT, [&c](Screen& s) {
-        EXPECT_EQ(s.WaitForWorkerMessageBox(), c.message);
-        s.AnswerWorkerMessageBox(ui::kIdOk);
-        WaitForPayloadReady();
-        s.Advance(Ticks(201));
-        EXPECT_TRUE(s.Ended());
-    });
+    ExtractionRunsAfterWorkerMessage(c.message);
     const auto noPartOfTheRecorder = [this, &before] {
         EXPECT_FALSE(machine.files.Exists(PayloadFolder() + L"dvr\\dvr.exe")) << "no part of the file";
         ExpectNothingAddedOutsideTheWorkFolder(before);

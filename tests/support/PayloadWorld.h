@@ -85,6 +85,31 @@ protected:
         });
     }
 
+    // The worker stops on a failure and shows `message`, which the user
+    // answers with OK; then the dialog closes as in ExtractionRuns.
+    void ExtractionRunsAfterWorkerMessage(const std::wstring& message)
+    {
+        ui.Then(IDD_EXTRACT, [message](Screen& s) {
+            EXPECT_EQ(s.WaitForWorkerMessageBox(), message);
+            s.AnswerWorkerMessageBox(ui::kIdOk);
+            WaitForPayloadReady();
+            s.Advance(Ticks(201));
+            EXPECT_TRUE(s.Ended());
+        });
+    }
+
+    // After a failed unpacking: "Extract setup files Failed!", the program
+    // ends with status -1, and `menu` is never shown.
+    void ExpectPreparationFailsBefore(ui::CDialog& menu)
+    {
+        ui.Then(ui::headless::kMessageBox, [](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Extract setup files Failed!");
+            s.Click(ui::kIdOk);
+        });
+        EXPECT_EQ(RunUntilExit(menu), -1);
+        EXPECT_EQ(ui.DialogsShown(), std::vector<int>{IDD_EXTRACT}) << "the menu is never shown";
+    }
+
     // The payload is unpacked and the menu comes up; the user presses `button`.
     void StartOnMenu(int button)
     {
