@@ -474,9 +474,18 @@ struct ConfigCase {
     const wchar_t* languageName;
     int videoFormat;
     const wchar_t* drives;
-    const char* expected;
+    std::string expected;
 };
 void PrintTo(const ConfigCase& config, std::ostream* os) { *os << config.name; }
+
+// The configuration file of an install in "C:\dvr", with the video format,
+// language number and record drives it holds.
+std::string ConfigFile(int videoFormat, int language, const std::string& drives)
+{
+    return "[VIDEOFORMAT]\r\nvformat=" + std::to_string(videoFormat) +
+           "\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\backup\\\r\n[LANGUAGE]\r\nlang=" +
+           std::to_string(language) + "\r\n[SYSTEM]\r\npath=" + drives + "\r\n";
+}
 
 class RecorderConfig : public RecorderSteps, public ::testing::WithParamInterface<ConfigCase> {};
 
@@ -492,23 +501,12 @@ TEST_P(RecorderConfig, HoldsTheFiveEntriesInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, RecorderConfig,
-    ::testing::Values(
-        ConfigCase{"pal_english_cd", L"English", 1, L"CD",
-                   "[VIDEOFORMAT]\r\nvformat=1\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
-                   "backup\\\r\n[LANGUAGE]\r\nlang=0\r\n[SYSTEM]\r\npath=CD\r\n"},
-        ConfigCase{"ntsc_portuguese_d", L"Portuguese", 0, L"D",
-                   "[VIDEOFORMAT]\r\nvformat=0\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
-                   "backup\\\r\n[LANGUAGE]\r\nlang=3\r\n[SYSTEM]\r\npath=D\r\n"},
-        ConfigCase{"pal_simplified_cde", L"Simplified Chinese", 1, L"CDE",
-                   "[VIDEOFORMAT]\r\nvformat=1\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
-                   "backup\\\r\n[LANGUAGE]\r\nlang=1\r\n[SYSTEM]\r\npath=CDE\r\n"},
-        ConfigCase{"pal_traditional_c", L"Traditional Chinese", 1, L"C",
-                   "[VIDEOFORMAT]\r\nvformat=1\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
-                   "backup\\\r\n[LANGUAGE]\r\nlang=2\r\n[SYSTEM]\r\npath=C\r\n"},
-        // Any value but 1 is NTSC; any name but the three is English.
-        ConfigCase{"other_format_other_name", L"Klingon", 7, L"CD",
-                   "[VIDEOFORMAT]\r\nvformat=0\r\n[RECORD]\r\npicture=C:\\dvr\\picture\r\n[BACKUP]\r\npath=C:\\dvr\\"
-                   "backup\\\r\n[LANGUAGE]\r\nlang=0\r\n[SYSTEM]\r\npath=CD\r\n"}),
+    ::testing::Values(ConfigCase{"pal_english_cd", L"English", 1, L"CD", ConfigFile(1, 0, "CD")},
+                      ConfigCase{"ntsc_portuguese_d", L"Portuguese", 0, L"D", ConfigFile(0, 3, "D")},
+                      ConfigCase{"pal_simplified_cde", L"Simplified Chinese", 1, L"CDE", ConfigFile(1, 1, "CDE")},
+                      ConfigCase{"pal_traditional_c", L"Traditional Chinese", 1, L"C", ConfigFile(1, 2, "C")},
+                      // Any value but 1 is NTSC; any name but the three is English.
+                      ConfigCase{"other_format_other_name", L"Klingon", 7, L"CD", ConfigFile(0, 0, "CD")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecorderSteps, CopyInstallFileReplacesAReadOnlyHiddenSystemTarget)
