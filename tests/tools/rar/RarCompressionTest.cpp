@@ -6,6 +6,7 @@
 #include "tools/rar/X86Filter.h"
 
 #include "support/RarEntries.h"
+#include "support/RarReadBack.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -78,47 +79,6 @@ std::string X86Code(std::size_t size, std::uint32_t seed)
     return code;
 }
 
-struct ReadBack {
-    std::vector<std::pair<std::string, std::string>> files; // path, bytes
-    int end = ARCHIVE_OK;
-    std::string error;
-};
-
-ReadBack Read(const std::string& archive)
-{
-    ReadBack result;
-    struct archive* reader = archive_read_new();
-    archive_read_support_format_rar5(reader);
-    int status = archive_read_open_memory(reader, archive.data(), archive.size());
-    while (status == ARCHIVE_OK) {
-        archive_entry* header = nullptr;
-        status = archive_read_next_header(reader, &header);
-        if (status != ARCHIVE_OK) {
-            break;
-        }
-        if (archive_entry_filetype(header) != AE_IFREG) {
-            continue;
-        }
-        std::string data;
-        if (archive_entry_size(header) > 0) {
-            std::array<char, 65536> block{};
-            la_ssize_t got = 0;
-            while ((got = archive_read_data(reader, block.data(), block.size())) > 0) {
-                data.append(block.data(), static_cast<std::size_t>(got));
-            }
-            if (got < 0) {
-                status = static_cast<int>(got);
-            }
-        }
-        result.files.emplace_back(archive_entry_pathname(header), data);
-    }
-    result.end = status;
-    const char* error = archive_error_string(reader);
-    result.error = error != nullptr ? error : "";
-    archive_read_free(reader);
-    return result;
-}
-
 struct Payload {
     const char* name;
     std::vector<Entry> entries;
@@ -180,12 +140,13 @@ TEST_P(CompressedRoundTripTest, GivesEveryFileBackWithItsCrcChecked)
                 expected.emplace_back(entry.path, entry.data);
             }
         }
-        ASSERT_EQ(back.files.size(), expected.size()) << "dictionary " << dictionary;
+        const auto files = FilesOf(back);
+        ASSERT_EQ(files.size(), expected.size()) << "dictionary " << dictionary;
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(back.files[i].first, expected[i].first);
-            EXPECT_TRUE(back.files[i].second == expected[i].second)
-                << expected[i].first << ": " << back.files[i].second.size() << " bytes back of "
-                << expected[i].second.size() << " (dictionary " << dictionary << ")";
+            EXPECT_EQ(files[i].first, expected[i].first);
+            EXPECT_TRUE(files[i].second == expected[i].second)
+                << expected[i].first << ": " << files[i].second.size() << " bytes back of " << expected[i].second.size()
+                << " (dictionary " << dictionary << ")";
         }
     }
 }
@@ -275,8 +236,8 @@ TEST(RarCompression, DamageIsReportedNotDelivered)
     std::string archive = rarpack::WriteArchive(entries, rarpack::Format::Rar5Compressed);
     archive[archive.size() / 2] = static_cast<char>(archive[archive.size() / 2] ^ 0x10);
     const ReadBack flipped = Read(archive);
-    const bool intact =
-        flipped.end == ARCHIVE_EOF && flipped.files.size() == 1 && flipped.files[0].second == entries[1].data;
+    const auto files = FilesOf(flipped);
+    const bool intact = flipped.end == ARCHIVE_EOF && files.size() == 1 && files[0].second == entries[1].data;
     EXPECT_FALSE(flipped.end == ARCHIVE_EOF && !intact) << "damaged data delivered without an error";
 }
 
