@@ -69,14 +69,30 @@ TEST_F(Unpacking, ASolidCompressedPayloadUnpacksWithoutAWord)
     EXPECT_EQ(Extracted(L"data\\c.bin"), kSecond + kThird);
 }
 
-TEST_F(Unpacking, AWrongCrcOfACompressedFileIsACrcErrorAndTheFileIsNotLeft)
+// The second of three files is damaged in its data: a CRC error, and the
+// run goes on with the file not left behind.
+struct DataDamageCase {
+    const char* name;
+    Format format;
+    Kind damage;
+};
+
+class UnpackingDamagedData : public Unpacking, public ::testing::WithParamInterface<DataDamageCase> {};
+
+TEST_P(UnpackingDamagedData, IsACrcErrorAndTheFileIsNotLeft)
 {
     PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.bin", kSecond), File("c.txt", kThird)},
-                                     Format::Rar5Compressed, Damage{Kind::BadDataCrc, 1}));
+                                     GetParam().format, Damage{GetParam().damage, 1}));
     EXPECT_EQ(Run({L"CRC error"}), 1);
     EXPECT_EQ(Extracted(L"a.txt"), kFirst);
     EXPECT_FALSE(machine.files.Exists(kDestination + L"b.bin"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Damages, UnpackingDamagedData,
+                         ::testing::Values(DataDamageCase{"wrong_crc_of_a_compressed_file", Format::Rar5Compressed,
+                                                          Kind::BadDataCrc},
+                                           DataDamageCase{"data_cut_short", Format::Rar5, Kind::TruncateInData}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Unpacking, AMissingPayloadCannotBeOpened) { EXPECT_EQ(Run({L"Cannot open " + kArchive + L"."}), 0); }
 
@@ -92,15 +108,6 @@ TEST_F(Unpacking, ABrokenHeaderFailsTheUnpacking)
                                      Damage{Kind::BadHeaderCrc, 1}));
     EXPECT_EQ(Run({L"File header broken"}), 0);
     EXPECT_EQ(Extracted(L"a.txt"), kFirst);
-}
-
-TEST_F(Unpacking, DataCutShortIsACrcErrorAndTheRunGoesOn)
-{
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.txt", kSecond), File("c.txt", kThird)},
-                                     Format::Rar5, Damage{Kind::TruncateInData, 1}));
-    EXPECT_EQ(Run({L"CRC error"}), 1);
-    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.txt"));
 }
 
 TEST_F(Unpacking, AFlippedBitInAStoredFileIsACrcErrorAndTheFileIsNotLeft)
