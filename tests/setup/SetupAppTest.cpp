@@ -31,11 +31,7 @@ TEST_F(SetupApp, RunsTheLanguageDialogBetweenStartAndShutDownOfItsLibraries)
 
 TEST_F(SetupApp, ASecondCopyEndsSilently)
 {
-    machine.system.mutexNames.insert(L"Setup quillon");
-    CSetupApp app;
-    EXPECT_FALSE(app.InitInstance());
-    EXPECT_TRUE(ui.DialogsShown().empty());
-    EXPECT_TRUE(ui.MessageBoxes().empty());
+    ExpectASecondCopyEndsSilently<CSetupApp>(ui, machine.system, L"Setup quillon");
     EXPECT_EQ(machine.system.socketUsers, 0);
 }
 

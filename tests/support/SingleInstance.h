@@ -3,10 +3,12 @@
 // the first shows its first dialog ends at once without a window of its own,
 // and the first runs on.
 
+#include "platform/sim/SimSystem.h"
 #include "ui/headless/HeadlessUi.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -25,6 +27,19 @@ void ExpectOnlyTheFirstRunAdmitted(ui::headless::HeadlessUi& ui, int firstDialog
     });
     first.InitInstance();
     EXPECT_EQ(ui.DialogsShown(), std::vector<int>{firstDialog});
+}
+
+// A copy started while another holds the program's mutex `mutexName` ends at
+// once: no dialog, no message box.
+template <typename App>
+void ExpectASecondCopyEndsSilently(ui::headless::HeadlessUi& ui, platform::sim::SimSystem& system,
+                                   const std::wstring& mutexName)
+{
+    system.mutexNames.insert(mutexName);
+    App app;
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_TRUE(ui.DialogsShown().empty());
+    EXPECT_TRUE(ui.MessageBoxes().empty());
 }
 
 } // namespace testing_support

@@ -37,11 +37,7 @@ TEST_F(UninstallApp, HoldsItsMutexAndRunsTheMainDialog)
 
 TEST_F(UninstallApp, ASecondCopyEndsWithoutAWindowOrAWord)
 {
-    machine.system.mutexNames.insert(L"Uninstall quillon");
-    CUninstallApp app;
-    EXPECT_FALSE(app.InitInstance());
-    EXPECT_TRUE(ui.DialogsShown().empty());
-    EXPECT_TRUE(ui.MessageBoxes().empty());
+    ExpectASecondCopyEndsSilently<CUninstallApp>(ui, machine.system, L"Uninstall quillon");
     EXPECT_FALSE(ui.CommonControlsInitialised());
 }
 

@@ -181,20 +181,6 @@ TEST_F(UninstallRemoval, AMissingListedFileIsPassedOver)
     EXPECT_EQ(GoneSince(before), expected);
 }
 
-TEST_F(UninstallRemoval, FilesInUseStayAndTheWalkGoesOn)
-{
-    InstallRecorder();
-    machine.files.MakeInUse(InInstall("uninstall.exe")); // the running uninstaller itself
-    machine.files.MakeInUse(InInstall("bmp\\record.bmp"));
-    const auto before = Paths();
-    Remove();
-    auto expected = WholeRecorder();
-    expected.erase(Key(InInstall("uninstall.exe")));
-    expected.erase(Key(InInstall("bmp\\record.bmp")));
-    expected.erase(Key(InInstall("bmp")));
-    EXPECT_EQ(GoneSince(before), expected);
-}
-
 // Files held open by a running program at each place of the list: each stays
 // with the folder that holds it, everything else goes, nothing else is lost.
 struct InUseCase {
@@ -224,16 +210,17 @@ TEST_P(UninstallFilesInUse, StayWithTheirFoldersAndTheRestGoes)
     EXPECT_EQ(GoneSince(before), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, UninstallFilesInUse,
-                         ::testing::Values(InUseCase{"the_first_listed_file", {"dvr.exe"}, {}},
-                                           InUseCase{"the_running_uninstaller", {"uninstall.exe"}, {}},
-                                           InUseCase{"a_file_in_a_folder", {"help\\english.htm"}, {"help"}},
-                                           InUseCase{"the_last_file_in_a_folder", {"bmp\\playback.bmp"}, {"bmp"}},
-                                           InUseCase{"the_list_itself", {"file"}, {}},
-                                           InUseCase{"every_file_of_a_folder",
-                                                     {"bmp\\background.bmp", "bmp\\record.bmp", "bmp\\playback.bmp"},
-                                                     {"bmp"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Places, UninstallFilesInUse,
+    ::testing::Values(
+        InUseCase{"the_first_listed_file", {"dvr.exe"}, {}},
+        InUseCase{"the_running_uninstaller", {"uninstall.exe"}, {}},
+        InUseCase{"a_file_in_a_folder", {"help\\english.htm"}, {"help"}},
+        InUseCase{"the_last_file_in_a_folder", {"bmp\\playback.bmp"}, {"bmp"}},
+        InUseCase{"the_list_itself", {"file"}, {}},
+        InUseCase{"the_running_uninstaller_and_a_file_in_a_folder", {"uninstall.exe", "bmp\\record.bmp"}, {"bmp"}},
+        InUseCase{"every_file_of_a_folder", {"bmp\\background.bmp", "bmp\\record.bmp", "bmp\\playback.bmp"}, {"bmp"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UninstallRemoval, AStartMenuFolderHoldingAnotherShortcutStaysAndSoDoesItsParent)
 {
