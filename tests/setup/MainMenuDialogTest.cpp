@@ -27,6 +27,24 @@ protected:
         EXPECT_TRUE(ui.AllStepsTaken());
     }
 
+    // The user presses `button`: a box of the program's says `text`, and the
+    // menu, still shown when it is answered, is closed.
+    void PressForMessage(int button, const std::wstring& text)
+    {
+        StartOnMenu(button);
+        ui.Then(kMessageBox, [text](Screen& s) {
+            EXPECT_EQ(s.Text(ui::kMessageBoxTextId), text);
+            EXPECT_EQ(s.Caption(), L"setup");
+            s.Click(ui::kIdOk);
+        });
+        ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
+            EXPECT_TRUE(s.Visible()) << "the menu is not hidden";
+            s.CloseBox();
+        });
+        menu.DoModal();
+        EXPECT_TRUE(ui.AllStepsTaken());
+    }
+
     CSetupDlg menu;
 };
 
@@ -116,17 +134,7 @@ TEST_F(MainMenu, TheClientReadsItsOwnList)
 TEST_F(MainMenu, AMissingListStopsTheInstallWithAMessageAndTheMenuStays)
 {
     AddPayloadFile("dvr/file", "dvr.exe\r\n");
-    StartOnMenu(IDC_INSTALL_CLIENT);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"setup files init failed!");
-        EXPECT_EQ(s.Caption(), L"setup");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
-        EXPECT_TRUE(s.Visible());
-        s.CloseBox();
-    });
-    menu.DoModal();
+    PressForMessage(IDC_INSTALL_CLIENT, L"setup files init failed!");
     ASSERT_EQ(ui.MessageBoxes().size(), 1u);
     EXPECT_EQ(ui.MessageBoxes()[0].ownerTemplate, IDD_SETUP_DIALOG);
     EXPECT_EQ(g_nProductKind, kProductClient);
@@ -185,28 +193,14 @@ TEST_F(MainMenu, MinimisedItPaintsItsIconCentred)
     });
 }
 
-class RecorderCardCheck : public PayloadWorld {
-protected:
-    CSetupDlg menu;
-};
+class RecorderCardCheck : public MainMenu {};
 
 TEST_F(RecorderCardCheck, WithoutCardThePromptComesAndTheMenuStaysAsItWas)
 {
     AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=Plug in the card first!\n");
     AddPayloadFile("dvr/file", "dvr.exe\r\n");
     g_nProductKind = kProductClient;
-    StartOnMenu(IDC_INSTALL_DVR);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), L"Plug in the card first!");
-        EXPECT_EQ(s.Caption(), L"setup");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) {
-        EXPECT_TRUE(s.Visible()) << "the menu is not hidden";
-        s.CloseBox();
-    });
-    menu.DoModal();
-    EXPECT_TRUE(ui.AllStepsTaken());
+    PressForMessage(IDC_INSTALL_DVR, L"Plug in the card first!");
     ASSERT_EQ(ui.MessageBoxes().size(), 1u);
     EXPECT_EQ(ui.MessageBoxes()[0].type, ui::kMbOk);
     EXPECT_EQ(g_nProductKind, kProductClient) << "the product kind is not touched";
@@ -218,27 +212,12 @@ TEST_F(RecorderCardCheck, WithoutCardThePromptComesAndTheMenuStaysAsItWas)
 TEST_F(RecorderCardCheck, TheEnglishPromptFitsItsBufferOfOneHundredTwentyEight)
 {
     AddInfo(L"[english]\nINSTALL_DRIVER_PROMPT=" + std::wstring(150, L'p') + L"\n");
-    StartOnMenu(IDC_INSTALL_DVR);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId), std::wstring(127, L'p'));
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
-    menu.DoModal();
-    EXPECT_TRUE(ui.AllStepsTaken());
+    PressForMessage(IDC_INSTALL_DVR, std::wstring(127, L'p'));
 }
 
 TEST_F(RecorderCardCheck, WithoutCatalogTheEnglishDefaultIsShown)
 {
-    StartOnMenu(IDC_INSTALL_DVR);
-    ui.Then(kMessageBox, [](Screen& s) {
-        EXPECT_EQ(s.Text(ui::kMessageBoxTextId),
-                  L"No hardware!Please plug in DVR card, then install the device driver!");
-        s.Click(ui::kIdOk);
-    });
-    ui.Then(IDD_SETUP_DIALOG, [](Screen& s) { s.CloseBox(); });
-    menu.DoModal();
-    EXPECT_TRUE(ui.AllStepsTaken());
+    PressForMessage(IDC_INSTALL_DVR, L"No hardware!Please plug in DVR card, then install the device driver!");
 }
 
 TEST_F(RecorderCardCheck, AfterInstallingTheDriverTheRecorderGetsPastTheCheck)
