@@ -48,6 +48,17 @@ protected:
         EXPECT_TRUE(ui.AllStepsTaken());
         return result;
     }
+
+    // The second of three files is damaged in its data: a CRC error, the file
+    // is not left behind and the run goes on.
+    void ExpectTheSecondFileLostToACrcError(Format format, Kind damage)
+    {
+        PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.bin", kSecond), File("c.txt", kThird)}, format,
+                                         Damage{damage, 1}));
+        EXPECT_EQ(Run({L"CRC error"}), 1);
+        EXPECT_EQ(Extracted(L"a.txt"), kFirst);
+        EXPECT_FALSE(machine.files.Exists(kDestination + L"b.bin"));
+    }
 };
 
 TEST_F(Unpacking, APayloadUnpacksWithoutAWord)
@@ -69,30 +80,10 @@ TEST_F(Unpacking, ASolidCompressedPayloadUnpacksWithoutAWord)
     EXPECT_EQ(Extracted(L"data\\c.bin"), kSecond + kThird);
 }
 
-// The second of three files is damaged in its data: a CRC error, and the
-// run goes on with the file not left behind.
-struct DataDamageCase {
-    const char* name;
-    Format format;
-    Kind damage;
-};
-
-class UnpackingDamagedData : public Unpacking, public ::testing::WithParamInterface<DataDamageCase> {};
-
-TEST_P(UnpackingDamagedData, IsACrcErrorAndTheFileIsNotLeft)
+TEST_F(Unpacking, AWrongCrcOfACompressedFileIsACrcErrorAndTheFileIsNotLeft)
 {
-    PutArchive(rarpack::WriteArchive({File("a.txt", kFirst), File("b.bin", kSecond), File("c.txt", kThird)},
-                                     GetParam().format, Damage{GetParam().damage, 1}));
-    EXPECT_EQ(Run({L"CRC error"}), 1);
-    EXPECT_EQ(Extracted(L"a.txt"), kFirst);
-    EXPECT_FALSE(machine.files.Exists(kDestination + L"b.bin"));
+    ExpectTheSecondFileLostToACrcError(Format::Rar5Compressed, Kind::BadDataCrc);
 }
-
-INSTANTIATE_TEST_SUITE_P(Damages, UnpackingDamagedData,
-                         ::testing::Values(DataDamageCase{"wrong_crc_of_a_compressed_file", Format::Rar5Compressed,
-                                                          Kind::BadDataCrc},
-                                           DataDamageCase{"data_cut_short", Format::Rar5, Kind::TruncateInData}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Unpacking, AMissingPayloadCannotBeOpened) { EXPECT_EQ(Run({L"Cannot open " + kArchive + L"."}), 0); }
 
@@ -108,6 +99,11 @@ TEST_F(Unpacking, ABrokenHeaderFailsTheUnpacking)
                                      Damage{Kind::BadHeaderCrc, 1}));
     EXPECT_EQ(Run({L"File header broken"}), 0);
     EXPECT_EQ(Extracted(L"a.txt"), kFirst);
+}
+
+TEST_F(Unpacking, DataCutShortIsACrcErrorAndTheRunGoesOn)
+{
+    ExpectTheSecondFileLostToACrcError(Format::Rar5, Kind::TruncateInData);
 }
 
 TEST_F(Unpacking, AFlippedBitInAStoredFileIsACrcErrorAndTheFileIsNotLeft)
