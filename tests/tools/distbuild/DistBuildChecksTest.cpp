@@ -367,15 +367,22 @@ TEST_P(BrokenPayloadTest, SaysWhatAndWhereAndPacksOnlyWithoutErrors)
 INSTANTIATE_TEST_SUITE_P(DistBuild, BrokenPayloadTest, testing::ValuesIn(kBrokenPayloads),
                          [](const testing::TestParamInfo<BrokenPayload>& info) { return info.param.name; });
 
+// The build passes, with the one warning the demo's test driver earns: its INF
+// names no catalog.
+void ExpectOnlyTheDriverCatalogWarning(DistWorld& world)
+{
+    ASSERT_EQ(world.Build(), distbuild::kExitOk) << world.errors;
+    const distbuild::Report report = distbuild::CheckInputs(world.options);
+    ASSERT_EQ(report.Findings().size(), 1u) << world.errors;
+    EXPECT_THAT(distbuild::Format(report.Findings().front()), HasSubstr("names no CatalogFile"));
+}
+
 // The demo payload is what a vendor starts from: it passes, with the one
 // warning its test driver earns.
 TEST(DistBuildDemo, PassesWithOnlyTheDriverCatalogWarning)
 {
     DistWorld world;
-    ASSERT_EQ(world.Build(), distbuild::kExitOk) << world.errors;
-    const distbuild::Report report = distbuild::CheckInputs(world.options);
-    ASSERT_EQ(report.Findings().size(), 1u) << world.errors;
-    EXPECT_THAT(distbuild::Format(report.Findings().front()), HasSubstr("names no CatalogFile"));
+    ExpectOnlyTheDriverCatalogWarning(world);
 }
 
 // The same payload makes the distribution for 32-bit Windows from a PE32
@@ -385,10 +392,7 @@ TEST(DistBuildDemo, PassesFor32BitWindowsToo)
     DistWorld world;
     world.For32BitWindows();
     WriteBytes(world.payload / "dvr/uninstall.exe", MinimalPeHeaders(kMachineI386));
-    ASSERT_EQ(world.Build(), distbuild::kExitOk) << world.errors;
-    const distbuild::Report report = distbuild::CheckInputs(world.options);
-    ASSERT_EQ(report.Findings().size(), 1u) << world.errors;
-    EXPECT_THAT(distbuild::Format(report.Findings().front()), HasSubstr("names no CatalogFile"));
+    ExpectOnlyTheDriverCatalogWarning(world);
 }
 
 // Windows finds a file whatever the letter case of the list's line, so the
