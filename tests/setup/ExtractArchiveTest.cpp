@@ -5,6 +5,7 @@
 #include "setup/ExtractArchive.h"
 
 #include "platform/Archive.h"
+#include "support/ArchiveWorld.h"
 #include "support/SetupWorld.h"
 
 #include <ostream>
@@ -13,11 +14,11 @@
 
 namespace {
 
+using testing_support::kArchive;
 using testing_support::Screen;
 using testing_support::SetupWorld;
 using ui::headless::kMessageBox;
 
-const std::wstring kArchive = L"C:\\Setup Disk\\data\\data.rar";
 const std::wstring kDestination = L"C:\\Users\\Ana\\AppData\\Local\\Temp\\SETUP\\";
 
 // What the scripted facility saw.
