@@ -19,12 +19,7 @@ constexpr std::uint16_t kChineseTaiwan = 0x0404;
 
 } // namespace
 
-CDirDialog::CDirDialog(ui::CDialog* parent) : ui::CDialog(kDirTemplate, parent) {}
-
-bool CDirDialog::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
+CDirDialog::CDirDialog(ui::CDialog* parent) : ui::CDialog(kDirTemplate, parent, ui::EnterAndEscape::Ignored) {}
 
 bool CDirDialog::OnInitDialog()
 {

@@ -20,7 +20,6 @@ public:
     void SetInstallDepth(const InstallDepth& depth) { m_depth = depth; }
 
 protected:
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
 

@@ -12,14 +12,9 @@
 // The list shows one name per language, each read under its own key.
 static_assert(catalog_keys::kLanguageNames.size() == kLanguageCount);
 
-CLanguageDlg::CLanguageDlg() : ui::CDialog(kLanguageTemplate) {}
+CLanguageDlg::CLanguageDlg() : ui::CDialog(kLanguageTemplate, nullptr, ui::EnterAndEscape::Ignored) {}
 
 void CLanguageDlg::DoDataExchange() { m_cbLanguage.Bind(*this, IDC_LANGUAGE); }
-
-bool CLanguageDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
 
 bool CLanguageDlg::OnInitDialog()
 {

@@ -49,7 +49,6 @@ public:
 
 protected:
     void DoDataExchange() override {}
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnAboutBox() override;

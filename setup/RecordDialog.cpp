@@ -42,14 +42,9 @@ std::wstring FormatGibibytes(unsigned long long bytes)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-CRecordDlg::CRecordDlg(ui::CDialog* parent) : ui::CDialog(kRecordTemplate, parent) {}
+CRecordDlg::CRecordDlg(ui::CDialog* parent) : ui::CDialog(kRecordTemplate, parent, ui::EnterAndEscape::Ignored) {}
 
 void CRecordDlg::DoDataExchange() { m_listDrives.Bind(*this, IDC_DRIVE_LIST); }
-
-bool CRecordDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
 
 bool CRecordDlg::OnInitDialog()
 {
