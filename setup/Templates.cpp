@@ -1,6 +1,7 @@
 #include "setup/Templates.h"
 
 #include "setup/resource.h"
+#include "ui/AboutBoxTemplate.h"
 
 using ui::ControlKind;
 using ui::ControlTemplate;
@@ -9,11 +10,7 @@ using ui::kNoId;
 
 namespace {
 
-constexpr ControlTemplate kAboutControls[] = {
-    {ControlKind::Icon, kNoId, L"", {11, 17, 20, 20}, 0, IDR_MAINFRAME},
-    {ControlKind::Text, kNoId, L"Setup Version 1.0", {40, 17, 119, 8}},
-    {ControlKind::DefPushButton, 1, L"OK", {113, 41, 50, 14}, ui::kGroup},
-};
+constexpr auto kAboutControls = ui::AboutBoxControls(L"Setup Version 1.0", IDR_MAINFRAME);
 
 // The side picture of the language dialog and of every wizard page.
 constexpr ui::Rect kSidePicture{9, 8, 64, 156};
@@ -105,8 +102,7 @@ constexpr ControlTemplate kFinishControls[] = {
 
 } // namespace
 
-const DialogTemplate kAboutTemplate{
-    IDD_ABOUTBOX, L"About Setup", {0, 0, 170, 62}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kAboutControls};
+const DialogTemplate kAboutTemplate = ui::AboutBoxTemplate(IDD_ABOUTBOX, L"About Setup", kAboutControls);
 
 const DialogTemplate kExtractTemplate{
     IDD_EXTRACT, L"Extract file", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kExtractControls};
