@@ -4,7 +4,6 @@
 #include "platform/Machine.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
-#include "setup/PageResult.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
@@ -42,7 +41,7 @@ std::wstring FormatGibibytes(unsigned long long bytes)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-CRecordDlg::CRecordDlg(ui::CDialog* parent) : ui::CDialog(kRecordTemplate, parent, ui::EnterAndEscape::Ignored) {}
+CRecordDlg::CRecordDlg(ui::CDialog* parent) : CWizardPage(kRecordTemplate, parent, IDC_PAGE_BACK) {}
 
 void CRecordDlg::DoDataExchange() { m_listDrives.Bind(*this, IDC_DRIVE_LIST); }
 
@@ -89,26 +88,6 @@ void CRecordDlg::FillDriveList()
     }
 }
 
-bool CRecordDlg::OnCommand(int id, int code)
-{
-    if (code == ui::kBnClicked) {
-        switch (id) {
-        case IDC_PAGE_BACK:
-            OnBnClickedBack();
-            return true;
-        case ui::kIdOk:
-            OnBnClickedOk();
-            return true;
-        case ui::kIdCancel:
-            OnBnClickedCancel();
-            return true;
-        default:
-            break;
-        }
-    }
-    return ui::CDialog::OnCommand(id, code);
-}
-
 void CRecordDlg::OnBnClickedOk()
 {
     m_nPageResult = PageResult::Next;
@@ -131,18 +110,6 @@ void CRecordDlg::OnBnClickedOk()
     }
     g_szRecordDrives.Assign(letters);
     OnOK();
-}
-
-void CRecordDlg::OnBnClickedBack()
-{
-    m_nPageResult = PageResult::Back;
-    ui::CDialog::OnOK();
-}
-
-void CRecordDlg::OnBnClickedCancel()
-{
-    m_nPageResult = PageResult::Leave;
-    OnCancel();
 }
 
 void CRecordDlg::OnDestroy()
