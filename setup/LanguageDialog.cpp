@@ -51,9 +51,7 @@ void CLanguageDlg::InitLanguageList()
         m_cbLanguage.InsertString(index, LanguageByIndex(index).displayName);
     }
     m_cbLanguage.SetCurSel(LanguageIndexForSystemLanguage(platform::System().SystemDefaultLanguageId()));
-    if (m_cbLanguage.GetCurSel() >= 0) {
-        RefreshLanguageTexts();
-    }
+    RefreshLanguageTexts();
 }
 
 void CLanguageDlg::RefreshLanguageTexts()
@@ -77,12 +75,7 @@ void CLanguageDlg::RefreshLanguageTexts()
     m_cbLanguage.SetCurSel(selection);
 }
 
-void CLanguageDlg::OnSelchangeLanguage()
-{
-    if (m_cbLanguage.GetCurSel() >= 0) {
-        RefreshLanguageTexts();
-    }
-}
+void CLanguageDlg::OnSelchangeLanguage() { RefreshLanguageTexts(); }
 
 void CLanguageDlg::OnBnClickedNext()
 {

@@ -12,6 +12,8 @@ public:
     CLanguageDlg();
 
     void InitLanguageList();
+    // Shows the dialog's texts and the list in the selected language; nothing
+    // while no language is selected.
     void RefreshLanguageTexts();
     void OnSelchangeLanguage();
     void OnBnClickedNext();
