@@ -55,7 +55,6 @@ public:
     int FileCount() const { return m_nFileCount; }
 
 protected:
-    void DoDataExchange() override {}
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnAboutBox() override;
