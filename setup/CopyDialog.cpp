@@ -19,16 +19,11 @@ constexpr unsigned kTimerInterval = 3;
 } // namespace
 
 CCopyDialog::CCopyDialog(ui::CDialog* parent)
-    : ui::CDialog(kCopyTemplate, parent), m_timer(*this, kTimerId, kTimerInterval)
+    : ui::CDialog(kCopyTemplate, parent, ui::EnterAndEscape::Ignored), m_timer(*this, kTimerId, kTimerInterval)
 {
 }
 
 void CCopyDialog::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_COPY_PROGRESS, *this); }
-
-bool CCopyDialog::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
 
 bool CCopyDialog::OnInitDialog()
 {

@@ -20,7 +20,6 @@ public:
 
 protected:
     void DoDataExchange() override;
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnTimer(unsigned id) override;

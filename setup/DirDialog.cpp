@@ -5,7 +5,6 @@
 #include "platform/Shell.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
-#include "setup/PageResult.h"
 #include "setup/Products.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
@@ -19,12 +18,7 @@ constexpr std::uint16_t kChineseTaiwan = 0x0404;
 
 } // namespace
 
-CDirDialog::CDirDialog(ui::CDialog* parent) : ui::CDialog(kDirTemplate, parent) {}
-
-bool CDirDialog::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
+CDirDialog::CDirDialog(ui::CDialog* parent) : CWizardPage(kDirTemplate, parent, IDC_DIR_BACK) {}
 
 bool CDirDialog::OnInitDialog()
 {
@@ -62,25 +56,11 @@ void CDirDialog::LoadPageTexts()
 
 bool CDirDialog::OnCommand(int id, int code)
 {
-    if (code == ui::kBnClicked) {
-        switch (id) {
-        case IDC_DIR_BACK:
-            OnBnClickedBack();
-            return true;
-        case ui::kIdOk:
-            OnBnClickedOk();
-            return true;
-        case ui::kIdCancel:
-            OnBnClickedCancel();
-            return true;
-        case IDC_BROWSE:
-            OnBnClickedBrowse();
-            return true;
-        default:
-            break;
-        }
+    if (code == ui::kBnClicked && id == IDC_BROWSE) {
+        OnBnClickedBrowse();
+        return true;
     }
-    return ui::CDialog::OnCommand(id, code);
+    return CWizardPage::OnCommand(id, code);
 }
 
 void CDirDialog::OnBnClickedBrowse()
@@ -120,16 +100,4 @@ void CDirDialog::OnBnClickedOk()
     g_szInstallDir.AssignWhole(GetDlgItemText(IDC_DESTINATION));
     g_nVideoFormat = IsDlgButtonChecked(IDC_PAL) != 0 ? 1 : 0;
     OnOK();
-}
-
-void CDirDialog::OnBnClickedBack()
-{
-    m_nPageResult = PageResult::Back;
-    ui::CDialog::OnOK();
-}
-
-void CDirDialog::OnBnClickedCancel()
-{
-    m_nPageResult = PageResult::Leave;
-    OnCancel();
 }

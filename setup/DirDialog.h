@@ -5,28 +5,21 @@
 // install state.
 
 #include "setup/InstallDepth.h"
-#include "setup/PageResult.h"
-#include "ui/Dialog.h"
+#include "setup/WizardPage.h"
 
-class CDirDialog : public ui::CDialog {
+class CDirDialog : public CWizardPage {
 public:
     explicit CDirDialog(ui::CDialog* parent = nullptr);
-
-    // How the user left the page; read by the sequence after DoModal.
-    PageResult m_nPageResult = PageResult::Back;
 
     // What the coming install puts below its folder; a browsed folder that
     // cannot hold it is refused. Set by the sequence before the page shows.
     void SetInstallDepth(const InstallDepth& depth) { m_depth = depth; }
 
 protected:
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
 
-    void OnBnClickedBack();
-    void OnBnClickedOk();
-    void OnBnClickedCancel();
+    void OnBnClickedOk() override;
     void OnBnClickedBrowse();
 
 private:

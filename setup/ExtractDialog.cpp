@@ -17,14 +17,12 @@ constexpr unsigned kTimerInterval = 3;
 
 } // namespace
 
-CExtractDlg::CExtractDlg() : ui::CDialog(kExtractTemplate), m_timer(*this, kTimerId, kTimerInterval) {}
+CExtractDlg::CExtractDlg()
+    : ui::CDialog(kExtractTemplate, nullptr, ui::EnterAndEscape::Ignored), m_timer(*this, kTimerId, kTimerInterval)
+{
+}
 
 void CExtractDlg::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_EXTRACT_PROGRESS, *this); }
-
-bool CExtractDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
 
 bool CExtractDlg::OnInitDialog()
 {

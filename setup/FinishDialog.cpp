@@ -63,12 +63,7 @@ std::wstring RegistrationCommand(const std::wstring& programPath, const std::wst
     return command;
 }
 
-CFinishDialog::CFinishDialog(ui::CDialog* parent) : ui::CDialog(kFinishTemplate, parent) {}
-
-bool CFinishDialog::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
+CFinishDialog::CFinishDialog(ui::CDialog* parent) : ui::CDialog(kFinishTemplate, parent, ui::EnterAndEscape::Ignored) {}
 
 bool CFinishDialog::OnInitDialog()
 {

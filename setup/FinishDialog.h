@@ -15,7 +15,6 @@ public:
     explicit CFinishDialog(ui::CDialog* parent = nullptr);
 
 protected:
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
 

@@ -12,14 +12,9 @@
 // The list shows one name per language, each read under its own key.
 static_assert(catalog_keys::kLanguageNames.size() == kLanguageCount);
 
-CLanguageDlg::CLanguageDlg() : ui::CDialog(kLanguageTemplate) {}
+CLanguageDlg::CLanguageDlg() : ui::CDialog(kLanguageTemplate, nullptr, ui::EnterAndEscape::Ignored) {}
 
 void CLanguageDlg::DoDataExchange() { m_cbLanguage.Bind(*this, IDC_LANGUAGE); }
-
-bool CLanguageDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
 
 bool CLanguageDlg::OnInitDialog()
 {
@@ -56,9 +51,7 @@ void CLanguageDlg::InitLanguageList()
         m_cbLanguage.InsertString(index, LanguageByIndex(index).displayName);
     }
     m_cbLanguage.SetCurSel(LanguageIndexForSystemLanguage(platform::System().SystemDefaultLanguageId()));
-    if (m_cbLanguage.GetCurSel() >= 0) {
-        RefreshLanguageTexts();
-    }
+    RefreshLanguageTexts();
 }
 
 void CLanguageDlg::RefreshLanguageTexts()
@@ -82,12 +75,7 @@ void CLanguageDlg::RefreshLanguageTexts()
     m_cbLanguage.SetCurSel(selection);
 }
 
-void CLanguageDlg::OnSelchangeLanguage()
-{
-    if (m_cbLanguage.GetCurSel() >= 0) {
-        RefreshLanguageTexts();
-    }
-}
+void CLanguageDlg::OnSelchangeLanguage() { RefreshLanguageTexts(); }
 
 void CLanguageDlg::OnBnClickedNext()
 {

@@ -12,13 +12,14 @@ public:
     CLanguageDlg();
 
     void InitLanguageList();
+    // Shows the dialog's texts and the list in the selected language; nothing
+    // while no language is selected.
     void RefreshLanguageTexts();
     void OnSelchangeLanguage();
     void OnBnClickedNext();
 
 protected:
     void DoDataExchange() override;
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
 

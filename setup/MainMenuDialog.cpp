@@ -45,11 +45,6 @@ CSetupDlg::~CSetupDlg()
     }
 }
 
-bool CSetupDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CMainDialog::PreTranslateMessage(msg);
-}
-
 bool CSetupDlg::OnInitDialog()
 {
     ui::CMainDialog::OnInitDialog();

@@ -48,8 +48,6 @@ public:
     CRecordDlg m_dlgRecord{this};
 
 protected:
-    void DoDataExchange() override {}
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnAboutBox() override;

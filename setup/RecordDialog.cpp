@@ -4,7 +4,6 @@
 #include "platform/Machine.h"
 #include "setup/Catalog.h"
 #include "setup/InstallState.h"
-#include "setup/PageResult.h"
 #include "setup/Templates.h"
 #include "setup/resource.h"
 
@@ -42,14 +41,9 @@ std::wstring FormatGibibytes(unsigned long long bytes)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-CRecordDlg::CRecordDlg(ui::CDialog* parent) : ui::CDialog(kRecordTemplate, parent) {}
+CRecordDlg::CRecordDlg(ui::CDialog* parent) : CWizardPage(kRecordTemplate, parent, IDC_PAGE_BACK) {}
 
 void CRecordDlg::DoDataExchange() { m_listDrives.Bind(*this, IDC_DRIVE_LIST); }
-
-bool CRecordDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
 
 bool CRecordDlg::OnInitDialog()
 {
@@ -94,26 +88,6 @@ void CRecordDlg::FillDriveList()
     }
 }
 
-bool CRecordDlg::OnCommand(int id, int code)
-{
-    if (code == ui::kBnClicked) {
-        switch (id) {
-        case IDC_PAGE_BACK:
-            OnBnClickedBack();
-            return true;
-        case ui::kIdOk:
-            OnBnClickedOk();
-            return true;
-        case ui::kIdCancel:
-            OnBnClickedCancel();
-            return true;
-        default:
-            break;
-        }
-    }
-    return ui::CDialog::OnCommand(id, code);
-}
-
 void CRecordDlg::OnBnClickedOk()
 {
     m_nPageResult = PageResult::Next;
@@ -136,18 +110,6 @@ void CRecordDlg::OnBnClickedOk()
     }
     g_szRecordDrives.Assign(letters);
     OnOK();
-}
-
-void CRecordDlg::OnBnClickedBack()
-{
-    m_nPageResult = PageResult::Back;
-    ui::CDialog::OnOK();
-}
-
-void CRecordDlg::OnBnClickedCancel()
-{
-    m_nPageResult = PageResult::Leave;
-    OnCancel();
 }
 
 void CRecordDlg::OnDestroy()

@@ -3,27 +3,19 @@
 // with its total and free space, all ticked at first. "Next >" stores the
 // ticked drive letters for the recorder's configuration.
 
-#include "setup/PageResult.h"
-#include "ui/Dialog.h"
+#include "setup/WizardPage.h"
 #include "ui/ListCtrl.h"
 
-class CRecordDlg : public ui::CDialog {
+class CRecordDlg : public CWizardPage {
 public:
     explicit CRecordDlg(ui::CDialog* parent = nullptr);
 
-    // How the user left the page; read by the sequence after DoModal.
-    PageResult m_nPageResult = PageResult::Back;
-
 protected:
     void DoDataExchange() override;
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
-    bool OnCommand(int id, int code) override;
     void OnDestroy() override;
 
-    void OnBnClickedBack();
-    void OnBnClickedOk();
-    void OnBnClickedCancel();
+    void OnBnClickedOk() override;
 
 private:
     void LoadPageTexts();

@@ -1,6 +1,7 @@
 #include "setup/Templates.h"
 
 #include "setup/resource.h"
+#include "ui/AboutBoxTemplate.h"
 
 using ui::ControlKind;
 using ui::ControlTemplate;
@@ -9,18 +10,15 @@ using ui::kNoId;
 
 namespace {
 
-constexpr ControlTemplate kAboutControls[] = {
-    {ControlKind::Icon, kNoId, L"", {11, 17, 20, 20}, 0, IDR_MAINFRAME},
-    {ControlKind::Text, kNoId, L"Setup Version 1.0", {40, 17, 119, 8}},
-    {ControlKind::DefPushButton, 1, L"OK", {113, 41, 50, 14}, ui::kGroup},
-};
+constexpr auto kAboutControls = ui::AboutBoxControls(L"Setup Version 1.0", IDR_MAINFRAME);
 
-// The side picture of the language dialog and of every wizard page.
-constexpr ui::Rect kSidePicture{9, 8, 64, 156};
+// The side picture of the extraction and language dialogs and of every
+// wizard page.
+constexpr ControlTemplate kSidePictureControl{ControlKind::Bitmap, kNoId, L"", {9, 8, 64, 156}, 0, IDB_SIDE_PICTURE};
 
 constexpr ControlTemplate kExtractControls[] = {
     {ControlKind::ProgressBar, IDC_EXTRACT_PROGRESS, L"", {99, 70, 133, 15}},
-    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    kSidePictureControl,
     {ControlKind::GroupBox, kNoId, L"", {81, 4, 153, 140}},
     // The three buttons stay below the frame, clear of the picture (which ends
     // at 73): a little narrower than the pages' buttons, for a narrower dialog.
@@ -33,7 +31,7 @@ constexpr ControlTemplate kLanguageControls[] = {
     {ControlKind::GroupBox, IDC_LANGUAGE_GROUP, L"Please select the language of setup wizard ", {81, 8, 153, 48}},
     {ControlKind::DefPushButton, IDC_NEXT, L"Next >", {176, 150, 58, 14}},
     {ControlKind::DropDownList, IDC_LANGUAGE, L"", {91, 26, 133, 80}},
-    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    kSidePictureControl,
 };
 
 // The hidden controls at the end are never shown; the user cannot reach them.
@@ -58,6 +56,9 @@ constexpr ui::Rect kPageFrame{81, 4, 177, 140};
 constexpr ui::Rect kPageBack{94, 150, 50, 14};
 constexpr ui::Rect kPageNext{144, 150, 50, 14};
 constexpr ui::Rect kPageCancel{208, 150, 50, 14};
+// "Next >" and "Cancel" of the pages the user may leave by them.
+constexpr ControlTemplate kPageNextButton{ControlKind::DefPushButton, 1, L"Next >", kPageNext};
+constexpr ControlTemplate kPageCancelButton{ControlKind::PushButton, 2, L"Cancel", kPageCancel};
 
 constexpr ControlTemplate kDirControls[] = {
     {ControlKind::GroupBox, IDC_VIDEO_FORMAT_GROUP, L"Please select video format", {81, 4, 177, 44}},
@@ -67,9 +68,9 @@ constexpr ControlTemplate kDirControls[] = {
     {ControlKind::Edit, IDC_DESTINATION, L"", {91, 72, 157, 13}, ui::kReadOnly},
     {ControlKind::PushButton, IDC_BROWSE, L"Browse", {198, 93, 50, 14}},
     {ControlKind::PushButton, IDC_DIR_BACK, L"< Back", kPageBack},
-    {ControlKind::DefPushButton, 1, L"Next >", kPageNext},
-    {ControlKind::PushButton, 2, L"Cancel", kPageCancel},
-    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    kPageNextButton,
+    kPageCancelButton,
+    kSidePictureControl,
 };
 
 constexpr ControlTemplate kRecordControls[] = {
@@ -78,15 +79,15 @@ constexpr ControlTemplate kRecordControls[] = {
     {ControlKind::ListView, IDC_DRIVE_LIST, L"", {84, 18, 172, 96}},
     {ControlKind::Text, IDC_RECORD_NOTE, L"Note: Must select one driver!", {86, 120, 168, 20}},
     {ControlKind::PushButton, IDC_PAGE_BACK, L"< Back", kPageBack},
-    {ControlKind::DefPushButton, 1, L"Next >", kPageNext},
-    {ControlKind::PushButton, 2, L"Cancel", kPageCancel},
-    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    kPageNextButton,
+    kPageCancelButton,
+    kSidePictureControl,
 };
 
 // No button carries IDCANCEL: the close box is the only way to ask to leave.
 constexpr ControlTemplate kCopyControls[] = {
     {ControlKind::ProgressBar, IDC_COPY_PROGRESS, L"", {100, 67, 155, 14}},
-    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    kSidePictureControl,
     {ControlKind::GroupBox, kNoId, L"", kPageFrame},
     {ControlKind::PushButton, IDC_WIZARD_BACK, L"< Back", kPageBack, ui::kDisabled},
     {ControlKind::PushButton, IDC_WIZARD_NEXT, L"Next >", kPageNext, ui::kDisabled},
@@ -100,13 +101,12 @@ constexpr ControlTemplate kFinishControls[] = {
     {ControlKind::PushButton, IDC_PAGE_BACK, L"< Back", kPageBack, ui::kDisabled},
     {ControlKind::PushButton, 1, L"Next >", kPageNext, ui::kDisabled},
     {ControlKind::DefPushButton, 2, L"Finish", kPageCancel},
-    {ControlKind::Bitmap, kNoId, L"", kSidePicture, 0, IDB_SIDE_PICTURE},
+    kSidePictureControl,
 };
 
 } // namespace
 
-const DialogTemplate kAboutTemplate{
-    IDD_ABOUTBOX, L"About Setup", {0, 0, 170, 62}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kAboutControls};
+const DialogTemplate kAboutTemplate = ui::AboutBoxTemplate(IDD_ABOUTBOX, L"About Setup", kAboutControls);
 
 const DialogTemplate kExtractTemplate{
     IDD_EXTRACT, L"Extract file", {0, 0, 243, 172}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kExtractControls};

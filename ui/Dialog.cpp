@@ -20,7 +20,10 @@ IUiBackend& Backend()
 
 void SetBackend(IUiBackend* backend) { g_backend = backend; }
 
-CDialog::CDialog(const DialogTemplate& tmpl, CDialog* parent) : m_template(tmpl), m_parent(parent) {}
+CDialog::CDialog(const DialogTemplate& tmpl, CDialog* parent, EnterAndEscape keys)
+    : m_template(tmpl), m_parent(parent), m_keys(keys)
+{
+}
 
 CDialog::~CDialog() = default;
 
@@ -63,7 +66,11 @@ int CDialog::MessageBox(std::wstring_view text, std::wstring_view caption, unsig
     return Backend().ShowMessageBox(this, text, title, type);
 }
 
-bool CDialog::PreTranslateMessage(const Message&) { return false; }
+bool CDialog::PreTranslateMessage(const Message& msg)
+{
+    return m_keys == EnterAndEscape::Ignored && msg.message == kWmKeyDown &&
+           (msg.wParam == kVkReturn || msg.wParam == kVkEscape);
+}
 
 void CDialog::DoDataExchange() {}
 

@@ -12,9 +12,19 @@
 
 namespace ui {
 
+// Whether Enter and Escape confirm and dismiss the dialog as usual, or do
+// nothing, so that only its buttons and close box end it. Every dialog of the
+// setup program ignores them, and so do the uninstaller's main, progress and
+// finish dialogs.
+enum class EnterAndEscape {
+    Standard,
+    Ignored,
+};
+
 class CDialog {
 public:
-    explicit CDialog(const DialogTemplate& tmpl, CDialog* parent = nullptr);
+    explicit CDialog(const DialogTemplate& tmpl, CDialog* parent = nullptr,
+                     EnterAndEscape keys = EnterAndEscape::Standard);
     virtual ~CDialog();
     CDialog(const CDialog&) = delete;
     CDialog& operator=(const CDialog&) = delete;
@@ -61,7 +71,8 @@ public:
 protected:
     // Binds member controls to the window's controls; called by OnInitDialog.
     virtual void DoDataExchange();
-    // True swallows the message before the dialog sees it.
+    // True swallows the message before the dialog sees it: the base swallows
+    // Enter and Escape where the dialog ignores them.
     virtual bool PreTranslateMessage(const Message& msg);
     virtual bool OnInitDialog();
     // The message map: true when the command was handled. The base sends the
@@ -80,6 +91,7 @@ protected:
 private:
     const DialogTemplate& m_template;
     CDialog* m_parent;
+    EnterAndEscape m_keys;
     IDialogWindow* m_window = nullptr;
 };
 

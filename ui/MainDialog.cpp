@@ -3,7 +3,8 @@
 namespace ui {
 
 CMainDialog::CMainDialog(const DialogTemplate& tmpl, CDialog* parent, int iconId, std::wstring_view aboutItem)
-    : CDialog(tmpl, parent), m_hIcon(Backend().LoadIconResource(iconId, false)), m_aboutItem(aboutItem)
+    : CDialog(tmpl, parent, EnterAndEscape::Ignored), m_hIcon(Backend().LoadIconResource(iconId, false)),
+      m_aboutItem(aboutItem)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main dialog of a program: the about item in its system menu, the program
 // icon in its caption and on the taskbar, and that icon painted in place of
-// the dialog while it is minimised.
+// the dialog while it is minimised. Enter and Escape do nothing in it.
 
 #include "ui/Dialog.h"
 

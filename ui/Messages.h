@@ -43,12 +43,4 @@ struct Message {
     long long lParam = 0;
 };
 
-// Every dialog of the setup program, and the uninstaller's main, progress and
-// finish dialogs, ignore these two keys, so none can be confirmed or dismissed
-// from the keyboard.
-inline bool IsEnterOrEscapeKeyDown(const Message& msg)
-{
-    return msg.message == kWmKeyDown && (msg.wParam == kVkReturn || msg.wParam == kVkEscape);
-}
-
 } // namespace ui

@@ -5,12 +5,7 @@
 
 namespace uninstall {
 
-CFinishDialog::CFinishDialog() : ui::CDialog(kFinishTemplate) {}
-
-bool CFinishDialog::PreTranslateMessage(const ui::Message& msg)
-{
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
+CFinishDialog::CFinishDialog() : ui::CDialog(kFinishTemplate, nullptr, ui::EnterAndEscape::Ignored) {}
 
 bool CFinishDialog::OnInitDialog()
 {

@@ -12,7 +12,6 @@ public:
     CFinishDialog();
 
 protected:
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
 };
 

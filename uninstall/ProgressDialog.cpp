@@ -18,15 +18,12 @@ constexpr unsigned kTimerInterval = 10; // milliseconds
 
 } // namespace
 
-CProgressDlg::CProgressDlg() : ui::CDialog(kProgressTemplate), m_timer(*this, kTimerId, kTimerInterval) {}
+CProgressDlg::CProgressDlg()
+    : ui::CDialog(kProgressTemplate, nullptr, ui::EnterAndEscape::Ignored), m_timer(*this, kTimerId, kTimerInterval)
+{
+}
 
 void CProgressDlg::DoDataExchange() { m_ctrlProgress.SubclassDlgItem(IDC_PROGRESS, *this); }
-
-bool CProgressDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    // Nothing can be confirmed or dismissed from the keyboard.
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CDialog::PreTranslateMessage(msg);
-}
 
 bool CProgressDlg::OnInitDialog()
 {

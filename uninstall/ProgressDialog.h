@@ -14,7 +14,6 @@ public:
 
 protected:
     void DoDataExchange() override;
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     void OnTimer(unsigned id) override;
 

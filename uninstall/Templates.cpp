@@ -1,6 +1,7 @@
 #include "uninstall/Templates.h"
 
 #include "uninstall/resource.h"
+#include "ui/AboutBoxTemplate.h"
 
 namespace uninstall {
 
@@ -11,11 +12,7 @@ using ui::kNoId;
 
 namespace {
 
-constexpr ControlTemplate kAboutControls[] = {
-    {ControlKind::Icon, kNoId, L"", {11, 17, 20, 20}, 0, IDR_MAINFRAME},
-    {ControlKind::Text, kNoId, L"uninstall Version 1.0", {40, 17, 119, 8}},
-    {ControlKind::DefPushButton, 1, L"OK", {113, 41, 50, 14}, ui::kGroup},
-};
+constexpr auto kAboutControls = ui::AboutBoxControls(L"uninstall Version 1.0", IDR_MAINFRAME);
 
 // The side picture and the frame beside it, shared by the main and the finish
 // dialog so that the finish dialog takes the main dialog's place seamlessly.
@@ -50,8 +47,7 @@ constexpr ControlTemplate kFinishControls[] = {
 
 } // namespace
 
-const DialogTemplate kAboutTemplate{
-    IDD_ABOUTBOX, L"About uninstall", {0, 0, 170, 62}, ui::kTitleBar | ui::kSystemMenu | ui::kCentered, kAboutControls};
+const DialogTemplate kAboutTemplate = ui::AboutBoxTemplate(IDD_ABOUTBOX, L"About uninstall", kAboutControls);
 
 const DialogTemplate kUninstallTemplate{IDD_UNINSTALL_DIALOG,
                                         L"Uninstall",

@@ -14,12 +14,6 @@ CUninstallDlg::CUninstallDlg()
 {
 }
 
-bool CUninstallDlg::PreTranslateMessage(const ui::Message& msg)
-{
-    // Neither key may start the removal or leave the program by accident.
-    return ui::IsEnterOrEscapeKeyDown(msg) || ui::CMainDialog::PreTranslateMessage(msg);
-}
-
 bool CUninstallDlg::OnInitDialog()
 {
     ui::CMainDialog::OnInitDialog();

@@ -55,8 +55,6 @@ public:
     int FileCount() const { return m_nFileCount; }
 
 protected:
-    void DoDataExchange() override {}
-    bool PreTranslateMessage(const ui::Message& msg) override;
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void OnAboutBox() override;

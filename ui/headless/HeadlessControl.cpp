@@ -11,9 +11,9 @@ class PaintCycle : public RecordingContext {
 public:
     PaintCycle(PaintRecord& record, PixelRect clipBox) : RecordingContext(record, clipBox)
     {
-        Record(DrawOp(DrawOp::Kind::BeginPaint));
+        Record({.kind = DrawOp::Kind::BeginPaint});
     }
-    ~PaintCycle() override { Record(DrawOp(DrawOp::Kind::EndPaint)); }
+    ~PaintCycle() override { Record({.kind = DrawOp::Kind::EndPaint}); }
     PaintCycle(const PaintCycle&) = delete;
     PaintCycle& operator=(const PaintCycle&) = delete;
 };

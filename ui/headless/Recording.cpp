@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <ostream>
+#include <utility>
 
 namespace ui::headless {
 
@@ -139,8 +140,16 @@ RecordingContext::RecordingContext(std::shared_ptr<Shared> shared, int surface)
 RecordingContext::~RecordingContext()
 {
     if (m_surface != 0) {
-        Record(DrawOp(DrawOp::Kind::DeleteContext));
+        Record({.kind = DrawOp::Kind::DeleteContext});
     }
+}
+
+std::optional<PixelRect> RecordingContext::ClipInForce() const
+{
+    if (!m_clip) {
+        return std::nullopt;
+    }
+    return Offset(*m_clip, m_originX, m_originY);
 }
 
 void RecordingContext::Record(DrawOp op)
@@ -175,71 +184,51 @@ PixelRect RecordingContext::GetClipBox() const
 
 void RecordingContext::FillSolidRect(const PixelRect& rect, ColorRef color)
 {
-    DrawOp op(DrawOp::Kind::Fill);
-    op.rect = rect;
-    op.color = color;
-    if (m_clip) {
-        op.clip = Offset(*m_clip, m_originX, m_originY);
-    }
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::Fill, .rect = rect, .color = color, .clip = ClipInForce()});
 }
 
 void RecordingContext::SelectClipRect(const PixelRect& rect)
 {
     m_clip = Offset(rect, -m_originX, -m_originY);
-    DrawOp op(DrawOp::Kind::Clip);
-    op.rect = rect;
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::Clip, .rect = rect});
 }
 
 void RecordingContext::SelectNoClip()
 {
     m_clip.reset();
-    Record(DrawOp(DrawOp::Kind::NoClip));
+    Record({.kind = DrawOp::Kind::NoClip});
 }
 
 ColorRef RecordingContext::SetTextColor(ColorRef color)
 {
-    const ColorRef previous = m_textColor;
-    m_textColor = color;
-    DrawOp op(DrawOp::Kind::TextColor);
-    op.color = color;
-    Record(std::move(op));
+    const ColorRef previous = std::exchange(m_textColor, color);
+    Record({.kind = DrawOp::Kind::TextColor, .color = color});
     return previous;
 }
 
 int RecordingContext::SetBkMode(int mode)
 {
-    const int previous = m_bkMode;
-    m_bkMode = mode;
-    DrawOp op(DrawOp::Kind::BkMode);
-    op.mode = mode;
-    Record(std::move(op));
+    const int previous = std::exchange(m_bkMode, mode);
+    Record({.kind = DrawOp::Kind::BkMode, .mode = mode});
     return previous;
 }
 
 void RecordingContext::DrawFormattedText(std::wstring_view text, const PixelRect& rect, unsigned format)
 {
-    DrawOp op(DrawOp::Kind::Text);
-    op.rect = rect;
-    op.color = m_textColor;
-    op.transparent = m_bkMode == kTransparent;
-    op.text = text;
-    op.format = format;
-    if (m_clip) {
-        op.clip = Offset(*m_clip, m_originX, m_originY);
-    }
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::Text,
+            .rect = rect,
+            .color = m_textColor,
+            .clip = ClipInForce(),
+            .transparent = m_bkMode == kTransparent,
+            .text = std::wstring(text),
+            .format = format});
 }
 
 void RecordingContext::SetWindowOrg(int x, int y)
 {
     m_originX = x;
     m_originY = y;
-    DrawOp op(DrawOp::Kind::WindowOrigin);
-    op.x = x;
-    op.y = y;
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::WindowOrigin, .x = x, .y = y});
 }
 
 std::unique_ptr<IDrawContext> RecordingContext::CreateCompatibleDC()
@@ -248,9 +237,7 @@ std::unique_ptr<IDrawContext> RecordingContext::CreateCompatibleDC()
         return nullptr;
     }
     const int surface = m_shared->nextSurface++;
-    DrawOp op(DrawOp::Kind::CreateContext);
-    op.source = surface;
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::CreateContext, .source = surface});
     return std::unique_ptr<IDrawContext>(new RecordingContext(m_shared, surface));
 }
 
@@ -261,58 +248,44 @@ BitmapHandle RecordingContext::CreateCompatibleBitmap(int cx, int cy)
     }
     const BitmapHandle bitmap{m_shared->nextBitmap++};
     m_shared->bitmapSizes[bitmap.value] = Size{cx, cy};
-    DrawOp op(DrawOp::Kind::CreateBitmap);
-    op.rect = {0, 0, cx, cy};
-    op.bitmap = bitmap;
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::CreateBitmap, .rect = {0, 0, cx, cy}, .bitmap = bitmap});
     return bitmap;
 }
 
 BitmapHandle RecordingContext::SelectBitmap(BitmapHandle bitmap)
 {
-    const BitmapHandle previous = m_bitmap;
-    m_bitmap = bitmap;
-    DrawOp op(DrawOp::Kind::SelectBitmap);
-    op.bitmap = bitmap;
-    op.previous = previous;
-    Record(std::move(op));
+    const BitmapHandle previous = std::exchange(m_bitmap, bitmap);
+    Record({.kind = DrawOp::Kind::SelectBitmap, .bitmap = bitmap, .previous = previous});
     return previous;
 }
 
 void RecordingContext::DeleteBitmap(BitmapHandle bitmap)
 {
     m_shared->bitmapSizes.erase(bitmap.value);
-    DrawOp op(DrawOp::Kind::DeleteBitmap);
-    op.bitmap = bitmap;
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::DeleteBitmap, .bitmap = bitmap});
 }
 
 void RecordingContext::BitBlt(int x, int y, int cx, int cy, IDrawContext& source, int xSrc, int ySrc, unsigned rop)
 {
     const auto* recording = dynamic_cast<const RecordingContext*>(&source);
-    DrawOp op(DrawOp::Kind::Copy);
-    op.rect = {x, y, x + cx, y + cy};
-    op.x = xSrc;
-    op.y = ySrc;
-    op.source = recording != nullptr ? recording->m_surface : -1;
-    op.rop = rop;
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::Copy,
+            .rect = {x, y, x + cx, y + cy},
+            .x = xSrc,
+            .y = ySrc,
+            .source = recording != nullptr ? recording->m_surface : -1,
+            .rop = rop});
 }
 
 void RecordingContext::IconEraseBackground()
 {
     m_shared->record->iconBackgroundErased = true;
-    Record(DrawOp(DrawOp::Kind::IconErase));
+    Record({.kind = DrawOp::Kind::IconErase});
 }
 
 void RecordingContext::DrawIcon(int x, int y, IconHandle icon)
 {
     m_shared->record->icons.push_back({x, y, icon});
-    DrawOp op(DrawOp::Kind::Icon);
-    op.x = x;
-    op.y = y;
-    op.icon = icon;
-    Record(std::move(op));
+    Record({.kind = DrawOp::Kind::Icon, .x = x, .y = y, .icon = icon});
 }
 
 } // namespace ui::headless

@@ -40,24 +40,22 @@ struct DrawOp {
         Icon,            // a dialog's icon drawn at x, y
     };
 
-    explicit DrawOp(Kind k) : kind(k) {}
-
     Kind kind;
     int surface = 0;
-    PixelRect rect;
+    PixelRect rect = {};
     ColorRef color = 0;
-    std::optional<PixelRect> clip; // the clip rectangle in force, if any
+    std::optional<PixelRect> clip = {}; // the clip rectangle in force, if any
     bool transparent = false;
     int mode = 0;
-    std::wstring text;
+    std::wstring text = {};
     unsigned format = 0;
     int x = 0;
     int y = 0;
     int source = -1;
     unsigned rop = 0;
-    BitmapHandle bitmap;
-    BitmapHandle previous;
-    IconHandle icon;
+    BitmapHandle bitmap = {};
+    BitmapHandle previous = {};
+    IconHandle icon = {};
     bool erased = false;
 
     bool operator==(const DrawOp&) const = default;
@@ -126,6 +124,8 @@ private:
     struct Shared;
     RecordingContext(std::shared_ptr<Shared> shared, int surface);
     PixelRect DeviceBox() const; // what the surface covers, in device coordinates
+    // The clip rectangle a drawing op records: in logical coordinates, if any.
+    std::optional<PixelRect> ClipInForce() const;
 
     std::shared_ptr<Shared> m_shared;
     int m_surface;
