@@ -1,5 +1,7 @@
 #include "platform/TextEncoding.h"
 
+#include "platform/Utf16.h"
+
 namespace platform {
 
 bool StartsWithUtf16LeBom(std::string_view bytes) { return bytes.substr(0, kUtf16LeBom.size()) == kUtf16LeBom; }
@@ -31,17 +33,6 @@ std::string EncodeUtf16Le(std::wstring_view text)
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf16(std::wstring& out, char32_t cp)
-{
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(static_cast<wchar_t>(cp));
-    }
-}
 
 } // namespace
 
