@@ -119,21 +119,30 @@ std::string WideToUtf8(std::wstring_view text)
     return out;
 }
 
+std::vector<std::wstring_view> SplitAt(std::wstring_view text, wchar_t separator)
+{
+    std::vector<std::wstring_view> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::wstring_view::npos) {
+            end = text.size();
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
 std::vector<std::wstring> SplitMultiString(std::string_view bytes)
 {
     const std::wstring units = DecodeUtf16Le(bytes);
     std::vector<std::wstring> texts;
-    std::size_t start = 0;
-    while (start < units.size()) {
-        std::size_t end = units.find(L'\0', start);
-        if (end == std::wstring::npos) {
-            end = units.size();
-        }
-        if (end == start) {
+    for (const std::wstring_view text : SplitAt(units, L'\0')) {
+        if (text.empty()) {
             break;
         }
-        texts.push_back(units.substr(start, end - start));
-        start = end + 1;
+        texts.emplace_back(text);
     }
     return texts;
 }

@@ -21,6 +21,10 @@ std::string EncodeUtf16Le(std::wstring_view text);
 std::wstring Utf8ToWide(std::string_view bytes);
 std::string WideToUtf8(std::wstring_view text);
 
+// The pieces of `text` between its `separator`s, empty ones included; a
+// separator at the very end ends the last piece and starts none.
+std::vector<std::wstring_view> SplitAt(std::wstring_view text, wchar_t separator);
+
 // A multi-string (a device's hardware-id list, for one): UTF-16 LE texts, each
 // with its NUL, the list ended by one more NUL. Splitting yields the texts up
 // to the first empty one or the end of the data; a last text without its NUL
