@@ -119,31 +119,17 @@ std::string WideToUtf8(std::wstring_view text)
     return out;
 }
 
-std::vector<std::wstring_view> SplitAt(std::wstring_view text, wchar_t separator)
-{
-    std::vector<std::wstring_view> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::wstring_view::npos) {
-            end = text.size();
-        }
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
 std::vector<std::wstring> SplitMultiString(std::string_view bytes)
 {
     const std::wstring units = DecodeUtf16Le(bytes);
     std::vector<std::wstring> texts;
-    for (const std::wstring_view text : SplitAt(units, L'\0')) {
+    ForEachPiece(units, L'\0', [&texts](std::wstring_view text) {
         if (text.empty()) {
-            break;
+            return false;
         }
         texts.emplace_back(text);
-    }
+        return true;
+    });
     return texts;
 }
 

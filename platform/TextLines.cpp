@@ -12,12 +12,13 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 std::vector<std::wstring> SplitLines(std::wstring_view text)
 {
     std::vector<std::wstring> lines;
-    for (std::wstring_view line : SplitAt(text, L'\n')) {
+    ForEachPiece(text, L'\n', [&lines](std::wstring_view line) {
         if (!line.empty() && line.back() == L'\r') {
             line.remove_suffix(1);
         }
         lines.emplace_back(line);
-    }
+        return true;
+    });
     return lines;
 }
 
