@@ -10,6 +10,7 @@
 // none of them, and they are no part of extracting.
 
 #include "platform/Machine.h"
+#include "platform/ToolSystem.h"
 #include "platform/archive/LibArchiveFacility.h"
 
 #include <cstdio>
@@ -23,36 +24,12 @@ namespace bench {
     std::abort();
 }
 
-class ProgramNameOnly final : public platform::ISystem {
+class ProgramNameOnly final : public platform::ToolSystem {
 public:
-    std::wstring ModulePath() override { return L"extract_bench"; }
+    ProgramNameOnly() : ToolSystem(L"extract_bench") {}
 
-    std::wstring TempPath() override { NotOnTheExtractionPath("ISystem::TempPath"); }
-    std::wstring SystemDirectory() override { NotOnTheExtractionPath("ISystem::SystemDirectory"); }
-    std::uint16_t SystemDefaultLanguageId() override { NotOnTheExtractionPath("ISystem::SystemDefaultLanguageId"); }
-    bool CreateSingleInstanceMutex(const std::wstring&) override
-    {
-        NotOnTheExtractionPath("ISystem::CreateSingleInstanceMutex");
-    }
-    std::wstring AnsiToWide(std::string_view) override { NotOnTheExtractionPath("ISystem::AnsiToWide"); }
-    std::string WideToAnsi(std::wstring_view) override { NotOnTheExtractionPath("ISystem::WideToAnsi"); }
-    bool StartSockets() override { NotOnTheExtractionPath("ISystem::StartSockets"); }
-    void StopSockets() override { NotOnTheExtractionPath("ISystem::StopSockets"); }
-    void StartCom() override { NotOnTheExtractionPath("ISystem::StartCom"); }
-    void StopCom() override { NotOnTheExtractionPath("ISystem::StopCom"); }
-    [[noreturn]] void ExitProcess(int) override { NotOnTheExtractionPath("ISystem::ExitProcess"); }
-    unsigned OsMajorVersion() override { NotOnTheExtractionPath("ISystem::OsMajorVersion"); }
-    std::optional<std::string> WideToOemExact(std::wstring_view) override
-    {
-        NotOnTheExtractionPath("ISystem::WideToOemExact");
-    }
-    void Pause(unsigned) override { NotOnTheExtractionPath("ISystem::Pause"); }
-    std::optional<std::string> ProgramResource(int) override { NotOnTheExtractionPath("ISystem::ProgramResource"); }
-    bool IsElevated() override { NotOnTheExtractionPath("ISystem::IsElevated"); }
-    std::optional<unsigned long> RunAndWait(const std::wstring&, const std::wstring&, unsigned) override
-    {
-        NotOnTheExtractionPath("ISystem::RunAndWait");
-    }
+protected:
+    void NotUsed(const char* call) override { NotOnTheExtractionPath(call); }
 };
 
 class ExtractionMachine final : public platform::Machine {

@@ -14,6 +14,7 @@
 #include "platform/Archive.h"
 #include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
+#include "platform/archive/EntryData.h"
 #include "platform/archive/LibArchiveFacility.h"
 #include "setup/ExtractArchive.h"
 
@@ -143,22 +144,16 @@ std::map<std::wstring, std::set<std::string>> LibarchiveFiles(std::string_view b
             // and an empty file needs none.
             const bool hasData = archive_entry_filetype(entry) == AE_IFREG && archive_entry_size(entry) != 0;
             std::string data;
-            bool whole = true;
-            while (hasData) {
-                const void* block = nullptr;
-                std::size_t length = 0;
-                la_int64_t offset = 0;
-                const int result = archive_read_data_block(a, &block, &length, &offset);
-                if (result == ARCHIVE_EOF) {
-                    break;
-                }
-                if (result < ARCHIVE_WARN || offset < 0 || static_cast<std::uint64_t>(offset) + length > kDiskSpace) {
-                    whole = false;
-                    break;
-                }
-                data.resize(std::max(data.size(), static_cast<std::size_t>(offset) + length));
-                std::copy_n(static_cast<const char*>(block), length, data.begin() + offset);
-            }
+            const bool whole =
+                !hasData ||
+                platform::ReadEntryData(a, [&data](const void* block, std::size_t length, la_int64_t offset) {
+                    if (offset < 0 || static_cast<std::uint64_t>(offset) + length > kDiskSpace) {
+                        return false;
+                    }
+                    data.resize(std::max(data.size(), static_cast<std::size_t>(offset) + length));
+                    std::copy_n(static_cast<const char*>(block), length, data.begin() + offset);
+                    return true;
+                }) == platform::EntryDataEnd::Ended;
             if (!whole) {
                 break;
             }

@@ -1,5 +1,7 @@
 #include "platform/TextEncoding.h"
 
+#include "platform/Utf16.h"
+
 namespace platform {
 
 bool StartsWithUtf16LeBom(std::string_view bytes) { return bytes.substr(0, kUtf16LeBom.size()) == kUtf16LeBom; }
@@ -31,17 +33,6 @@ std::string EncodeUtf16Le(std::wstring_view text)
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf16(std::wstring& out, char32_t cp)
-{
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-        out.push_back(static_cast<wchar_t>(cp));
-    }
-}
 
 } // namespace
 
@@ -132,18 +123,13 @@ std::vector<std::wstring> SplitMultiString(std::string_view bytes)
 {
     const std::wstring units = DecodeUtf16Le(bytes);
     std::vector<std::wstring> texts;
-    std::size_t start = 0;
-    while (start < units.size()) {
-        std::size_t end = units.find(L'\0', start);
-        if (end == std::wstring::npos) {
-            end = units.size();
+    ForEachPiece(units, L'\0', [&texts](std::wstring_view text) {
+        if (text.empty()) {
+            return false;
         }
-        if (end == start) {
-            break;
-        }
-        texts.push_back(units.substr(start, end - start));
-        start = end + 1;
-    }
+        texts.emplace_back(text);
+        return true;
+    });
     return texts;
 }
 

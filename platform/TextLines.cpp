@@ -12,19 +12,13 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 std::vector<std::wstring> SplitLines(std::wstring_view text)
 {
     std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring_view::npos) {
-            end = text.size();
-        }
-        std::wstring_view line = text.substr(start, end - start);
+    ForEachPiece(text, L'\n', [&lines](std::wstring_view line) {
         if (!line.empty() && line.back() == L'\r') {
             line.remove_suffix(1);
         }
         lines.emplace_back(line);
-        start = end + 1;
-    }
+        return true;
+    });
     return lines;
 }
 

@@ -5,8 +5,7 @@
 #include "setup/BrowserControlInstall.h"
 
 #include "setup/InstallCopy.h"
-#include "setup/InstallFileChecks.h"
-#include "setup/InstallFolder.h"
+#include "setup/InstallSequence.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
 
@@ -30,21 +29,15 @@ std::vector<std::wstring> CopyBrowserControl()
 
 SequenceEnd InstallBrowserControl(const InstallPages& pages)
 {
-    pages.dir.SetInstallDepth(BrowserControlDepth());
-    if (const auto end = RunInstallPages(pages, false)) {
-        return *end;
-    }
-    std::vector<std::wstring> targets;
-    if (const auto target = InstallPath(kControlFile)) {
-        targets.push_back(*target);
-    }
-    if (!ConfirmTargetsFree(targets)) {
-        return SequenceEnd::BackToMenu;
-    }
-    const InstallFolderHold hold;
-    if (ReportFilesNotInstalled(CopyBrowserControl())) {
-        return SequenceEnd::BackToMenu; // the control is not registered
-    }
-    pages.finish.DoModal();
-    return SequenceEnd::Finished;
+    // The finish page registers the control: it is not registered when its copy failed.
+    return RunInstallSequence(
+        pages, false, BrowserControlDepth(),
+        [] {
+            std::vector<std::wstring> targets;
+            if (const auto target = InstallPath(kControlFile)) {
+                targets.push_back(*target);
+            }
+            return targets;
+        },
+        CopyBrowserControl);
 }

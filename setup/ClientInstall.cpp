@@ -4,8 +4,7 @@
 #include "setup/ClientInstall.h"
 
 #include "setup/InstallCopy.h"
-#include "setup/InstallFileChecks.h"
-#include "setup/InstallFolder.h"
+#include "setup/InstallSequence.h"
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
 #include "setup/Products.h"
@@ -51,19 +50,11 @@ void CreateClientShortcuts() { CreateProductShortcuts(kClient, {}); }
 
 SequenceEnd InstallClient(const std::vector<std::wstring>& files, int count, const InstallPages& pages)
 {
-    pages.dir.SetInstallDepth(ClientDepth(files, count));
-    if (const auto end = RunInstallPages(pages, false)) {
-        return *end;
-    }
-    if (!ConfirmTargetsFree(ClientTargets(files, count))) {
-        return SequenceEnd::BackToMenu;
-    }
-    const InstallFolderHold hold;
-    const std::vector<std::wstring> failed = CopyClientFiles(files, count);
-    CreateClientShortcuts();
-    if (ReportFilesNotInstalled(failed)) {
-        return SequenceEnd::BackToMenu; // the client is not started
-    }
-    pages.finish.DoModal();
-    return SequenceEnd::Finished;
+    return RunInstallSequence(
+        pages, false, ClientDepth(files, count), [&] { return ClientTargets(files, count); },
+        [&] {
+            std::vector<std::wstring> failed = CopyClientFiles(files, count);
+            CreateClientShortcuts();
+            return failed;
+        });
 }

@@ -1,5 +1,6 @@
 #include "setup/DistributionRecord.h"
 
+#include "platform/LittleEndian.h"
 #include "platform/Machine.h"
 #include "setup/resource.h"
 
@@ -17,21 +18,8 @@ constexpr std::size_t kFileSize = 48;
 static_assert(kMarker.size() == kFormatOffset);
 static_assert(kFilesOffset + kDistributionFileCount * kFileSize == kDistributionRecordSize);
 
-std::uint64_t ReadLittleEndian(std::string_view bytes, std::size_t offset, std::size_t width)
-{
-    std::uint64_t value = 0;
-    for (std::size_t i = width; i > 0; --i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[offset + i - 1]);
-    }
-    return value;
-}
-
-void WriteLittleEndian(std::string& bytes, std::size_t offset, std::size_t width, std::uint64_t value)
-{
-    for (std::size_t i = 0; i < width; ++i) {
-        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-}
+using platform::ReadLittleEndian;
+using platform::WriteLittleEndian;
 
 std::string Slot(std::uint32_t state)
 {
@@ -46,15 +34,11 @@ std::string Slot(std::uint32_t state)
 
 std::wstring_view DistributionFileName(DistributionFile file)
 {
-    switch (file) {
-    case DistributionFile::Archive:
-        return L"data\\data.rar";
-    case DistributionFile::VersionCatalog:
-        return L"version";
-    case DistributionFile::Logo:
-        return L"logo\\logo.bmp";
-    }
-    return {};
+    // In the order of the enumeration.
+    constexpr std::array<std::wstring_view, kDistributionFileCount> kNames = {L"data\\data.rar", L"version",
+                                                                              L"logo\\logo.bmp"};
+    const auto index = static_cast<std::size_t>(file);
+    return index < kNames.size() ? kNames[index] : std::wstring_view{};
 }
 
 std::string BlankDistributionRecord() { return Slot(kBlank); }

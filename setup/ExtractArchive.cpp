@@ -10,75 +10,66 @@ namespace {
 
 void ShowMessage(std::wstring_view text) { ui::AppMessageBox(text, ui::kMbOk); }
 
+// The message of a failed open: `before`, the archive's path when `namesArchive`, then `after`.
+struct OpenMessage {
+    int code;
+    std::wstring_view before;
+    bool namesArchive;
+    std::wstring_view after;
+};
+
+constexpr OpenMessage kOpenMessages[] = {
+    {platform::kRarNoMemory, L"Not enough memory", false, L""},
+    {platform::kRarBadData, L"", true, L": archive header broken."},
+    {platform::kRarBadArchive, L"", true, L" is not RAR archive."},
+    {platform::kRarOpen, L"Cannot open ", true, L"."},
+    {platform::kRarUnknown, L"Unknown error", false, L""},
+};
+
+struct ProcessFileMessage {
+    int code;
+    std::wstring_view text;
+};
+
+// 20 (buffer too small), 11 and anything unknown pass silently.
+constexpr ProcessFileMessage kProcessFileMessages[] = {
+    {platform::kRarBadData, L"CRC error"},
+    {platform::kRarBadArchive, L"Bad volume"},
+    {platform::kRarUnknownFormat, L"Unknown archive format"},
+    {platform::kRarOpen, L"Volume open error"},
+    {platform::kRarCreate, L"File create error"},
+    {platform::kRarClose, L"File close error"},
+    {platform::kRarRead, L"Read error"},
+    {platform::kRarWrite, L"Write error"},
+    {platform::kRarUnknown, L"Unknown error"},
+    {platform::kRarMissingPassword, L"Password for encrypted file is not specified"},
+};
+
 } // namespace
 
 void ShowOpenArchiveError(int code, const std::wstring& archivePath)
 {
-    std::wstring text;
-    switch (code) {
-    case platform::kRarNoMemory:
-        text = L"Not enough memory";
-        break;
-    case platform::kRarBadData:
-        text = archivePath + L": archive header broken.";
-        break;
-    case platform::kRarBadArchive:
-        text = archivePath + L" is not RAR archive.";
-        break;
-    case platform::kRarOpen:
-        text = L"Cannot open " + archivePath + L".";
-        break;
-    case platform::kRarUnknown:
-        text = L"Unknown error";
-        break;
-    default:
+    for (const OpenMessage& row : kOpenMessages) {
+        if (row.code != code) {
+            continue;
+        }
+        // The message is formed in a buffer of MAX_PATH (260) characters; a long
+        // archive path cuts it, the full stop first.
+        platform::FixedWString<platform::kPathCapacity> message;
+        message.Assign(std::wstring(row.before) + (row.namesArchive ? archivePath : L"") + std::wstring(row.after));
+        ShowMessage(message.View());
         return;
     }
-    // The message is formed in a buffer of MAX_PATH (260) characters; a long
-    // archive path cuts it, the full stop first.
-    platform::FixedWString<platform::kPathCapacity> message;
-    message.Assign(text);
-    ShowMessage(message.View());
 }
 
 void ShowProcessFileError(int code)
 {
-    const wchar_t* text = nullptr;
-    switch (code) {
-    case platform::kRarBadData:
-        text = L"CRC error";
-        break;
-    case platform::kRarBadArchive:
-        text = L"Bad volume";
-        break;
-    case platform::kRarUnknownFormat:
-        text = L"Unknown archive format";
-        break;
-    case platform::kRarOpen:
-        text = L"Volume open error";
-        break;
-    case platform::kRarCreate:
-        text = L"File create error";
-        break;
-    case platform::kRarClose:
-        text = L"File close error";
-        break;
-    case platform::kRarRead:
-        text = L"Read error";
-        break;
-    case platform::kRarWrite:
-        text = L"Write error";
-        break;
-    case platform::kRarUnknown:
-        text = L"Unknown error";
-        break;
-    case platform::kRarMissingPassword:
-        text = L"Password for encrypted file is not specified";
-        break;
-    default:
-        return; // 20 (buffer too small), 11 and anything unknown pass silently
+    for (const ProcessFileMessage& row : kProcessFileMessages) {
+        if (row.code == code) {
+            ShowMessage(row.text);
+            return;
+        }
     }
-    ShowMessage(text);
 }
 
 namespace {

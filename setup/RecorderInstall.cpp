@@ -5,7 +5,7 @@
 #include "setup/RecorderInstall.h"
 
 #include "setup/InstallCopy.h"
-#include "setup/InstallFileChecks.h"
+#include "setup/InstallSequence.h"
 #include "setup/InstallFolder.h"
 #include "setup/InstallShortcuts.h"
 #include "setup/InstallState.h"
@@ -154,21 +154,13 @@ void CreateRecorderShortcuts()
 
 SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, const InstallPages& pages)
 {
-    pages.dir.SetInstallDepth(RecorderDepth(files, count));
-    if (const auto end = RunInstallPages(pages, true)) {
-        return *end;
-    }
-    if (!ConfirmTargetsFree(RecorderTargets(files, count))) {
-        return SequenceEnd::BackToMenu;
-    }
-    const InstallFolderHold hold;
-    CreateRecorderFolders();
-    const std::vector<std::wstring> failed = CopyRecorderFiles(files, count);
-    WriteRecorderConfig();
-    CreateRecorderShortcuts();
-    if (ReportFilesNotInstalled(failed)) {
-        return SequenceEnd::BackToMenu; // nothing is started or registered
-    }
-    pages.finish.DoModal();
-    return SequenceEnd::Finished;
+    return RunInstallSequence(
+        pages, true, RecorderDepth(files, count), [&] { return RecorderTargets(files, count); },
+        [&] {
+            CreateRecorderFolders();
+            std::vector<std::wstring> failed = CopyRecorderFiles(files, count);
+            WriteRecorderConfig();
+            CreateRecorderShortcuts();
+            return failed;
+        });
 }

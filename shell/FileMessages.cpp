@@ -54,3 +54,20 @@ std::wstring ReplaceFirst(std::wstring_view text, std::wstring_view placeholder,
     }
     return result;
 }
+
+std::wstring FilesInUseText(const std::vector<platform::FileInUse>& inUse, const FilesInUseTexts& texts)
+{
+    std::vector<std::wstring> lines;
+    for (const platform::FileInUse& file : inUse) {
+        if (file.programs.empty()) {
+            lines.push_back(file.path);
+            continue;
+        }
+        std::wstring programs;
+        for (const std::wstring& program : file.programs) {
+            programs += (programs.empty() ? L"" : L", ") + program;
+        }
+        lines.push_back(file.path + L" " + ReplaceFirst(texts.usedBy, L"%s", programs));
+    }
+    return std::wstring(texts.heading) + L"\n\n" + FileLines(lines, texts.more) + L"\n" + std::wstring(texts.retry);
+}

@@ -16,14 +16,12 @@ namespace {
 
 constexpr std::wstring_view kMore = L"and %d more";
 
-std::wstring InUseLine(const platform::FileInUse& file)
-{
-    std::wstring line = file.path;
-    for (std::size_t i = 0; i < file.programs.size(); ++i) {
-        line += (i == 0 ? L" (used by " : L", ") + file.programs[i];
-    }
-    return file.programs.empty() ? line : line + L")";
-}
+constexpr FilesInUseTexts kInUse = {
+    L"These files are in use by a running program and cannot be removed:",
+    L"(used by %s)",
+    kMore,
+    L"Close the program, then press Retry. Press Cancel to stop the uninstallation; nothing has been removed.",
+};
 
 } // namespace
 
@@ -40,23 +38,9 @@ bool CUninstallDlg::ConfirmListedFilesFree()
             paths.push_back(path);
         }
     }
-    for (;;) {
-        const std::vector<platform::FileInUse> inUse = platform::Files().FilesInUse(paths);
-        if (inUse.empty()) {
-            return true;
-        }
-        std::vector<std::wstring> lines;
-        for (const platform::FileInUse& file : inUse) {
-            lines.push_back(InUseLine(file));
-        }
-        const std::wstring text = L"These files are in use by a running program and cannot be removed:\n\n" +
-                                  FileLines(lines, kMore) +
-                                  L"\nClose the program, then press Retry. Press Cancel to stop the "
-                                  L"uninstallation; nothing has been removed.";
-        if (MessageBox(text, {}, ui::kMbRetryCancel | ui::kMbIconWarning) != ui::kIdRetry) {
-            return false;
-        }
-    }
+    return WaitUntilFilesFree(paths, kInUse, [this](const std::wstring& text) {
+        return MessageBox(text, {}, ui::kMbRetryCancel | ui::kMbIconWarning) == ui::kIdRetry;
+    });
 }
 
 void CUninstallDlg::ReportFilesLeft()

@@ -3,6 +3,7 @@
 #include "platform/Machine.h"
 #include "platform/PathRules.h"
 #include "platform/TextEncoding.h"
+#include "platform/archive/EntryData.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -492,28 +493,25 @@ private:
     int ReadData(la_int64_t size, Write&& write)
     {
         la_int64_t written = 0;
-        // Read on until libarchive itself says the entry has ended: it checks the
-        // CRC only in the read after the last byte, so stopping at the size would
-        // let a damaged file through.
-        for (;;) {
-            const void* block = nullptr;
-            std::size_t length = 0;
-            la_int64_t offset = 0;
-            const int result = archive_read_data_block(m_archive, &block, &length, &offset);
-            if (result == ARCHIVE_EOF) {
-                break;
-            }
-            if (result < ARCHIVE_WARN) {
-                return m_sourceFailed ? kRarRead : kRarBadData;
-            }
+        int refused = kRarSuccess;
+        const EntryDataEnd end = ReadEntryData(m_archive, [&](const void* block, std::size_t length, la_int64_t) {
             // More data than the header declares is as damaged as less.
             if (static_cast<la_int64_t>(length) > size - written) {
-                return kRarBadData;
+                refused = kRarBadData;
+                return false;
             }
             if (!write(block, length)) {
-                return kRarWrite;
+                refused = kRarWrite;
+                return false;
             }
             written += static_cast<la_int64_t>(length);
+            return true;
+        });
+        if (end == EntryDataEnd::Failed) {
+            return m_sourceFailed ? kRarRead : kRarBadData;
+        }
+        if (end == EntryDataEnd::Stopped) {
+            return refused;
         }
         // An entry can end early without any error (a missing volume reads as zero
         // bytes, a RAR 4 entry shorter than its size passes the CRC of what is

@@ -198,6 +198,19 @@ SimDeviceInstaller::Set* SimDeviceInstaller::FindSet(DeviceInfoSet set)
     return it == m_sets.end() ? nullptr : &it->second;
 }
 
+SimDeviceInstaller::Set* SimDeviceInstaller::SetOfCall(DeviceCallRecord& record, DeviceInfoSet set)
+{
+    if (const auto error = InjectedFailure(record)) {
+        Failed(record, *error);
+        return nullptr;
+    }
+    Set* found = FindSet(set);
+    if (found == nullptr) {
+        Failed(record, kErrorInvalidHandle);
+    }
+    return found;
+}
+
 SimDevice* SimDeviceInstaller::FindByDevInst(std::uint32_t devInst)
 {
     for (SimDevice& device : m_devices) {
@@ -312,12 +325,9 @@ DeviceInfoSet SimDeviceInstaller::GetClassDevs(unsigned flags)
 bool SimDeviceInstaller::EnumDeviceInfo(DeviceInfoSet set, unsigned long index, DeviceInfoData& data)
 {
     DeviceCallRecord& record = Begin({.call = DeviceCall::EnumDeviceInfo, .set = set, .value = index});
-    if (const auto error = InjectedFailure(record)) {
-        return Failed(record, *error);
-    }
-    Set* found = FindSet(set);
+    Set* found = SetOfCall(record, set);
     if (found == nullptr) {
-        return Failed(record, kErrorInvalidHandle);
+        return false;
     }
     if (data.size != kDeviceInfoDataSize) {
         return Failed(record, kErrorInvalidUserBuffer);
@@ -342,12 +352,9 @@ bool SimDeviceInstaller::GetDeviceRegistryProperty(DeviceInfoSet set, const Devi
                                       .size = bufferSize,
                                       .devInst = data.devInst,
                                       .requiredSizeGiven = requiredSize != nullptr});
-    if (const auto error = InjectedFailure(record)) {
-        return Failed(record, *error);
-    }
-    Set* found = FindSet(set);
+    Set* found = SetOfCall(record, set);
     if (found == nullptr) {
-        return Failed(record, kErrorInvalidHandle);
+        return false;
     }
     if (data.size != kDeviceInfoDataSize || (buffer == nullptr && bufferSize != 0)) {
         return Failed(record, kErrorInvalidUserBuffer);
@@ -434,12 +441,9 @@ bool SimDeviceInstaller::CreateDeviceInfo(DeviceInfoSet set, const std::wstring&
                                       .value = flags,
                                       .text = deviceName,
                                       .descriptionGiven = description != nullptr});
-    if (const auto error = InjectedFailure(record)) {
-        return Failed(record, *error);
-    }
-    Set* found = FindSet(set);
+    Set* found = SetOfCall(record, set);
     if (found == nullptr) {
-        return Failed(record, kErrorInvalidHandle);
+        return false;
     }
     if (data.size != kDeviceInfoDataSize) {
         return Failed(record, kErrorInvalidUserBuffer);
@@ -490,12 +494,9 @@ bool SimDeviceInstaller::SetDeviceRegistryProperty(DeviceInfoSet set, DeviceInfo
         record.bytes.assign(reinterpret_cast<const char*>(buffer), size);
     }
     DeviceCallRecord& recorded = Begin(std::move(record));
-    if (const auto error = InjectedFailure(recorded)) {
-        return Failed(recorded, *error);
-    }
-    Set* found = FindSet(set);
+    Set* found = SetOfCall(recorded, set);
     if (found == nullptr) {
-        return Failed(recorded, kErrorInvalidHandle);
+        return false;
     }
     Element* element = FindElement(*found, data.devInst);
     SimDevice* device = element != nullptr ? &element->device : FindByDevInst(data.devInst);

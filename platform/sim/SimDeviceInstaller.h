@@ -165,6 +165,9 @@ private:
     bool Succeed(DeviceCallRecord& record);
     bool Failed(DeviceCallRecord& record, unsigned long error);
     Set* FindSet(DeviceInfoSet set);
+    // The set a call on `set` works on; null, the failure recorded, when the
+    // call is made to fail or `set` is no open set.
+    Set* SetOfCall(DeviceCallRecord& record, DeviceInfoSet set);
     SimDevice* FindByDevInst(std::uint32_t devInst);
     Element* FindElement(Set& set, std::uint32_t devInst);
     std::optional<InfClass> ReadInfClass(const std::wstring& infPath);

@@ -87,53 +87,20 @@ private:
     bool m_failed = false;
 };
 
-// Bytes read from `file` into `buffer`, at most a gigabyte at a time: 0 at
-// the end, -1 on a read error.
-long long ReadSome(HANDLE file, void* buffer, std::size_t size)
-{
-    const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
-    DWORD read = 0;
-    if (!::ReadFile(file, buffer, chunk, &read, nullptr)) {
-        return -1;
-    }
-    return read;
-}
-
-// Opens an existing file for reading from the start, sharing reading only.
-HANDLE OpenSharingReading(const std::wstring& path)
-{
-    return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-}
-
-class Win32ReadStream : public IReadStream {
-public:
-    explicit Win32ReadStream(HANDLE file) : m_file(file) {}
-
-    long long Read(void* buffer, std::size_t size) override { return ReadSome(m_file.Get(), buffer, size); }
-
-private:
-    FileHandle m_file;
-};
-
-} // namespace
-
-std::unique_ptr<IReadStream> Win32Files::OpenForReading(const std::wstring& path)
-{
-    HANDLE file = OpenSharingReading(path);
-    if (file == INVALID_HANDLE_VALUE) {
-        return nullptr;
-    }
-    return std::make_unique<Win32ReadStream>(file);
-}
-
-namespace {
-
 class Win32HeldFile : public IHeldFile {
 public:
     explicit Win32HeldFile(HANDLE file) : m_file(file) {}
 
-    long long Read(void* buffer, std::size_t size) override { return ReadSome(m_file.Get(), buffer, size); }
+    // At most a gigabyte at a time.
+    long long Read(void* buffer, std::size_t size) override
+    {
+        const DWORD chunk = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+        DWORD read = 0;
+        if (!::ReadFile(m_file.Get(), buffer, chunk, &read, nullptr)) {
+            return -1;
+        }
+        return read;
+    }
 
     std::optional<std::uint64_t> Size() override
     {
@@ -156,12 +123,16 @@ private:
 
 } // namespace
 
+// A read stream is a held file read from its start.
+std::unique_ptr<IReadStream> Win32Files::OpenForReading(const std::wstring& path) { return OpenHeld(path); }
+
 std::unique_ptr<IHeldFile> Win32Files::OpenHeld(const std::wstring& path)
 {
     // Sharing reading only: no other handle may write the file or delete,
     // rename or replace it while ours is open, and opening fails while one
     // that writes is open already.
-    HANDLE file = OpenSharingReading(path);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "tools/distbuild/ArchiveInput.h"
 
+#include "platform/archive/EntryData.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -170,33 +172,27 @@ private:
         la_int64_t written = 0;
         bool sound = true;
         std::string problem;
-        // Read on until libarchive says the entry has ended: it checks the CRC
-        // only in the read after the last byte.
-        for (;;) {
-            const void* block = nullptr;
-            std::size_t length = 0;
-            la_int64_t offset = 0;
-            const int result = archive_read_data_block(m_reader, &block, &length, &offset);
-            if (result == ARCHIVE_EOF) {
-                break;
-            }
-            if (result < ARCHIVE_WARN) {
-                sound = false;
-                problem = "damaged: " + Message(m_reader);
-                break;
-            }
-            if (offset != written) {
-                sound = false;
-                problem = "damaged: its data has a hole";
-                break;
-            }
-            if (::write(file, block, length) != static_cast<ssize_t>(length)) {
-                ::close(file);
-                throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-            }
-            written += static_cast<la_int64_t>(length);
-            m_unpacked += length;
-            m_progress.Advance(m_unpacked);
+        const platform::EntryDataEnd end =
+            platform::ReadEntryData(m_reader, [&](const void* block, std::size_t length, la_int64_t offset) {
+                if (offset != written) {
+                    problem = "damaged: its data has a hole";
+                    return false;
+                }
+                if (::write(file, block, length) != static_cast<ssize_t>(length)) {
+                    ::close(file);
+                    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+                }
+                written += static_cast<la_int64_t>(length);
+                m_unpacked += length;
+                m_progress.Advance(m_unpacked);
+                return true;
+            });
+        if (end == platform::EntryDataEnd::Failed) {
+            sound = false;
+            problem = "damaged: " + Message(m_reader);
+        }
+        if (end == platform::EntryDataEnd::Stopped) {
+            sound = false;
         }
         if (::close(file) != 0) {
             throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));

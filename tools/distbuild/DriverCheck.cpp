@@ -2,7 +2,6 @@
 
 #include "platform/TextEncoding.h"
 #include "setup/CardDriver.h"
-#include "tools/distbuild/HostMachine.h"
 #include "tools/distbuild/InfFile.h"
 
 #include <optional>
@@ -135,16 +134,9 @@ void CheckSourceFiles(const PayloadTree& tree, const std::string& infShown, cons
 void CheckDriver(const PayloadTree& tree, WindowsArch arch, Report& report)
 {
     const std::string infShown = tree.Shown("driver/VID1204.inf");
-    const PayloadItem* item = tree.Find(kInfPath);
-    if (item == nullptr || item->folder) {
-        report.Error(infShown, 0,
-                     std::string(item == nullptr ? "missing" : "a folder, not a file") +
-                         ": the card driver's INF (Install driver shows \"Can not find Driver files \")");
-        return;
-    }
-    const std::optional<std::string> bytes = ReadHostFile(tree.HostPath(*item));
+    const std::optional<std::string> bytes = tree.ReadFile(
+        kInfPath, infShown, "the card driver's INF (Install driver shows \"Can not find Driver files \")", report);
     if (!bytes) {
-        report.Error(infShown, 0, "cannot be read");
         return;
     }
     const std::optional<InfFile> inf = InfFile::Parse(*bytes);

@@ -1,6 +1,7 @@
 #include "tools/distbuild/HostMachine.h"
 
 #include "platform/TextEncoding.h"
+#include "platform/ToolSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,9 +90,9 @@ public:
     std::abort();
 }
 
-class Latin1System final : public platform::ISystem {
+class Latin1System final : public platform::ToolSystem {
 public:
-    std::wstring ModulePath() override { return L"distbuild"; }
+    Latin1System() : ToolSystem(L"distbuild") {}
     std::wstring AnsiToWide(std::string_view bytes) override
     {
         std::wstring text;
@@ -109,30 +110,8 @@ public:
         return bytes;
     }
 
-    std::wstring TempPath() override { NotUsedByTheChecks("ISystem::TempPath"); }
-    std::wstring SystemDirectory() override { NotUsedByTheChecks("ISystem::SystemDirectory"); }
-    std::uint16_t SystemDefaultLanguageId() override { NotUsedByTheChecks("ISystem::SystemDefaultLanguageId"); }
-    bool CreateSingleInstanceMutex(const std::wstring&) override
-    {
-        NotUsedByTheChecks("ISystem::CreateSingleInstanceMutex");
-    }
-    bool StartSockets() override { NotUsedByTheChecks("ISystem::StartSockets"); }
-    void StopSockets() override { NotUsedByTheChecks("ISystem::StopSockets"); }
-    void StartCom() override { NotUsedByTheChecks("ISystem::StartCom"); }
-    void StopCom() override { NotUsedByTheChecks("ISystem::StopCom"); }
-    [[noreturn]] void ExitProcess(int) override { NotUsedByTheChecks("ISystem::ExitProcess"); }
-    unsigned OsMajorVersion() override { NotUsedByTheChecks("ISystem::OsMajorVersion"); }
-    std::optional<std::string> WideToOemExact(std::wstring_view) override
-    {
-        NotUsedByTheChecks("ISystem::WideToOemExact");
-    }
-    void Pause(unsigned) override { NotUsedByTheChecks("ISystem::Pause"); }
-    std::optional<std::string> ProgramResource(int) override { NotUsedByTheChecks("ISystem::ProgramResource"); }
-    bool IsElevated() override { NotUsedByTheChecks("ISystem::IsElevated"); }
-    std::optional<unsigned long> RunAndWait(const std::wstring&, const std::wstring&, unsigned) override
-    {
-        NotUsedByTheChecks("ISystem::RunAndWait");
-    }
+protected:
+    void NotUsed(const char* call) override { NotUsedByTheChecks(call); }
 };
 
 } // namespace

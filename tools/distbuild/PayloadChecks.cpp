@@ -6,7 +6,6 @@
 #include "setup/Languages.h"
 #include "setup/Products.h"
 #include "tools/distbuild/CodePages.h"
-#include "tools/distbuild/HostMachine.h"
 
 #include <algorithm>
 #include <array>
@@ -249,16 +248,10 @@ void CheckFileList(const PayloadTree& tree, const Product& product, unsigned cod
 {
     const std::wstring listName = std::wstring(product.payloadFolder) + L"\\file";
     const std::string listShown = tree.Shown(WideToUtf8(product.payloadFolder) + "/file");
-    const PayloadItem* list = tree.Find(listName);
-    if (list == nullptr || list->folder) {
-        report.Error(listShown, 0,
-                     std::string(list == nullptr ? "missing" : "a folder, not a file") +
-                         ": the file list of this product (its install button shows \"setup files init failed!\")");
-        return;
-    }
-    const auto bytes = ReadHostFile(tree.HostPath(*list));
+    const auto bytes =
+        tree.ReadFile(listName, listShown,
+                      "the file list of this product (its install button shows \"setup files init failed!\")", report);
     if (!bytes) {
-        report.Error(listShown, 0, "cannot be read");
         return;
     }
     const auto lines = DecodeList(*bytes, codePage, listShown, report);

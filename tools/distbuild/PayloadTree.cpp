@@ -1,6 +1,7 @@
 #include "tools/distbuild/PayloadTree.h"
 
 #include "platform/TextEncoding.h"
+#include "tools/distbuild/HostMachine.h"
 
 #include <algorithm>
 #include <clocale>
@@ -134,6 +135,22 @@ std::string PayloadTree::Shown(std::string_view relative) const
         shown += '/';
     }
     return shown + std::string(relative);
+}
+
+std::optional<std::string> PayloadTree::ReadFile(std::wstring_view windowsPath, const std::string& shown,
+                                                 std::string_view what, Report& report) const
+{
+    const PayloadItem* item = Find(windowsPath);
+    if (item == nullptr || item->folder) {
+        report.Error(shown, 0,
+                     std::string(item == nullptr ? "missing" : "a folder, not a file") + ": " + std::string(what));
+        return std::nullopt;
+    }
+    auto bytes = ReadHostFile(HostPath(*item));
+    if (!bytes) {
+        report.Error(shown, 0, "cannot be read");
+    }
+    return bytes;
 }
 
 } // namespace distbuild

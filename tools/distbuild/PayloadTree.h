@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ public:
     std::filesystem::path HostPath(const PayloadItem& item) const { return m_root / item.relative; }
     // How a message names a path below the payload folder.
     std::string Shown(std::string_view relative) const;
+    // The bytes of the file at `windowsPath`, which messages name `shown`.
+    // Nothing, and an error on `shown`, when it is missing or a folder (the
+    // error then goes on with `what`: what the file is, and what the programs
+    // would show without it) or cannot be read.
+    std::optional<std::string> ReadFile(std::wstring_view windowsPath, const std::string& shown, std::string_view what,
+                                        Report& report) const;
 
 private:
     std::filesystem::path m_root;

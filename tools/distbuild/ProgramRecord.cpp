@@ -1,5 +1,6 @@
 #include "tools/distbuild/ProgramRecord.h"
 
+#include "platform/LittleEndian.h"
 #include "platform/Sha256.h"
 #include "setup/resource.h"
 
@@ -33,11 +34,7 @@ public:
         if (!Has(offset, size)) {
             return std::nullopt;
         }
-        std::uint32_t value = 0;
-        for (std::size_t i = size; i > 0; --i) {
-            value = value << 8 | static_cast<unsigned char>(m_bytes[offset + i - 1]);
-        }
-        return value;
+        return static_cast<std::uint32_t>(platform::ReadLittleEndian(m_bytes, offset, size));
     }
 
 private:
@@ -265,10 +262,7 @@ std::optional<std::string> FillRecord(std::string& program, const DistributionRe
     }
     program.replace(layout.slotOffset, kDistributionRecordSize, SerializeDistributionRecord(record));
     if (Bytes(program).Read(layout.checksumOffset, 4).value_or(0) != 0) {
-        const std::uint32_t checksum = PeChecksum(program, layout.checksumOffset);
-        for (std::size_t i = 0; i < 4; ++i) {
-            program[layout.checksumOffset + i] = static_cast<char>(checksum >> (8 * i) & 0xFF);
-        }
+        platform::WriteLittleEndian(program, layout.checksumOffset, 4, PeChecksum(program, layout.checksumOffset));
     }
     return std::nullopt;
 }

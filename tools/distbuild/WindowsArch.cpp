@@ -1,5 +1,7 @@
 #include "tools/distbuild/WindowsArch.h"
 
+#include "platform/LittleEndian.h"
+
 #include <cstdio>
 
 namespace distbuild {
@@ -8,15 +10,6 @@ namespace {
 
 constexpr std::uint16_t kMachineI386 = 0x014C;
 constexpr std::uint16_t kMachineAmd64 = 0x8664;
-
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
 
 } // namespace
 
@@ -40,14 +33,14 @@ std::optional<std::uint16_t> PeMachine(std::string_view bytes)
     if (bytes.size() < 0x40 || bytes.substr(0, 2) != "MZ") {
         return std::nullopt;
     }
-    const std::uint32_t offset = LittleEndian(bytes, 0x3C, 4);
+    const auto offset = static_cast<std::uint32_t>(platform::ReadLittleEndian(bytes, 0x3C, 4));
     // The signature, then the COFF header of 20 bytes, whose first field is Machine.
     constexpr std::size_t kSignatureAndCoff = 4 + 20;
     if (offset > bytes.size() || bytes.size() - offset < kSignatureAndCoff ||
         bytes.substr(offset, 4) != std::string_view("PE\0\0", 4)) {
         return std::nullopt;
     }
-    return static_cast<std::uint16_t>(LittleEndian(bytes, offset + 4, 2));
+    return static_cast<std::uint16_t>(platform::ReadLittleEndian(bytes, offset + 4, 2));
 }
 
 std::string PeMachineName(std::uint16_t machine)

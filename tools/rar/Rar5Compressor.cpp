@@ -44,6 +44,28 @@ constexpr int kShortHashBits = 16;
 constexpr std::uint32_t kNiceLength = 512;
 constexpr unsigned kTableVariants = 256;
 
+// Where each of the four codes stands in `kAllSymbols`.
+struct CodePart {
+    std::size_t base;
+    std::size_t size;
+};
+constexpr std::array<CodePart, 4> kCodeParts = {
+    {{0, kMainSymbols}, {kDistanceBase, kDistanceSymbols}, {kLowBase, kLowSymbols}, {kRepeatBase, kRepeatSymbols}}};
+
+// `make` applied to each code's part of `all` on its own, the results back to back.
+template <typename Out, typename In, typename Make>
+std::vector<Out> PerCode(const std::vector<In>& all, Make make)
+{
+    std::vector<Out> result;
+    for (const CodePart& part : kCodeParts) {
+        const std::vector<In> some(all.begin() + static_cast<std::ptrdiff_t>(part.base),
+                                   all.begin() + static_cast<std::ptrdiff_t>(part.base + part.size));
+        const std::vector<Out> made = make(some);
+        result.insert(result.end(), made.begin(), made.end());
+    }
+    return result;
+}
+
 // Bits a code writes for the length `value` (match length minus 2).
 struct Slot {
     std::uint32_t slot = 0;
@@ -397,29 +419,11 @@ std::string Rar5Compressor::EncodeBlock(const std::vector<Token>& tokens, bool l
         }
         }
     }
-    std::vector<std::uint8_t> lengths;
-    const auto part = [&](std::size_t base, std::size_t size) {
-        const std::vector<std::uint32_t> some(counts.begin() + static_cast<std::ptrdiff_t>(base),
-                                              counts.begin() + static_cast<std::ptrdiff_t>(base + size));
-        const std::vector<std::uint8_t> partLengths = CodeLengths(some);
-        lengths.insert(lengths.end(), partLengths.begin(), partLengths.end());
-    };
-    part(0, kMainSymbols);
-    part(kDistanceBase, kDistanceSymbols);
-    part(kLowBase, kLowSymbols);
-    part(kRepeatBase, kRepeatSymbols);
+    // Each of the four codes is built on its own, from its part of the counts.
+    const std::vector<std::uint8_t> lengths =
+        PerCode<std::uint8_t>(counts, [](const std::vector<std::uint32_t>& some) { return CodeLengths(some); });
     // Codes per table, indexed like `lengths`.
-    std::vector<std::uint16_t> codes;
-    const auto partCodes = [&](std::size_t base, std::size_t size) {
-        const std::vector<std::uint8_t> some(lengths.begin() + static_cast<std::ptrdiff_t>(base),
-                                             lengths.begin() + static_cast<std::ptrdiff_t>(base + size));
-        const std::vector<std::uint16_t> partCode = CanonicalCodes(some);
-        codes.insert(codes.end(), partCode.begin(), partCode.end());
-    };
-    partCodes(0, kMainSymbols);
-    partCodes(kDistanceBase, kDistanceSymbols);
-    partCodes(kLowBase, kLowSymbols);
-    partCodes(kRepeatBase, kRepeatSymbols);
+    const std::vector<std::uint16_t> codes = PerCode<std::uint16_t>(lengths, CanonicalCodes);
 
     const std::vector<LengthOp> ops = RunLengths(lengths, variant);
     std::vector<std::uint32_t> opCounts(kLengthCodeSymbols, 0);

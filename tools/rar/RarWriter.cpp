@@ -1,5 +1,7 @@
 #include "tools/rar/RarWriter.h"
 
+#include "platform/Utf16.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -83,13 +85,7 @@ std::u16string Utf16OfName(std::string_view name)
         if (code == 0 || code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
             Refuse("name is not UTF-8 without NUL: " + std::string(name));
         }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            units.push_back(static_cast<char16_t>(code));
-        }
+        platform::AppendUtf16(units, code);
         i += length;
     }
     return units;

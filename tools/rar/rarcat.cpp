@@ -28,11 +28,33 @@
 
 namespace {
 
-int ExtractAll(const char* path, const char* folder)
+// A reader of the archive at `path`, in both RAR formats as the setup program
+// reads them; null, the reason told, when it does not open.
+struct archive* OpenArchive(const char* path)
 {
     struct archive* reader = archive_read_new();
     archive_read_support_format_rar(reader);
     archive_read_support_format_rar5(reader);
+    if (archive_read_open_filename(reader, path, 1 << 16) != ARCHIVE_OK) {
+        std::fprintf(stderr, "rarcat: %s: %s\n", path, archive_error_string(reader));
+        archive_read_free(reader);
+        return nullptr;
+    }
+    return reader;
+}
+
+int ExtractAll(const char* path, const char* folder)
+{
+    struct archive* reader = OpenArchive(path);
+    if (reader == nullptr) {
+        return 1;
+    }
+    // The names stay relative, so that the secure checks hold them to the folder.
+    if ((::mkdir(folder, 0755) != 0 && errno != EEXIST) || ::chdir(folder) != 0) {
+        std::fprintf(stderr, "rarcat: %s: %s\n", folder, std::strerror(errno));
+        archive_read_free(reader);
+        return 1;
+    }
     struct archive* writer = archive_write_disk_new();
     archive_write_disk_set_options(writer, ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
                                                ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_NO_OVERWRITE);
@@ -42,16 +64,6 @@ int ExtractAll(const char* path, const char* folder)
         archive_read_free(reader);
         return 1;
     };
-    if (archive_read_open_filename(reader, path, 1 << 16) != ARCHIVE_OK) {
-        return fail(path, reader);
-    }
-    // The names stay relative, so that the secure checks hold them to the folder.
-    if ((::mkdir(folder, 0755) != 0 && errno != EEXIST) || ::chdir(folder) != 0) {
-        std::fprintf(stderr, "rarcat: %s: %s\n", folder, std::strerror(errno));
-        archive_write_free(writer);
-        archive_read_free(reader);
-        return 1;
-    }
     archive_entry* header = nullptr;
     int status = ARCHIVE_OK;
     while ((status = archive_read_next_header(reader, &header)) == ARCHIVE_OK) {
@@ -101,12 +113,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string wanted = argv[2];
-    struct archive* reader = archive_read_new();
-    archive_read_support_format_rar(reader);
-    archive_read_support_format_rar5(reader);
-    if (archive_read_open_filename(reader, argv[1], 1 << 16) != ARCHIVE_OK) {
-        std::fprintf(stderr, "rarcat: %s: %s\n", argv[1], archive_error_string(reader));
-        archive_read_free(reader);
+    struct archive* reader = OpenArchive(argv[1]);
+    if (reader == nullptr) {
         return 1;
     }
     archive_entry* header = nullptr;
