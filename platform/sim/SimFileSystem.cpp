@@ -18,18 +18,13 @@ public:
         if (m_closed || m_failed) {
             return false;
         }
-        std::uint64_t* const space = m_files.SpaceLeftFor(m_key);
-        if (space != nullptr && *space < size) {
+        const std::size_t fitted = m_files.TakeSpace(m_key, size);
+        m_bytes.append(static_cast<const char*>(data), fitted);
+        if (fitted < size) {
             m_failed = true; // the disk is full: what fitted stays, like a real partial write
-            m_bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(*space));
-            *space = 0;
             m_files.Store(m_key, m_bytes);
             return false;
         }
-        if (space != nullptr) {
-            *space -= size;
-        }
-        m_bytes.append(static_cast<const char*>(data), size);
         return true;
     }
 
@@ -133,6 +128,24 @@ std::uint64_t* SimFileSystem::SpaceLeftFor(const std::wstring& key)
     }
     const auto it = freeSpace.find(AsciiUpper(key[0]));
     return it != freeSpace.end() ? &it->second : nullptr;
+}
+
+std::size_t SimFileSystem::TakeSpace(const std::wstring& key, std::size_t size)
+{
+    std::uint64_t* const space = SpaceLeftFor(key);
+    if (space == nullptr) {
+        return size;
+    }
+    const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(*space, size));
+    *space -= taken;
+    return taken;
+}
+
+void SimFileSystem::GiveBackSpace(const std::wstring& key, std::size_t size)
+{
+    if (std::uint64_t* const space = SpaceLeftFor(key)) {
+        *space += size;
+    }
 }
 
 std::optional<std::uint64_t> SimFileSystem::FreeSpaceOn(wchar_t letter) const
@@ -898,14 +911,23 @@ bool SimFileSystem::IntruderWrite(const std::wstring& path, std::string_view byt
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = ResolveFile(path);
     const auto existing = m_nodes.find(key);
-    if (existing != m_nodes.end()) {
-        return UserMayChangeKey(key) && Store(key, std::string(bytes));
-    }
-    if (!UserMayCreateIn(ParentKey(key), false) || !Store(key, std::string(bytes))) {
+    const bool created = existing == m_nodes.end();
+    if (created ? !UserMayCreateIn(ParentKey(key), false) : !UserMayChangeKey(key)) {
         return false;
     }
-    m_nodes.at(key).owner = SimOwner::User;
-    return true;
+    // Opened for writing, the file is emptied and gives its room back; then
+    // it is written as the program's files are, and a full disk keeps what fitted.
+    const std::size_t before = created ? 0 : existing->second.bytes.size();
+    if (!Store(key, {})) {
+        return false;
+    }
+    GiveBackSpace(key, before);
+    if (created) {
+        m_nodes.at(key).owner = SimOwner::User;
+    }
+    const std::size_t fitted = TakeSpace(key, bytes.size());
+    Store(key, std::string(bytes.substr(0, fitted)));
+    return fitted == bytes.size();
 }
 
 bool SimFileSystem::IntruderReplace(const std::wstring& path, std::string_view bytes)
@@ -920,6 +942,17 @@ bool SimFileSystem::IntruderReplace(const std::wstring& path, std::string_view b
     if (it != m_nodes.end() &&
         (it->second.folder || it->second.inUse || it->second.readers > 0 || it->second.holds > 0)) {
         return false;
+    }
+    // The replacement is written beside the file first: one that does not
+    // fit is thrown away, and the file stays.
+    const std::size_t fitted = TakeSpace(key, bytes.size());
+    if (fitted < bytes.size()) {
+        GiveBackSpace(key, fitted);
+        return false;
+    }
+    // A second name or a link goes without its target's room.
+    if (it != m_nodes.end() && it->second.linkTarget.empty()) {
+        GiveBackSpace(key, it->second.bytes.size());
     }
     Node& node = m_nodes[key];
     node = Node{};
