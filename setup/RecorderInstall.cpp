@@ -163,8 +163,12 @@ SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, c
     }
     const InstallFolderHold hold;
     CreateRecorderFolders();
-    const std::vector<std::wstring> failed = CopyRecorderFiles(files, count);
-    WriteRecorderConfig();
+    std::vector<std::wstring> failed = CopyRecorderFiles(files, count);
+    // Without it the recorder would start without the choices of the pages:
+    // it is named like a file that could not be copied.
+    if (!WriteRecorderConfig()) {
+        failed.push_back(g_szInstallDir.Str() + L"\\" + std::wstring(kConfigFile));
+    }
     CreateRecorderShortcuts();
     if (ReportFilesNotInstalled(failed)) {
         return SequenceEnd::BackToMenu; // nothing is started or registered
