@@ -7,6 +7,23 @@
 
 namespace platform::sim {
 
+namespace {
+
+// Runs the step `steps` holds for `key`, if any, once: it is forgotten before
+// it runs, so a step that acts on the same path does not run again.
+void RunOnce(std::map<std::wstring, std::function<void()>>& steps, const std::wstring& key)
+{
+    const auto it = steps.find(key);
+    if (it == steps.end()) {
+        return;
+    }
+    const std::function<void()> step = std::move(it->second);
+    steps.erase(it);
+    step();
+}
+
+} // namespace
+
 class SimWriteStream : public IWriteStream {
 public:
     SimWriteStream(SimFileSystem& files, std::wstring key) : m_files(files), m_key(std::move(key)) {}
@@ -329,18 +346,8 @@ bool SimFileSystem::FolderExists(const std::wstring& path)
     return node != nullptr && node->folder;
 }
 
-std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
-{
-    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (TooLong(path, kLongestFilePath)) {
-        return nullptr;
-    }
-    auto stream = NewReader(ResolveFile(path));
-    if (stream != nullptr) {
-        Opened(path);
-    }
-    return stream;
-}
+// A read stream is a held file the caller only reads from: both share reading only.
+std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path) { return OpenHeld(path); }
 
 std::unique_ptr<IHeldFile> SimFileSystem::OpenHeld(const std::wstring& path)
 {
@@ -850,27 +857,9 @@ void SimFileSystem::AfterOpened(const std::wstring& path, std::function<void()> 
     m_afterOpened[Key(path)] = std::move(step);
 }
 
-void SimFileSystem::Opened(const std::wstring& path)
-{
-    const auto it = m_afterOpened.find(Key(path));
-    if (it == m_afterOpened.end()) {
-        return;
-    }
-    const std::function<void()> step = std::move(it->second);
-    m_afterOpened.erase(it);
-    step();
-}
+void SimFileSystem::Opened(const std::wstring& path) { RunOnce(m_afterOpened, Key(path)); }
 
-void SimFileSystem::Acting(const std::wstring& path)
-{
-    const auto it = m_beforeAct.find(Key(path));
-    if (it == m_beforeAct.end()) {
-        return;
-    }
-    const std::function<void()> step = std::move(it->second);
-    m_beforeAct.erase(it);
-    step();
-}
+void SimFileSystem::Acting(const std::wstring& path) { RunOnce(m_beforeAct, Key(path)); }
 
 bool SimFileSystem::ClosedToIntruder(const std::wstring& key) const
 {
@@ -904,6 +893,15 @@ bool SimFileSystem::HeldInPlace(const std::wstring& key) const
         }
     }
     return false;
+}
+
+SimFileSystem::Node& SimFileSystem::UserEntry(const std::wstring& key, unsigned attributes)
+{
+    Node& node = m_nodes[key];
+    node = Node{};
+    node.attributes = attributes;
+    Inherit(node, ParentKey(key), true);
+    return node;
 }
 
 bool SimFileSystem::IntruderWrite(const std::wstring& path, std::string_view bytes)
@@ -954,10 +952,7 @@ bool SimFileSystem::IntruderReplace(const std::wstring& path, std::string_view b
     if (it != m_nodes.end() && it->second.linkTarget.empty()) {
         GiveBackSpace(key, it->second.bytes.size());
     }
-    Node& node = m_nodes[key];
-    node = Node{};
-    node.attributes = kAttributeArchive;
-    node.bytes.assign(bytes);
+    UserEntry(key, kAttributeArchive).bytes.assign(bytes);
     return true;
 }
 
@@ -978,12 +973,9 @@ bool SimFileSystem::IntruderSwapForLink(const std::wstring& path, const std::wst
         }
         it = m_nodes.erase(it);
     }
-    Node& node = m_nodes[key];
-    node = Node{};
+    Node& node = UserEntry(key, kAttributeDirectory | kAttributeReparsePoint);
     node.folder = true;
     node.linkTarget = Key(target);
-    node.attributes = kAttributeDirectory | kAttributeReparsePoint;
-    Inherit(node, parent, true);
     return true;
 }
 
@@ -994,10 +986,7 @@ bool SimFileSystem::IntruderCreateFolder(const std::wstring& path)
     if (m_nodes.count(key) != 0 || !UserMayCreateIn(ParentKey(key), true)) {
         return false;
     }
-    Node& node = m_nodes[key];
-    node.folder = true;
-    node.attributes = kAttributeDirectory;
-    Inherit(node, ParentKey(key), true);
+    UserEntry(key, kAttributeDirectory).folder = true;
     return true;
 }
 
@@ -1023,10 +1012,7 @@ bool SimFileSystem::IntruderSecondName(const std::wstring& path, const std::wstr
         !UserMayCreateIn(ParentKey(key), false)) {
         return false;
     }
-    Node& node = m_nodes[key];
-    node.linkTarget = target;
-    node.attributes = kAttributeArchive;
-    Inherit(node, ParentKey(key), true);
+    UserEntry(key, kAttributeArchive).linkTarget = target;
     return true;
 }
 

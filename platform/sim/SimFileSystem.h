@@ -233,6 +233,9 @@ private:
     // One new folder level, as creating it checks: null when it may not be made.
     Node* NewFolder(const std::wstring& path);
     void AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes);
+    // A new entry that the user's process puts at `key`, in the place of
+    // whatever was there: theirs, with what it inherits there.
+    Node& UserEntry(const std::wstring& key, unsigned attributes);
     // The rights a new entry below `parentKey` inherits, and its owner: the user's
     // when `byUser`, else that of the program (Administrators when elevated).
     void Inherit(Node& node, const std::wstring& parentKey, bool byUser) const;

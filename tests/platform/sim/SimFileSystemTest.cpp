@@ -819,4 +819,56 @@ INSTANTIATE_TEST_SUITE_P(
             "123456", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whatever another user's process puts in a place is theirs, as the maker of
+// an entry owns it on Windows: a file written there or renamed into it, a
+// folder, a second name, a link. A program that trusts only entries the
+// administrators own must see each of them as changeable by others.
+struct IntruderEntryCase {
+    const char* name;
+    std::function<bool(SimFileSystem&)> make; // at C:\Work\entry
+};
+
+void PrintTo(const IntruderEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class SimIntruderEntries : public SimFiles, public ::testing::WithParamInterface<IntruderEntryCase> {};
+
+TEST_P(SimIntruderEntries, BelongToTheUser)
+{
+    files.AddFile(L"C:\\Work\\entry", "the program's");
+    files.AddFile(L"C:\\Work\\other", "the program's");
+    files.AddFolder(L"C:\\Elsewhere");
+    ASSERT_EQ(files.OwnerOf(L"C:\\Work\\entry"), platform::sim::SimOwner::Administrators);
+    ASSERT_TRUE(GetParam().make(files));
+    EXPECT_EQ(files.OwnerOf(L"C:\\Work\\entry"), platform::sim::SimOwner::User);
+    EXPECT_TRUE(files.UserMayChange(L"C:\\Work\\entry"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, SimIntruderEntries,
+                         ::testing::Values(IntruderEntryCase{"a_new_file",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.Delete(L"C:\\Work\\entry") &&
+                                                                        f.IntruderWrite(L"C:\\Work\\entry", "theirs");
+                                                             }},
+                                           IntruderEntryCase{"a_file_renamed_over_it",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.IntruderReplace(L"C:\\Work\\entry", "theirs");
+                                                             }},
+                                           IntruderEntryCase{"a_folder",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.Delete(L"C:\\Work\\entry") &&
+                                                                        f.IntruderCreateFolder(L"C:\\Work\\entry");
+                                                             }},
+                                           IntruderEntryCase{"a_second_name",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.Delete(L"C:\\Work\\entry") &&
+                                                                        f.IntruderSecondName(L"C:\\Work\\entry",
+                                                                                             L"C:\\Work\\other");
+                                                             }},
+                                           IntruderEntryCase{"a_link_in_its_place",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.IntruderSwapForLink(L"C:\\Work\\entry",
+                                                                                              L"C:\\Elsewhere");
+                                                             }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
