@@ -165,6 +165,20 @@ TEST(SimDriveSpace, IsWhatTheWritesLeft)
     EXPECT_TRUE(machine.files.WriteFile(L"C:\\c.bin", "1234567"));
 }
 
+// Another user's writes use the same space: the space query no longer
+// reports it, and the program's next write finds it gone.
+TEST(SimDriveSpace, IsWhatAnotherUsersWritesLeftToo)
+{
+    SimulatedMachine machine;
+    machine.drives.Add(L'D', platform::DriveType::Fixed, 1000, 10);
+    machine.files.AddFolder(L"D:\\");
+    ASSERT_TRUE(machine.files.IntruderCreateFolder(L"D:\\Theirs"));
+
+    EXPECT_TRUE(machine.files.IntruderWrite(L"D:\\Theirs\\a.bin", "abcdefgh"));
+    EXPECT_EQ(machine.drives.SpaceOf(L"D:\\")->freeBytes, 2u);
+    EXPECT_FALSE(machine.files.WriteFile(L"D:\\ours.bin", "123")) << "the disk is full";
+}
+
 // A program runs only from a file the disk holds, and the system's regsvr32
 // ends as it does on Windows: 0 when the library exports the entry it calls
 // (DllRegisterServer, or DllUnregisterServer with /u), 1 when the arguments
@@ -178,6 +192,8 @@ struct RunCase {
     std::wstring arguments;
     std::optional<unsigned long> exitCode; // nothing: it never started
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class SimRuns : public ::testing::TestWithParam<RunCase> {
 protected:
