@@ -159,7 +159,11 @@ SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, c
         [&] {
             CreateRecorderFolders();
             std::vector<std::wstring> failed = CopyRecorderFiles(files, count);
-            WriteRecorderConfig();
+            // Without it the recorder would start without the choices of the pages:
+            // it is named like a file that could not be copied.
+            if (!WriteRecorderConfig()) {
+                failed.push_back(g_szInstallDir.Str() + L"\\" + std::wstring(kConfigFile));
+            }
             CreateRecorderShortcuts();
             return failed;
         });

@@ -40,5 +40,6 @@ void CreateRecorderShortcuts();
 
 // The whole sequence over the recorder's file list (`count` of `files`):
 // destination, record drive and copy pages, the check for files in use, the
-// work, and the finish page when every file was installed.
+// work, and the finish page when every file and the configuration were
+// installed.
 SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, const InstallPages& pages);

@@ -1,8 +1,8 @@
 #pragma once
 // The simulated machine's drives: letters a test gives a type and a size, or
 // a space query that fails. Their free space is the disk's own (SimFileSystem
-// freeSpace): what the program writes the space query no longer reports. Every
-// type query is written down.
+// freeSpace): what the program or another user writes the space query no
+// longer reports. Every type query is written down.
 
 #include "platform/Drives.h"
 #include "platform/sim/SimFileSystem.h"

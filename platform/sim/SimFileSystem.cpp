@@ -7,6 +7,23 @@
 
 namespace platform::sim {
 
+namespace {
+
+// Runs the step `steps` holds for `key`, if any, once: it is forgotten before
+// it runs, so a step that acts on the same path does not run again.
+void RunOnce(std::map<std::wstring, std::function<void()>>& steps, const std::wstring& key)
+{
+    const auto it = steps.find(key);
+    if (it == steps.end()) {
+        return;
+    }
+    const std::function<void()> step = std::move(it->second);
+    steps.erase(it);
+    step();
+}
+
+} // namespace
+
 class SimWriteStream : public IWriteStream {
 public:
     SimWriteStream(SimFileSystem& files, std::wstring key) : m_files(files), m_key(std::move(key)) {}
@@ -18,18 +35,13 @@ public:
         if (m_closed || m_failed) {
             return false;
         }
-        std::uint64_t* const space = m_files.SpaceLeftFor(m_key);
-        if (space != nullptr && *space < size) {
+        const std::size_t fitted = m_files.TakeSpace(m_key, size);
+        m_bytes.append(static_cast<const char*>(data), fitted);
+        if (fitted < size) {
             m_failed = true; // the disk is full: what fitted stays, like a real partial write
-            m_bytes.append(static_cast<const char*>(data), static_cast<std::size_t>(*space));
-            *space = 0;
             m_files.Store(m_key, m_bytes);
             return false;
         }
-        if (space != nullptr) {
-            *space -= size;
-        }
-        m_bytes.append(static_cast<const char*>(data), size);
         return true;
     }
 
@@ -133,6 +145,24 @@ std::uint64_t* SimFileSystem::SpaceLeftFor(const std::wstring& key)
     }
     const auto it = freeSpace.find(AsciiUpper(key[0]));
     return it != freeSpace.end() ? &it->second : nullptr;
+}
+
+std::size_t SimFileSystem::TakeSpace(const std::wstring& key, std::size_t size)
+{
+    std::uint64_t* const space = SpaceLeftFor(key);
+    if (space == nullptr) {
+        return size;
+    }
+    const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(*space, size));
+    *space -= taken;
+    return taken;
+}
+
+void SimFileSystem::GiveBackSpace(const std::wstring& key, std::size_t size)
+{
+    if (std::uint64_t* const space = SpaceLeftFor(key)) {
+        *space += size;
+    }
 }
 
 std::optional<std::uint64_t> SimFileSystem::FreeSpaceOn(wchar_t letter) const
@@ -316,18 +346,8 @@ bool SimFileSystem::FolderExists(const std::wstring& path)
     return node != nullptr && node->folder;
 }
 
-std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path)
-{
-    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (TooLong(path, kLongestFilePath)) {
-        return nullptr;
-    }
-    auto stream = NewReader(ResolveFile(path));
-    if (stream != nullptr) {
-        Opened(path);
-    }
-    return stream;
-}
+// A read stream is a held file the caller only reads from: both share reading only.
+std::unique_ptr<IReadStream> SimFileSystem::OpenForReading(const std::wstring& path) { return OpenHeld(path); }
 
 std::unique_ptr<IHeldFile> SimFileSystem::OpenHeld(const std::wstring& path)
 {
@@ -837,27 +857,9 @@ void SimFileSystem::AfterOpened(const std::wstring& path, std::function<void()> 
     m_afterOpened[Key(path)] = std::move(step);
 }
 
-void SimFileSystem::Opened(const std::wstring& path)
-{
-    const auto it = m_afterOpened.find(Key(path));
-    if (it == m_afterOpened.end()) {
-        return;
-    }
-    const std::function<void()> step = std::move(it->second);
-    m_afterOpened.erase(it);
-    step();
-}
+void SimFileSystem::Opened(const std::wstring& path) { RunOnce(m_afterOpened, Key(path)); }
 
-void SimFileSystem::Acting(const std::wstring& path)
-{
-    const auto it = m_beforeAct.find(Key(path));
-    if (it == m_beforeAct.end()) {
-        return;
-    }
-    const std::function<void()> step = std::move(it->second);
-    m_beforeAct.erase(it);
-    step();
-}
+void SimFileSystem::Acting(const std::wstring& path) { RunOnce(m_beforeAct, Key(path)); }
 
 bool SimFileSystem::ClosedToIntruder(const std::wstring& key) const
 {
@@ -893,19 +895,37 @@ bool SimFileSystem::HeldInPlace(const std::wstring& key) const
     return false;
 }
 
+SimFileSystem::Node& SimFileSystem::UserEntry(const std::wstring& key, unsigned attributes)
+{
+    Node& node = m_nodes[key];
+    node = Node{};
+    node.attributes = attributes;
+    Inherit(node, ParentKey(key), true);
+    return node;
+}
+
 bool SimFileSystem::IntruderWrite(const std::wstring& path, std::string_view bytes)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const std::wstring key = ResolveFile(path);
     const auto existing = m_nodes.find(key);
-    if (existing != m_nodes.end()) {
-        return UserMayChangeKey(key) && Store(key, std::string(bytes));
-    }
-    if (!UserMayCreateIn(ParentKey(key), false) || !Store(key, std::string(bytes))) {
+    const bool created = existing == m_nodes.end();
+    if (created ? !UserMayCreateIn(ParentKey(key), false) : !UserMayChangeKey(key)) {
         return false;
     }
-    m_nodes.at(key).owner = SimOwner::User;
-    return true;
+    // Opened for writing, the file is emptied and gives its room back; then
+    // it is written as the program's files are, and a full disk keeps what fitted.
+    const std::size_t before = created ? 0 : existing->second.bytes.size();
+    if (!Store(key, {})) {
+        return false;
+    }
+    GiveBackSpace(key, before);
+    if (created) {
+        m_nodes.at(key).owner = SimOwner::User;
+    }
+    const std::size_t fitted = TakeSpace(key, bytes.size());
+    Store(key, std::string(bytes.substr(0, fitted)));
+    return fitted == bytes.size();
 }
 
 bool SimFileSystem::IntruderReplace(const std::wstring& path, std::string_view bytes)
@@ -921,10 +941,18 @@ bool SimFileSystem::IntruderReplace(const std::wstring& path, std::string_view b
         (it->second.folder || it->second.inUse || it->second.readers > 0 || it->second.holds > 0)) {
         return false;
     }
-    Node& node = m_nodes[key];
-    node = Node{};
-    node.attributes = kAttributeArchive;
-    node.bytes.assign(bytes);
+    // The replacement is written beside the file first: one that does not
+    // fit is thrown away, and the file stays.
+    const std::size_t fitted = TakeSpace(key, bytes.size());
+    if (fitted < bytes.size()) {
+        GiveBackSpace(key, fitted);
+        return false;
+    }
+    // A second name or a link goes without its target's room.
+    if (it != m_nodes.end() && it->second.linkTarget.empty()) {
+        GiveBackSpace(key, it->second.bytes.size());
+    }
+    UserEntry(key, kAttributeArchive).bytes.assign(bytes);
     return true;
 }
 
@@ -945,12 +973,9 @@ bool SimFileSystem::IntruderSwapForLink(const std::wstring& path, const std::wst
         }
         it = m_nodes.erase(it);
     }
-    Node& node = m_nodes[key];
-    node = Node{};
+    Node& node = UserEntry(key, kAttributeDirectory | kAttributeReparsePoint);
     node.folder = true;
     node.linkTarget = Key(target);
-    node.attributes = kAttributeDirectory | kAttributeReparsePoint;
-    Inherit(node, parent, true);
     return true;
 }
 
@@ -961,10 +986,7 @@ bool SimFileSystem::IntruderCreateFolder(const std::wstring& path)
     if (m_nodes.count(key) != 0 || !UserMayCreateIn(ParentKey(key), true)) {
         return false;
     }
-    Node& node = m_nodes[key];
-    node.folder = true;
-    node.attributes = kAttributeDirectory;
-    Inherit(node, ParentKey(key), true);
+    UserEntry(key, kAttributeDirectory).folder = true;
     return true;
 }
 
@@ -990,10 +1012,7 @@ bool SimFileSystem::IntruderSecondName(const std::wstring& path, const std::wstr
         !UserMayCreateIn(ParentKey(key), false)) {
         return false;
     }
-    Node& node = m_nodes[key];
-    node.linkTarget = target;
-    node.attributes = kAttributeArchive;
-    Inherit(node, ParentKey(key), true);
+    UserEntry(key, kAttributeArchive).linkTarget = target;
     return true;
 }
 

@@ -122,6 +122,9 @@ public:
     // Bytes that may still be written on each drive before it is full, by
     // upper-case letter; a drive not named here never fills. The drives' space
     // query reports these (SimDrives). Set them before the code under test runs.
+    // The program's writes and another user's (Intruder...) take from them; a
+    // file that user empties or replaces gives its bytes back. The program's
+    // deletions and replacements give nothing back, a disk harsher than Windows'.
     std::map<wchar_t, std::uint64_t> freeSpace;
     std::optional<std::uint64_t> FreeSpaceOn(wchar_t letter) const;
     // Every path that exists, in sorted key order (lower case).
@@ -136,8 +139,10 @@ public:
     // opening a read stream or a held file, while its handle is open.
     void AfterOpened(const std::wstring& path, std::function<void()> step);
 
-    // Another process of the user, not elevated. It writes (creates or replaces)
-    // a file; false where an access list closes the way to it.
+    // Another process of the user, not elevated. Its files take the room of
+    // the disk they are on as the program's do (see freeSpace). It writes
+    // (creates or empties and writes again) a file; false where an access list
+    // closes the way to it, or the disk fills up on the way (what fitted stays).
     bool IntruderWrite(const std::wstring& path, std::string_view bytes);
     // It renames the file or folder at `path` away and puts a folder link to
     // `target` in its place; false where an access list closes the folder above
@@ -145,7 +150,8 @@ public:
     bool IntruderSwapForLink(const std::wstring& path, const std::wstring& target);
     // It puts a file of its own in the place of the file at `path` (written
     // beside it, then renamed over it); false where an access list closes the
-    // folder to it, or a handle open on the file does not share deletion.
+    // folder to it, a handle open on the file does not share deletion, or the
+    // disk has no room for the new file beside the old.
     bool IntruderReplace(const std::wstring& path, std::string_view bytes);
     // It makes a folder; false where the access list of the folder above lets
     // it make none. The folder is the user's.
@@ -219,9 +225,17 @@ private:
     bool Store(const std::wstring& key, std::string bytes);
     // The free space left on the drive of `key`; null where it never fills.
     std::uint64_t* SpaceLeftFor(const std::wstring& key);
+    // Takes up to `size` bytes of the free space of the drive of `key` and
+    // gives how many it took: fewer once the disk is full.
+    std::size_t TakeSpace(const std::wstring& key, std::size_t size);
+    // Gives `size` bytes back to the drive of `key`, as a file's bytes that go.
+    void GiveBackSpace(const std::wstring& key, std::size_t size);
     // One new folder level, as creating it checks: null when it may not be made.
     Node* NewFolder(const std::wstring& path);
     void AddLinkNode(const std::wstring& path, const std::wstring& target, bool folder, unsigned attributes);
+    // A new entry that the user's process puts at `key`, in the place of
+    // whatever was there: theirs, with what it inherits there.
+    Node& UserEntry(const std::wstring& key, unsigned attributes);
     // The rights a new entry below `parentKey` inherits, and its owner: the user's
     // when `byUser`, else that of the program (Administrators when elevated).
     void Inherit(Node& node, const std::wstring& parentKey, bool byUser) const;

@@ -165,11 +165,13 @@ std::optional<unsigned long> SimSystem::RunAndWait(const std::wstring& program, 
 
 unsigned long SimSystem::Regsvr32(const std::wstring& arguments) const
 {
+    constexpr unsigned long kBadArguments = 1;
     constexpr unsigned long kLoadFailed = 3;
     constexpr unsigned long kEntryMissing = 4;
+    constexpr unsigned long kEntryFailed = 5;
     // Switches, then the library, quoted or bare.
     bool unregister = false;
-    std::wstring library;
+    std::optional<std::wstring> library;
     for (std::size_t at = 0; at < arguments.size();) {
         if (arguments[at] == L' ') {
             ++at;
@@ -184,18 +186,33 @@ unsigned long SimSystem::Regsvr32(const std::wstring& arguments) const
                 unregister = true;
             } else if (word.front() != L'/') {
                 library = word;
+            } else if (!EqualIgnoringAsciiCase(word, L"/s")) {
+                return kBadArguments; // it shows its usage; the simulated one knows /u and /s only
             }
             at = end;
         }
     }
+    if (!library) {
+        return kBadArguments;
+    }
     std::string image;
-    if (!m_files.ReadFile(library, image) || !image.starts_with(kSimLibraryMark)) {
+    if (!m_files.ReadFile(*library, image) || !image.starts_with(kSimLibraryMark)) {
         return kLoadFailed;
     }
-    std::string exports = image.substr(kSimLibraryMark.size());
-    exports.erase(std::min(exports.find('\n'), exports.size()));
-    const std::string entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
-    return (exports + ' ').find(' ' + entry + ' ') != std::string::npos ? 0 : kEntryMissing;
+    // The names of a line after its mark, each followed by a blank.
+    const auto names = [&image](std::string_view mark) {
+        const std::size_t start = image.find(mark);
+        if (start == std::string::npos) {
+            return std::string();
+        }
+        const std::size_t end = std::min(image.find('\n', start), image.size());
+        return image.substr(start + mark.size(), end - start - mark.size()) + ' ';
+    };
+    const std::string entry = ' ' + std::string(unregister ? "DllUnregisterServer" : "DllRegisterServer") + ' ';
+    if (names(kSimLibraryMark).find(entry) == std::string::npos) {
+        return kEntryMissing;
+    }
+    return names(kSimFailingMark).find(entry) == std::string::npos ? 0 : kEntryFailed;
 }
 
 std::optional<std::string> SimSystem::ProgramResource(int id)

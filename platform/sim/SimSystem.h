@@ -25,13 +25,22 @@ struct ProcessExit {
 };
 
 // The bytes of a file the simulated loader takes for a library that exports
-// the entries `exports`; any other bytes are no library it can load.
+// the entries `exports`, of which those also in `failing` run and return a
+// failure; any other bytes are no library it can load.
 inline constexpr std::string_view kSimLibraryMark = "simulated library exporting";
+inline constexpr std::string_view kSimFailingMark = "failing in";
 
-inline std::string SimLibraryImage(std::initializer_list<std::string_view> exports)
+inline std::string SimLibraryImage(std::initializer_list<std::string_view> exports,
+                                   std::initializer_list<std::string_view> failing = {})
 {
     std::string image(kSimLibraryMark);
     for (const std::string_view name : exports) {
+        image += ' ';
+        image += name;
+    }
+    image += '\n';
+    image += kSimFailingMark;
+    for (const std::string_view name : failing) {
         image += ' ';
         image += name;
     }
@@ -63,10 +72,12 @@ public:
     bool IsElevated() override { return elevated; }
     // The request is written down. A program the disk does not hold never
     // starts. The system's regsvr32 loads the library its arguments name and
-    // calls DllRegisterServer, or DllUnregisterServer with /u: it ends with 0
-    // when the library exports it (SimLibraryImage), 3 when the file is no
-    // library it can load, 4 when the entry is missing, as on Windows. Any
-    // other program ends with 0 at once.
+    // calls DllRegisterServer, or DllUnregisterServer with /u, and ends as on
+    // Windows: 0 when the library exports it and it succeeds
+    // (SimLibraryImage), 1 when the arguments name no library or a switch it
+    // does not know (it knows /u and /s), 3 when the file is no library it can
+    // load, 4 when the entry is missing, 5 when the entry fails. Any other
+    // program ends with 0 at once.
     std::optional<unsigned long> RunAndWait(const std::wstring& program, const std::wstring& arguments,
                                             unsigned timeoutMs) override;
 
@@ -85,7 +96,7 @@ public:
     std::vector<unsigned> pauses; // every Pause, in order
     // The program's raw data resources by id.
     std::map<int, std::string> resources;
-    bool elevated = true;         // as setup.exe asks to run
+    bool elevated = true; // as setup.exe asks to run
 
     struct Run {
         std::wstring program;

@@ -5,6 +5,7 @@
 
 #include "support/InstallWorld.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,20 @@ const std::wstring kInUseEnd =
     L"\nClose the program, then press Retry. Press Cancel to stop the installation; nothing has been copied.";
 const std::wstring kFailedIntro = L"These files could not be installed:\n\n";
 const std::wstring kFailedEnd = L"\nThe installation is not complete. Nothing has been started or registered.";
+
+// The box that names the files below the install folder that could not be
+// installed: ten of them, and a count of the rest.
+std::wstring NotInstalledText(const std::vector<std::wstring>& names)
+{
+    std::wstring text = kFailedIntro;
+    for (std::size_t i = 0; i < names.size() && i < 10; ++i) {
+        text += std::wstring(kFolder) + L"\\" + names[i] + L"\n";
+    }
+    if (names.size() > 10) {
+        text += L"and " + std::to_wstring(names.size() - 10) + L" more\n";
+    }
+    return text + kFailedEnd;
+}
 
 class InstallOverRunningRecorder : public InstallWorld {
 protected:
@@ -196,6 +211,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- files that cannot be installed -----------------------------------------
 
+// Another user makes a folder of their own below C:\ and writes a file there
+// that leaves `room` bytes of the disk free.
+void AnotherUserFillsTheDisk(platform::sim::SimFileSystem& files, std::uint64_t room)
+{
+    files.IntruderCreateFolder(L"C:\\Shared");
+    const std::uint64_t free = files.FreeSpaceOn(L'C').value_or(0);
+    ASSERT_GE(free, room);
+    EXPECT_TRUE(files.IntruderWrite(L"C:\\Shared\\video.avi", std::string(free - room, 'v')));
+}
+
+// The disk's room for the first two listed files and a part of the third (its
+// files are short texts), and what fails then.
+const std::uint64_t kRoomForTwoFiles =
+    std::string("payload dvr/dvr.exe").size() + std::string("payload dvr/uninstall.exe").size() + 5;
+const std::vector<std::wstring> kFailedAfterTwoFiles = {L"english.chm",
+                                                        L"portuguese.chm",
+                                                        L"sim_chinese.chm",
+                                                        L"tra_chinese.chm",
+                                                        L"bmp\\background.bmp",
+                                                        L"help\\english.htm",
+                                                        L"file",
+                                                        L"orvanta.ocx",
+                                                        L"orvanta.exe",
+                                                        L"index.htm",
+                                                        L"config"};
+
 struct CopyFailureCase {
     const char* name;
     std::function<void(platform::sim::SimFileSystem&)> fault;
@@ -209,15 +250,11 @@ class RecorderCopyFailures : public InstallOverRunningRecorder,
 TEST_P(RecorderCopyFailures, AreNamedAndNoFinishPageClaimsSuccess)
 {
     GetParam().fault(machine.files);
-    std::wstring named;
-    for (const std::wstring& name : GetParam().failed) {
-        named += std::wstring(kFolder) + L"\\" + name + L"\n";
-    }
     ToTheEndOfTheCopyPage();
     for (int i = 0; i < GetParam().failedShortcuts; ++i) {
         Box(L"Save failed!", ui::kMbOk, ui::kIdOk);
     }
-    Box(kFailedIntro + named + kFailedEnd, ui::kMbOk | ui::kMbIconWarning, ui::kIdOk);
+    Box(NotInstalledText(GetParam().failed), ui::kMbOk | ui::kMbIconWarning, ui::kIdOk);
     MenuShownAgainAndClosed();
     EXPECT_EQ(RunMenu(), ui::kIdCancel);
 
@@ -245,6 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
         CopyFailureCase{"a_folder_where_a_file_goes",
                         [](platform::sim::SimFileSystem& files) { files.AddFolder(L"C:\\dvr\\english.chm"); },
                         {L"english.chm"}},
+        CopyFailureCase{"a_folder_where_the_configuration_goes",
+                        [](platform::sim::SimFileSystem& files) { files.AddFolder(L"C:\\dvr\\config"); },
+                        {L"config"}},
         CopyFailureCase{"a_file_where_a_listed_folder_goes",
                         [](platform::sim::SimFileSystem& files) { files.AddFile(L"C:\\dvr\\help", "a file"); },
                         {L"help\\english.htm"}},
@@ -256,18 +296,29 @@ INSTANTIATE_TEST_SUITE_P(
                             });
                         },
                         {L"portuguese.chm"}},
-        // Once the payload is unpacked. Its files are short texts; the disk is
-        // full after the first two and a part of the third.
+        // Once the payload is unpacked.
         CopyFailureCase{"the_disk_fills_part_way",
                         [](platform::sim::SimFileSystem& files) {
-                            files.BeforeAct(L"c:\\dvr", [&files] {
-                                files.freeSpace[L'C'] = std::string("payload dvr/dvr.exe").size() +
-                                                        std::string("payload dvr/uninstall.exe").size() + 5;
-                            });
+                            files.BeforeAct(L"c:\\dvr", [&files] { files.freeSpace[L'C'] = kRoomForTwoFiles; });
                         },
-                        {L"english.chm", L"portuguese.chm", L"sim_chinese.chm", L"tra_chinese.chm",
-                         L"bmp\\background.bmp", L"help\\english.htm", L"file", L"orvanta.ocx", L"orvanta.exe",
-                         L"index.htm"},
+                        kFailedAfterTwoFiles, 4},
+        // The disk had room when the pages came up; another user fills it
+        // once setup has checked the files it replaces.
+        CopyFailureCase{"another_user_fills_the_disk_part_way",
+                        [](platform::sim::SimFileSystem& files) {
+                            files.freeSpace[L'C'] = 1 << 20;
+                            files.BeforeAct(L"c:\\dvr", [&files] { AnotherUserFillsTheDisk(files, kRoomForTwoFiles); });
+                        },
+                        kFailedAfterTwoFiles, 4},
+        // Every file arrived; the last of the disk goes just before the
+        // configuration is written. Without it the recorder would start
+        // without the choices of the pages.
+        CopyFailureCase{"another_user_leaves_no_room_for_the_configuration",
+                        [](platform::sim::SimFileSystem& files) {
+                            files.freeSpace[L'C'] = 1 << 20;
+                            files.BeforeAct(L"c:\\dvr\\config", [&files] { AnotherUserFillsTheDisk(files, 0); });
+                        },
+                        {L"config"},
                         4}),
     [](const auto& info) { return std::string(info.param.name); });
 

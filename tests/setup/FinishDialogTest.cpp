@@ -453,4 +453,42 @@ TEST_F(FinishPage, AnUnregistrationThatCannotStartOrDoesNotEndInTimeStillRegiste
     EXPECT_EQ(machine.shell.executed.front(), Registration(L"C:\\dvr"));
 }
 
+// The control's unregistration fails the other ways regsvr32 ends (a missing
+// entry is above): the file is no library it can load (3), or the entry runs
+// and reports a failure (5). The control is registered all the same and the page itself
+// claims nothing; run.cmd calls regsvr32 without /s, so regsvr32 tells the
+// user how the registration ends.
+struct UnregistrationCase {
+    const char* name;
+    std::string control;
+    unsigned long exitCode;
+};
+
+void PrintTo(const UnregistrationCase& c, std::ostream* os) { *os << c.name; }
+
+class FailingUnregistration : public FinishPage, public ::testing::WithParamInterface<UnregistrationCase> {};
+
+TEST_P(FailingUnregistration, StillRegistersTheControlAndClaimsNothing)
+{
+    machine.files.AddFile(L"C:\\dvr\\orvanta.ocx", GetParam().control);
+    Show([](Screen& s) { s.Click(ui::kIdCancel); });
+    ASSERT_EQ(machine.system.runs.size(), 1u);
+    EXPECT_EQ(machine.files.Contents(L"C:\\dvr\\run.cmd"), kRegsvr32 + "\"C:\\dvr\\orvanta.ocx\"");
+    ASSERT_FALSE(machine.shell.executed.empty());
+    EXPECT_EQ(machine.shell.executed.front(), Registration(L"C:\\dvr"));
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    const auto unregistration = machine.system.runs.front();
+    EXPECT_EQ(machine.system.RunAndWait(unregistration.program, unregistration.arguments, 0), GetParam().exitCode)
+        << "the unregistration ended so";
+}
+
+INSTANTIATE_TEST_SUITE_P(ExitCodes, FailingUnregistration,
+                         ::testing::Values(UnregistrationCase{"no_library", "MZ", 3},
+                                           UnregistrationCase{"the_entry_fails",
+                                                              platform::sim::SimLibraryImage({"DllRegisterServer",
+                                                                                              "DllUnregisterServer"},
+                                                                                             {"DllUnregisterServer"}),
+                                                              5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

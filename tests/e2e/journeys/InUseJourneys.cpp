@@ -3,8 +3,8 @@
 // nothing; once the recorder has ended, Retry installs every listed file), the
 // uninstaller while it runs (Cancel removes nothing; Retry removes every listed
 // file, and the uninstaller's own file goes at the next restart, which a Wine
-// restart performs), and a folder standing where a listed file goes (named,
-// and no finish page). Each new box is pictured, in the session's language.
+// restart performs), and a folder standing where a listed file or the
+// configuration goes (named, and no finish page). Each new box is pictured, in the session's language.
 #include <windows.h>
 
 #include <string>
@@ -226,6 +226,28 @@ void FolderInTheWayJourney(Context& context)
     ExpectTrue(!robot::PathExists(folder + L"\\dvr.exe.started"), "the recorder was not started");
     ExpectTrue(!robot::PathExists(folder + L"\\run.cmd"), "nothing was registered");
     install::CheckListedFiles(folder, L"dvr", blocked);
+    setup::CloseMainMenu(*running.setup, running.menu);
+}
+
+void ConfigurationInTheWayJourney(Context& context)
+{
+    const int language = SessionLanguage();
+    const bool pal = SessionPal();
+    const std::wstring folder = install::DefaultFolder(install::Product::Recorder);
+    const install::PageTexts texts(language);
+    const std::wstring config = folder + L"\\config";
+    log::Step("a folder stands where the configuration goes");
+    robot::CreateFolderPath(config);
+
+    install::SetupOnMenu running = install::StartToMainMenu(context, language);
+    install::RecorderPagesToTheCopy(running, texts, pal);
+    AnswerBox(context, *running.setup, install::NotInstalledText(texts, {config}), {IDOK},
+              "configuration-not-installed", IDOK);
+    MenuBackWithoutFinishPage(*running.setup, running.menu);
+    ExpectTrue(robot::FolderExists(config), "the folder in the way stays");
+    ExpectTrue(!robot::PathExists(folder + L"\\dvr.exe.started"), "the recorder was not started");
+    ExpectTrue(!robot::PathExists(folder + L"\\run.cmd"), "nothing was registered");
+    install::CheckListedFiles(folder, L"dvr");
     setup::CloseMainMenu(*running.setup, running.menu);
 }
 

@@ -754,4 +754,121 @@ TEST_F(SimFiles, DeletionsAtRestartHappenInOrderWhenWindowsStartsAgain)
     EXPECT_FALSE(files.DeleteAtRestart(L"C:\\dvr\\bmp\\kept.bmp"));
 }
 
+// Another user's files take the space of the disk they are written to as the
+// program's do: a write that does not fit keeps what fitted and fails, and a
+// file the user empties or replaces gives its old bytes back. What they took
+// is gone for the program too.
+struct IntruderSpaceCase {
+    const char* name;
+    std::uint64_t freeSpace;
+    std::function<bool(SimFileSystem&)> write;
+    bool written;
+    std::string landed; // in C:\Mine\fill.bin afterwards
+    std::uint64_t left;
+};
+
+void PrintTo(const IntruderSpaceCase& c, std::ostream* os) { *os << c.name; }
+
+class SimIntruderSpace : public SimFiles, public ::testing::WithParamInterface<IntruderSpaceCase> {};
+
+TEST_P(SimIntruderSpace, TakesAndGivesBackTheDisksSpace)
+{
+    const IntruderSpaceCase& c = GetParam();
+    ASSERT_TRUE(files.IntruderCreateFolder(L"C:\\Mine"));
+    files.AddFile(L"C:\\Mine\\fill.bin", "123456");
+    files.freeSpace[L'C'] = c.freeSpace;
+    EXPECT_EQ(c.write(files), c.written);
+    EXPECT_EQ(files.Contents(L"C:\\Mine\\fill.bin"), c.landed);
+    EXPECT_EQ(files.FreeSpaceOn(L'C'), c.left);
+    EXPECT_EQ(files.WriteFile(L"C:\\ours.bin", std::string(c.left + 1, 'o')), false) << "the program finds it taken";
+    EXPECT_EQ(files.FreeSpaceOn(L'C'), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SimIntruderSpace,
+    ::testing::Values(
+        IntruderSpaceCase{"a_new_file", 10,
+                          [](SimFileSystem& f) { return f.IntruderWrite(L"C:\\Mine\\new.bin", "abcd"); }, true,
+                          "123456", 6},
+        IntruderSpaceCase{"a_new_file_that_does_not_fit", 3,
+                          [](SimFileSystem& f) {
+                              const bool written = f.IntruderWrite(L"C:\\Mine\\new.bin", "abcd");
+                              EXPECT_EQ(f.Contents(L"C:\\Mine\\new.bin"), "abc") << "what fitted stays";
+                              return written;
+                          },
+                          false, "123456", 0},
+        IntruderSpaceCase{"a_file_emptied_and_written_again", 1,
+                          [](SimFileSystem& f) { return f.IntruderWrite(L"C:\\Mine\\fill.bin", "abcd"); }, true, "abcd",
+                          3},
+        IntruderSpaceCase{"a_file_written_again_longer_than_fits", 1,
+                          [](SimFileSystem& f) { return f.IntruderWrite(L"C:\\Mine\\fill.bin", "abcdefghij"); }, false,
+                          "abcdefg", 0},
+        // The replacement needs its room before the file it replaces gives
+        // its own back.
+        IntruderSpaceCase{"a_file_replaced", 5,
+                          [](SimFileSystem& f) { return f.IntruderReplace(L"C:\\Mine\\fill.bin", "abcd"); }, true,
+                          "abcd", 7},
+        // Its replacement is written beside it first: the part that fitted
+        // is thrown away and the file stays as it was.
+        IntruderSpaceCase{"a_replacement_that_does_not_fit", 3,
+                          [](SimFileSystem& f) { return f.IntruderReplace(L"C:\\Mine\\fill.bin", "abcd"); }, false,
+                          "123456", 3},
+        IntruderSpaceCase{
+            "a_second_name", 2,
+            [](SimFileSystem& f) { return f.IntruderSecondName(L"C:\\Mine\\twin.bin", L"C:\\Mine\\fill.bin"); }, true,
+            "123456", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever another user's process puts in a place is theirs, as the maker of
+// an entry owns it on Windows: a file written there or renamed into it, a
+// folder, a second name, a link. A program that trusts only entries the
+// administrators own must see each of them as changeable by others.
+struct IntruderEntryCase {
+    const char* name;
+    std::function<bool(SimFileSystem&)> make; // at C:\Work\entry
+};
+
+void PrintTo(const IntruderEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class SimIntruderEntries : public SimFiles, public ::testing::WithParamInterface<IntruderEntryCase> {};
+
+TEST_P(SimIntruderEntries, BelongToTheUser)
+{
+    files.AddFile(L"C:\\Work\\entry", "the program's");
+    files.AddFile(L"C:\\Work\\other", "the program's");
+    files.AddFolder(L"C:\\Elsewhere");
+    ASSERT_EQ(files.OwnerOf(L"C:\\Work\\entry"), platform::sim::SimOwner::Administrators);
+    ASSERT_TRUE(GetParam().make(files));
+    EXPECT_EQ(files.OwnerOf(L"C:\\Work\\entry"), platform::sim::SimOwner::User);
+    EXPECT_TRUE(files.UserMayChange(L"C:\\Work\\entry"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, SimIntruderEntries,
+                         ::testing::Values(IntruderEntryCase{"a_new_file",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.Delete(L"C:\\Work\\entry") &&
+                                                                        f.IntruderWrite(L"C:\\Work\\entry", "theirs");
+                                                             }},
+                                           IntruderEntryCase{"a_file_renamed_over_it",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.IntruderReplace(L"C:\\Work\\entry", "theirs");
+                                                             }},
+                                           IntruderEntryCase{"a_folder",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.Delete(L"C:\\Work\\entry") &&
+                                                                        f.IntruderCreateFolder(L"C:\\Work\\entry");
+                                                             }},
+                                           IntruderEntryCase{"a_second_name",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.Delete(L"C:\\Work\\entry") &&
+                                                                        f.IntruderSecondName(L"C:\\Work\\entry",
+                                                                                             L"C:\\Work\\other");
+                                                             }},
+                                           IntruderEntryCase{"a_link_in_its_place",
+                                                             [](SimFileSystem& f) {
+                                                                 return f.IntruderSwapForLink(L"C:\\Work\\entry",
+                                                                                              L"C:\\Elsewhere");
+                                                             }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

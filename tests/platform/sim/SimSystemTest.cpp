@@ -165,10 +165,26 @@ TEST(SimDriveSpace, IsWhatTheWritesLeft)
     EXPECT_TRUE(machine.files.WriteFile(L"C:\\c.bin", "1234567"));
 }
 
+// Another user's writes use the same space: the space query no longer
+// reports it, and the program's next write finds it gone.
+TEST(SimDriveSpace, IsWhatAnotherUsersWritesLeftToo)
+{
+    SimulatedMachine machine;
+    machine.drives.Add(L'D', platform::DriveType::Fixed, 1000, 10);
+    machine.files.AddFolder(L"D:\\");
+    ASSERT_TRUE(machine.files.IntruderCreateFolder(L"D:\\Theirs"));
+
+    EXPECT_TRUE(machine.files.IntruderWrite(L"D:\\Theirs\\a.bin", "abcdefgh"));
+    EXPECT_EQ(machine.drives.SpaceOf(L"D:\\")->freeBytes, 2u);
+    EXPECT_FALSE(machine.files.WriteFile(L"D:\\ours.bin", "123")) << "the disk is full";
+}
+
 // A program runs only from a file the disk holds, and the system's regsvr32
 // ends as it does on Windows: 0 when the library exports the entry it calls
-// (DllRegisterServer, or DllUnregisterServer with /u), 3 when the file is no
-// library it can load, 4 when the entry is missing.
+// (DllRegisterServer, or DllUnregisterServer with /u), 1 when the arguments
+// name no library or a switch it does not know, 3 when the file is no
+// library it can load, 4 when the entry is missing, 5 when the entry runs and
+// reports a failure.
 struct RunCase {
     const char* name;
     std::function<void(SimulatedMachine&)> prepare;
@@ -176,6 +192,8 @@ struct RunCase {
     std::wstring arguments;
     std::optional<unsigned long> exitCode; // nothing: it never started
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class SimRuns : public ::testing::TestWithParam<RunCase> {
 protected:
@@ -197,25 +215,34 @@ const std::wstring kUnregister = L"/u /s \"C:\\dvr\\orvanta.ocx\"";
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, SimRuns,
-    ::testing::Values(RunCase{"unregistering_a_library",
-                              kControl(SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"})), L"regsvr32.exe",
-                              kUnregister, 0ul},
-                      RunCase{"registering_a_library", kControl(SimLibraryImage({"DllRegisterServer"})),
-                              L"regsvr32.exe", L"/s \"C:\\dvr\\orvanta.ocx\"", 0ul},
-                      RunCase{"by_another_name_of_the_file", kControl(SimLibraryImage({"DllUnregisterServer"})),
-                              L"regsvr32.exe", L"/u /s \"c:\\DVR\\.\\orvanta.ocx\"", 0ul},
-                      RunCase{"a_library_without_the_entry", kControl(SimLibraryImage({"DllRegisterServer"})),
-                              L"regsvr32.exe", kUnregister, 4ul},
-                      RunCase{"a_file_that_is_no_library", kControl("control"), L"regsvr32.exe", kUnregister, 3ul},
-                      RunCase{"a_missing_file", [](SimulatedMachine&) {}, L"regsvr32.exe", kUnregister, 3ul},
-                      RunCase{"a_program_the_disk_lacks", kControl(SimLibraryImage({"DllUnregisterServer"})),
-                              L"missing.exe", kUnregister, std::nullopt},
-                      RunCase{"regsvr32_taken_away",
-                              [](SimulatedMachine& m) {
-                                  kControl(SimLibraryImage({"DllUnregisterServer"}))(m);
-                                  m.files.Delete(m.system.SystemDirectory() + L"\\regsvr32.exe");
-                              },
-                              L"regsvr32.exe", kUnregister, std::nullopt}),
+    ::testing::Values(
+        RunCase{"unregistering_a_library", kControl(SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"})),
+                L"regsvr32.exe", kUnregister, 0ul},
+        RunCase{"registering_a_library", kControl(SimLibraryImage({"DllRegisterServer"})), L"regsvr32.exe",
+                L"/s \"C:\\dvr\\orvanta.ocx\"", 0ul},
+        RunCase{"by_another_name_of_the_file", kControl(SimLibraryImage({"DllUnregisterServer"})), L"regsvr32.exe",
+                L"/u /s \"c:\\DVR\\.\\orvanta.ocx\"", 0ul},
+        RunCase{"a_library_without_the_entry", kControl(SimLibraryImage({"DllRegisterServer"})), L"regsvr32.exe",
+                kUnregister, 4ul},
+        RunCase{"an_entry_that_fails",
+                kControl(SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"}, {"DllUnregisterServer"})),
+                L"regsvr32.exe", kUnregister, 5ul},
+        RunCase{"the_other_entry_fails",
+                kControl(SimLibraryImage({"DllRegisterServer", "DllUnregisterServer"}, {"DllRegisterServer"})),
+                L"regsvr32.exe", kUnregister, 0ul},
+        RunCase{"no_library_named", kControl(SimLibraryImage({"DllUnregisterServer"})), L"regsvr32.exe", L"/u /s", 1ul},
+        RunCase{"a_switch_it_does_not_know", kControl(SimLibraryImage({"DllUnregisterServer"})), L"regsvr32.exe",
+                L"/u /x \"C:\\dvr\\orvanta.ocx\"", 1ul},
+        RunCase{"a_file_that_is_no_library", kControl("control"), L"regsvr32.exe", kUnregister, 3ul},
+        RunCase{"a_missing_file", [](SimulatedMachine&) {}, L"regsvr32.exe", kUnregister, 3ul},
+        RunCase{"a_program_the_disk_lacks", kControl(SimLibraryImage({"DllUnregisterServer"})), L"missing.exe",
+                kUnregister, std::nullopt},
+        RunCase{"regsvr32_taken_away",
+                [](SimulatedMachine& m) {
+                    kControl(SimLibraryImage({"DllUnregisterServer"}))(m);
+                    m.files.Delete(m.system.SystemDirectory() + L"\\regsvr32.exe");
+                },
+                L"regsvr32.exe", kUnregister, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
