@@ -39,7 +39,8 @@
 #       the payload is packed again with <ocx> as the English browser control
 #       and <dll>, the DLL it needs beside it, as "dvr\orvhelp.dll", named
 #       in the recorder's list, so that the recorder's install puts it
-#       beside the control
+#       beside the control (the 64-bit control, or the 32-bit one that the
+#       64-bit setup must unregister without loading it)
 #   -DPLANT=<dll>
 #       the DLL is put beside setup.exe, where a careless program would load it
 foreach(var DIST STAGE OUT SETUP)
