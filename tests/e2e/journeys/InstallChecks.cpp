@@ -213,6 +213,13 @@ void CheckRegistered(const std::wstring& folder, const std::wstring& edition, Re
     ExpectEqualIgnoringCase("the registration done by", LongPath(Regsvr32Of(registrar)),
                             LongPath(registered.Text(L"registered", L"process")));
     ExpectEq("edition of the registered control", edition, registered.Text(L"registered", L"edition"));
+    // The registration wrote the class before its marker, in the registry
+    // view of the regsvr32 that loaded the control.
+    const REGSAM view = registrar == Registrar::Wow64 ? KEY_WOW64_32KEY : 0;
+    const std::optional<std::wstring> server = robot::MachineKeyText(kControlClassServerKey, view);
+    ExpectTrue(server.has_value(), std::string("the control's class registered in the ") +
+                                       (registrar == Registrar::Wow64 ? "32-bit" : "system's own") + " registry view");
+    ExpectEqualIgnoringCase("the class's server", LongPath(control), LongPath(*server));
     CheckRunCmdRequest(folder);
 }
 

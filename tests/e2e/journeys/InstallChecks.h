@@ -40,6 +40,11 @@ std::wstring SystemRegsvr32();
 enum class Registrar { System, Wow64 };
 std::wstring Regsvr32Of(Registrar registrar);
 
+// Where the fixture controls register their class, below HKEY_LOCAL_MACHINE:
+// the key of its in-process server, whose default value is the control.
+inline constexpr const wchar_t* kControlClassServerKey =
+    L"Software\\Classes\\CLSID\\{5C0F1A52-7E3B-4D19-9A64-2B8E0D6C4F31}\\InprocServer32";
+
 // The quoted short path of the system's regsvr32.exe, a blank and the quoted
 // short path of the control, in the OEM code page, without a line end.
 void CheckRunCmd(const std::wstring& installFolder);

@@ -21,10 +21,6 @@ using namespace install;
 
 namespace {
 
-// Where the fixture control registers its class (its in-process server).
-constexpr const wchar_t* kClassServerKey =
-    L"Software\\Classes\\CLSID\\{5C0F1A52-7E3B-4D19-9A64-2B8E0D6C4F31}\\InprocServer32";
-
 // One install's markers: both entry points ran with the control's own DLL
 // loaded, and found the class as `beforeUnregistration` and
 // `beforeRegistration` ("registered" or "absent").
@@ -42,14 +38,11 @@ void CheckControlRan(const std::wstring& control, const std::wstring& beforeUnre
     }
 }
 
-// The class is registered in the 32-bit view only, served by the installed control.
-void CheckClassIn32BitView(const std::wstring& control)
+// The install checks found the class in the 32-bit view; the 64-bit one has none.
+void CheckNoClassIn64BitView()
 {
-    log::Step("the control's class is in the 32-bit registry view only");
-    const std::optional<std::wstring> server = robot::MachineKeyText(kClassServerKey, KEY_WOW64_32KEY);
-    ExpectTrue(server.has_value(), "the class registered in the 32-bit view");
-    ExpectEqualIgnoringCase("the class's server", control, *server);
-    ExpectTrue(!robot::MachineKeyText(kClassServerKey, KEY_WOW64_64KEY), "no class in the 64-bit view");
+    ExpectTrue(!robot::MachineKeyText(kControlClassServerKey, KEY_WOW64_64KEY),
+               "no class of the control in the 64-bit registry view");
 }
 
 // The markers of the next registration are written anew.
@@ -75,14 +68,14 @@ void X86ControlJourney(Context& context)
     running.menu = RunInstall(context, running, PageTexts(kEnglish), Product::Recorder, choices);
     CheckRecorderInstall(folder, kEnglish, L"CD", true, Registrar::Wow64);
     CheckControlRan(control, L"absent", L"absent");
-    CheckClassIn32BitView(control);
+    CheckNoClassIn64BitView();
 
     RemoveMarkers(folder);
     log::Step("second install: the first one's registration is unregistered");
     running.menu = RunInstall(context, running, PageTexts(kEnglish), Product::Recorder, choices);
     CheckRecorderInstall(folder, kEnglish, L"CD", true, Registrar::Wow64);
     CheckControlRan(control, L"registered", L"absent");
-    CheckClassIn32BitView(control);
+    CheckNoClassIn64BitView();
     setup::CloseMainMenu(*running.setup, running.menu);
 }
 
