@@ -19,6 +19,13 @@ if(NOT made EQUAL 0)
   message(FATAL_ERROR "minimal_program failed: ${made}")
 endif()
 
+# files_differ(<first> <second> <variable>): <variable> is true when the two
+# files' bytes differ (or one cannot be read).
+function(files_differ first second variable)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${first}" "${second}" RESULT_VARIABLE different)
+  set(${variable} ${different} PARENT_SCOPE)
+endfunction()
+
 function(make_payload folder)
   file(COPY "${SOURCE}/demo/payload/" DESTINATION "${folder}")
   file(COPY "${SOURCE}/tests/fixtures/carddriver/VID1204.inf" DESTINATION "${folder}/driver")
@@ -53,26 +60,17 @@ foreach(run IN LISTS runs)
       message(FATAL_ERROR "distbuild (${run}, ${which}) ended with ${status}:\n${output}${errors}")
     endif()
   endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-                          "${WORK}/first/${run}-dist/data/data.rar"
-                          "${WORK}/second/somewhere/else/${run}-dist/data/data.rar"
-                  RESULT_VARIABLE different)
-  if(different)
-    message(FATAL_ERROR "${run}: the two builds made different data.rar")
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-                          "${WORK}/first/${run}-dist/setup.exe"
-                          "${WORK}/second/somewhere/else/${run}-dist/setup.exe"
-                  RESULT_VARIABLE different)
-  if(different)
-    message(FATAL_ERROR "${run}: the two builds made different setup.exe (its record)")
-  endif()
+  # setup.exe carries the record of the distribution's files.
+  foreach(file data/data.rar setup.exe)
+    files_differ("${WORK}/first/${run}-dist/${file}" "${WORK}/second/somewhere/else/${run}-dist/${file}" different)
+    if(different)
+      message(FATAL_ERROR "${run}: the two builds made different ${file}")
+    endif()
+  endforeach()
   message(STATUS "${run}: the two builds made the same data.rar and setup.exe")
 endforeach()
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-                        "${WORK}/first/rar4-dist/data/data.rar" "${WORK}/first/epoch-dist/data/data.rar"
-                RESULT_VARIABLE different)
+files_differ("${WORK}/first/rar4-dist/data/data.rar" "${WORK}/first/epoch-dist/data/data.rar" different)
 if(NOT different)
   message(FATAL_ERROR "SOURCE_DATE_EPOCH did not change the archive's times")
 endif()

@@ -100,13 +100,11 @@ std::wstring ShortPath(const std::wstring& path)
 
 } // namespace
 
-std::wstring SystemRegsvr32()
+std::wstring SystemRegsvr32() { return robot::SystemFolder() + L"\\regsvr32.exe"; }
+
+std::wstring Regsvr32Of(Registrar registrar)
 {
-    wchar_t system[MAX_PATH] = L"";
-    UINT length = GetSystemDirectoryW(system, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        Fail("no system folder");
-    return std::wstring(system) + L"\\regsvr32.exe";
+    return registrar == Registrar::System ? SystemRegsvr32() : robot::Wow64SystemFolder() + L"\\regsvr32.exe";
 }
 
 void CheckRunCmd(const std::wstring& installFolder)
@@ -195,8 +193,9 @@ void CheckRunCmdRequest(const std::wstring& folder)
 
 // regsvr32 (through run.cmd) registered the control in the install folder,
 // after the system's regsvr32 had unregistered it in a process of its own:
-// setup loads no installed file into itself.
-void CheckRegistered(const std::wstring& folder, const std::wstring& edition)
+// setup loads no installed file into itself. The control's entry points ran in
+// `registrar`'s process.
+void CheckRegistered(const std::wstring& folder, const std::wstring& edition, Registrar registrar)
 {
     const std::wstring control = folder + L"\\orvanta.ocx";
     log::Step("check the registration of " + robot::Quote(control));
@@ -204,16 +203,23 @@ void CheckRegistered(const std::wstring& folder, const std::wstring& edition)
     robot::Catalog unregistered = WaitForMarker(control + L".unregistered", L"unregistered");
     ExpectEqualIgnoringCase("unregistered control", LongPath(control),
                             LongPath(unregistered.Text(L"unregistered", L"path")));
-    ExpectEqualIgnoringCase("the unregistration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
+    ExpectEqualIgnoringCase("the unregistration done by", LongPath(Regsvr32Of(registrar)),
                             LongPath(unregistered.Text(L"unregistered", L"process")));
     ExpectTrue(unregistered.Text(L"unregistered", L"command line").find(L"/u /s") != std::wstring::npos,
                "regsvr32 asked to unregister silently",
                robot::Quote(unregistered.Text(L"unregistered", L"command line")));
     robot::Catalog registered = WaitForMarker(control + L".registered", L"registered");
     ExpectEqualIgnoringCase("registered control", LongPath(control), LongPath(registered.Text(L"registered", L"path")));
-    ExpectEqualIgnoringCase("the registration done by the system's regsvr32.exe", LongPath(SystemRegsvr32()),
+    ExpectEqualIgnoringCase("the registration done by", LongPath(Regsvr32Of(registrar)),
                             LongPath(registered.Text(L"registered", L"process")));
     ExpectEq("edition of the registered control", edition, registered.Text(L"registered", L"edition"));
+    // The registration wrote the class before its marker, in the registry
+    // view of the regsvr32 that loaded the control.
+    const REGSAM view = registrar == Registrar::Wow64 ? KEY_WOW64_32KEY : 0;
+    const std::optional<std::wstring> server = robot::MachineKeyText(kControlClassServerKey, view);
+    ExpectTrue(server.has_value(), std::string("the control's class registered in the ") +
+                                       (registrar == Registrar::Wow64 ? "32-bit" : "system's own") + " registry view");
+    ExpectEqualIgnoringCase("the class's server", LongPath(control), LongPath(*server));
     CheckRunCmdRequest(folder);
 }
 
@@ -235,7 +241,8 @@ std::string ExpectedConfig(const std::wstring& folder, int language, const std::
 
 } // namespace
 
-void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal)
+void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal,
+                          Registrar registrar)
 {
     const std::wstring languageName = setup::LanguageName(language);
     log::Step("check the recorder installed in " + robot::Quote(folder));
@@ -260,7 +267,7 @@ void CheckRecorderInstall(const std::wstring& folder, int language, const std::w
     CheckShortcut(startMenu + L"dvr.lnk", folder + L"\\dvr.exe", folder);
     CheckShortcut(startMenu + L"uninstall.lnk", folder + L"\\uninstall.exe", folder);
 
-    CheckRegistered(folder, languageName);
+    CheckRegistered(folder, languageName, registrar);
     CheckStarted(folder + L"\\dvr.exe", L"common");
 }
 
@@ -289,7 +296,7 @@ void CheckBrowserControlInstall(const std::wstring& folder, int language)
     log::Step("check the browser control installed in " + robot::Quote(folder));
     CheckInstalledCopy(folder + L"\\orvanta.ocx",
                        robot::StagedPayloadFolder() + L"orvanta\\" + languageName + L"\\orvanta.ocx");
-    CheckRegistered(folder, languageName);
+    CheckRegistered(folder, languageName, Registrar::System);
     for (const wchar_t* name : {L"orvanta.exe", L"index.htm"})
         ExpectTrue(!robot::PathExists(folder + L"\\" + name), "no " + robot::Utf8(name) + " beside the control");
     for (const wchar_t* name : {L"dvr.lnk", L"lumaris.lnk"})

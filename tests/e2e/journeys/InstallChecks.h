@@ -33,6 +33,18 @@ void CheckShortcut(const std::wstring& link, const std::wstring& target, const s
 // regsvr32.exe in the system folder.
 std::wstring SystemRegsvr32();
 
+// The regsvr32 a control's entry points run in: the system's own, which
+// setup and run.cmd start, for a control of this world's processor; for a
+// 32-bit control on 64-bit Windows the one in SysWOW64, which the system's
+// own starts for it (with the command line it was given).
+enum class Registrar { System, Wow64 };
+std::wstring Regsvr32Of(Registrar registrar);
+
+// Where the fixture controls register their class, below HKEY_LOCAL_MACHINE:
+// the key of its in-process server, whose default value is the control.
+inline constexpr const wchar_t* kControlClassServerKey =
+    L"Software\\Classes\\CLSID\\{5C0F1A52-7E3B-4D19-9A64-2B8E0D6C4F31}\\InprocServer32";
+
 // The quoted short path of the system's regsvr32.exe, a blank and the quoted
 // short path of the control, in the OEM code page, without a line end.
 void CheckRunCmd(const std::wstring& installFolder);
@@ -46,9 +58,11 @@ robot::Catalog WaitForMarker(const std::wstring& path, const std::wstring& secti
 
 // Folder tree, listed files, the browser control's files of the language,
 // "config" byte for byte, the four shortcuts, run.cmd, the registration
-// through regsvr32 (and the unregistration setup does first) and the recorder
-// started from the install folder, working in the folder of setup.exe.
-void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal);
+// through regsvr32 (and the unregistration setup does first), run by
+// `registrar`, and the recorder started from the install folder, working in
+// the folder of setup.exe.
+void CheckRecorderInstall(const std::wstring& folder, int language, const std::wstring& drives, bool pal,
+                          Registrar registrar = Registrar::System);
 
 // Listed files, the client of the language, the three shortcuts, the client
 // started; nothing registered.

@@ -166,6 +166,36 @@ std::wstring SystemFolder()
     return std::wstring(folder, length);
 }
 
+std::wstring Wow64SystemFolder()
+{
+    wchar_t folder[MAX_PATH] = L"";
+    const UINT length = GetSystemWow64DirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        Fail("no system folder of 32-bit programs (error " + std::to_string(GetLastError()) + ")");
+    return std::wstring(folder, length);
+}
+
+std::optional<std::wstring> MachineKeyText(const std::wstring& key, REGSAM view)
+{
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE | view, &opened) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD size = 0;
+    std::optional<std::wstring> text;
+    if (RegGetValueW(opened, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+        std::wstring data(size / sizeof(wchar_t), L'\0');
+        if (RegGetValueW(opened, nullptr, nullptr, RRF_RT_REG_SZ, nullptr, data.data(), &size) == ERROR_SUCCESS) {
+            data.resize(size / sizeof(wchar_t));
+            // The size counts the terminating null.
+            if (!data.empty() && data.back() == L'\0')
+                data.pop_back();
+            text = std::move(data);
+        }
+    }
+    RegCloseKey(opened);
+    return text;
+}
+
 std::vector<std::pair<std::wstring, std::wstring>> PendingFileRenames()
 {
     const wchar_t* key = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";

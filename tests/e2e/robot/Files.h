@@ -34,6 +34,13 @@ std::wstring DistributionFolder();
 std::wstring StagedPayloadFolder();
 // The system folder (System32), without trailing backslash.
 std::wstring SystemFolder();
+// The system folder of 32-bit programs on 64-bit Windows (SysWOW64), without
+// trailing backslash; throws Failure on a Windows that has none.
+std::wstring Wow64SystemFolder();
+// The default value (a string) of a key below HKEY_LOCAL_MACHINE, read in
+// one registry view (KEY_WOW64_32KEY, KEY_WOW64_64KEY); none when the key or
+// its value is missing.
+std::optional<std::wstring> MachineKeyText(const std::wstring& key, REGSAM view);
 // What the system renames or deletes when it next starts (the session
 // manager's PendingFileRenameOperations), in order: pairs of a source and its
 // destination, empty for a deletion. None when nothing is pending.
