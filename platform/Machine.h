@@ -76,6 +76,11 @@ enum class ReadOutcome {
     Failed,    // there, but it could not be read
 };
 
+// How deep and how large a tree IInstallFolder::TakeOverEntries walks: what
+// lies beyond is not taken over, and the folder counts as another account's.
+inline constexpr int kDeepestTakenOver = 64;
+inline constexpr std::size_t kMostTakenOver = 100000;
+
 // An install folder held open by the program from its creation (or its take-over)
 // until this object goes: no process can rename, move or remove it meanwhile,
 // and every act below names a path relative to the held folder, never a path
@@ -124,11 +129,15 @@ public:
     virtual bool RemoveSubFolder(const std::wstring& relative) = 0;
 
     // Whether another account than the administrators and the system may
-    // change the entry `relative` (empty: the folder itself): its owner is
-    // none of them, or its access list lets someone else write, delete or
-    // change it; a link or a second name of another file counts as theirs
-    // too. False when there is nothing of that name. Nothing others may change
-    // is registered or run with the administrator's rights.
+    // change the entry `relative`: its owner is none of them, or its access
+    // list lets someone else write, delete or change it; a link or a second
+    // name of another file counts as theirs too. False when there is nothing
+    // of that name. Empty `relative` asks about the folder itself and, in a
+    // folder that was there before the hold, everything in it but the entries
+    // TakeOverEntries left to users: another account may still hold a handle
+    // it opened before the take-over, with the rights it had then, so the
+    // owners and lists are read as they are now. Nothing others may change is
+    // registered or run with the administrator's rights.
     virtual bool OthersMayChange(const std::wstring& relative) = 0;
 };
 

@@ -1024,6 +1024,34 @@ bool SimFileSystem::IntruderRename(const std::wstring& from, const std::wstring&
     return true;
 }
 
+bool SimFileSystem::IntruderOpenToChangeAccess(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Resolve(path);
+    const auto it = m_nodes.find(key);
+    // Modify gives no right to the access list: only its owner may change it.
+    if (it == m_nodes.end() || ClosedToIntruder(key) || it->second.owner != SimOwner::User) {
+        return false;
+    }
+    it->second.userHandleChangesAccess = true;
+    return true;
+}
+
+bool SimFileSystem::IntruderGrantUsersModify(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Resolve(path);
+    const auto it = m_nodes.find(key);
+    if (it == m_nodes.end() ||
+        !(it->second.userHandleChangesAccess || (!ClosedToIntruder(key) && it->second.owner == SimOwner::User))) {
+        return false;
+    }
+    it->second.usersModifyOwn = true;
+    it->second.usersModify = true;
+    Propagate(key);
+    return true;
+}
+
 std::optional<SimOwner> SimFileSystem::OwnerOf(const std::wstring& path) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);

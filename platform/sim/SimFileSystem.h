@@ -160,6 +160,16 @@ public:
     // not let it take the entry away or put it there, or a hold keeps it.
     bool IntruderRename(const std::wstring& from, const std::wstring& to);
 
+    // It opens the entry with the right to change its access list and keeps
+    // that handle open; false where its owner or access list does not let it
+    // now. Windows checks the rights when a handle is opened, never later:
+    // the handle keeps that right whatever the entry's owner or list becomes.
+    bool IntruderOpenToChangeAccess(const std::wstring& path);
+    // It gives Users the right to modify the entry (and what inherits it
+    // below): where it may change the entry's access list now, or through a
+    // handle it opened for that before.
+    bool IntruderGrantUsersModify(const std::wstring& path);
+
     // The owner of an entry, and whether a standard user may change it (write
     // it, delete it, create in it, change its access list), by owner or access.
     std::optional<SimOwner> OwnerOf(const std::wstring& path) const;
@@ -176,12 +186,13 @@ private:
         unsigned attributes = 0;
         bool adminsOnly = false; // access list: administrators and the system, inherited below
         SimOwner owner = SimOwner::Administrators;
-        bool usersCreateFolders = false; // the drive root: users may make folders in it
-        bool usersModify = false;        // the access list lets users modify it (held or inherited)
-        bool usersModifyOwn = false;     // that right given on this entry itself, not inherited
-        bool protectedList = false;      // its access list inherits nothing from above
-        int holds = 0;                   // handles that keep it in place
-        int readers = 0;                 // the program's handles reading it, which share reading only
+        bool usersCreateFolders = false;      // the drive root: users may make folders in it
+        bool usersModify = false;             // the access list lets users modify it (held or inherited)
+        bool usersModifyOwn = false;          // that right given on this entry itself, not inherited
+        bool protectedList = false;           // its access list inherits nothing from above
+        bool userHandleChangesAccess = false; // the user holds a handle on it that may change its list
+        int holds = 0;                        // handles that keep it in place
+        int readers = 0;                      // the program's handles reading it, which share reading only
         std::string bytes;
     };
     friend class SimWriteStream;
