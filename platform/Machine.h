@@ -128,6 +128,18 @@ public:
     // Removes the empty sub-folder `relative`; a link there stays.
     virtual bool RemoveSubFolder(const std::wstring& relative) = 0;
 
+    // Takes over what a folder that was there before the hold already held:
+    // every entry below it, reached level by level through the held handle and
+    // never through a link, gets Administrators as its owner and the access
+    // list its folder hands down. A file link or a second name there loses
+    // that name (the file keeps its other names, a link's target stays as it
+    // is): taken over through it, a file elsewhere would change hands. A folder
+    // link stays as it is, and counts as another account's. The entries of the
+    // folder itself named in `usersEntries` (the recorder's data folders and
+    // config), with all they hold, are left as they are: setup never loads
+    // anything from them. Nothing is done in a folder this hold made.
+    virtual void TakeOverEntries(const std::vector<std::wstring>& usersEntries) = 0;
+
     // Whether another account than the administrators and the system may
     // change the entry `relative`: its owner is none of them, or its access
     // list lets someone else write, delete or change it; a link or a second
