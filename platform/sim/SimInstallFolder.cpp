@@ -6,6 +6,7 @@
 #include "platform/sim/SimFileSystem.h"
 
 #include <algorithm>
+#include <set>
 
 namespace platform::sim {
 
@@ -193,11 +194,16 @@ public:
     void TakeOverEntries(const std::vector<std::wstring>& usersEntries) override
     {
         const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
-        m_usersEntries = usersEntries;
+        for (const std::wstring& name : usersEntries) {
+            m_usersKeys.push_back(SimFileSystem::Key(m_key + L"\\" + name));
+        }
         if (!m_existed || !m_files.elevated) {
             return;
         }
-        for (const auto& [key, depth] : Entries()) {
+        std::vector<std::pair<std::wstring, int>> entries = Entries();
+        entries.resize(std::min(entries.size(), kMostTakenOver)); // the walk goes no further
+        std::set<std::wstring> namedTwice = NamedTwice();
+        for (const auto& [key, depth] : entries) {
             const auto it = m_files.m_nodes.find(key);
             if (it == m_files.m_nodes.end() || depth > kDeepestTakenOver) {
                 continue; // gone with a name dropped before it, or out of the walk's reach
@@ -206,8 +212,8 @@ public:
             if (node.folder && !node.linkTarget.empty()) {
                 continue; // a folder link stays, and counts as theirs
             }
-            if (!node.linkTarget.empty() || SecondNamesOf(key) > 0) {
-                DropName(key);
+            if (!node.linkTarget.empty() || namedTwice.count(key) != 0) {
+                DropName(key, namedTwice);
                 continue;
             }
             const auto parent = m_files.m_nodes.find(SimFileSystem::ParentKey(key));
@@ -223,9 +229,11 @@ public:
         const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
         if (relative.empty() && m_existed) {
             const std::vector<std::pair<std::wstring, int>> entries = Entries();
-            if (entries.size() > kMostTakenOver ||
-                std::any_of(entries.begin(), entries.end(), [this](const auto& entry) {
-                    return entry.second > kDeepestTakenOver || EntryOthersMayChange(entry.first);
+            const std::set<std::wstring> namedTwice = NamedTwice();
+            if (entries.size() > kMostTakenOver || std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+                    const SimFileSystem::Node& node = m_files.m_nodes.at(entry.first);
+                    return entry.second > kDeepestTakenOver || !node.linkTarget.empty() ||
+                           namedTwice.count(entry.first) != 0 || m_files.OthersMayChange(node);
                 })) {
                 return true;
             }
@@ -235,35 +243,26 @@ public:
         if (!key) {
             return true; // below a link
         }
-        return EntryOthersMayChange(*key);
-    }
-
-private:
-    bool EntryOthersMayChange(const std::wstring& key) const
-    {
-        const auto it = m_files.m_nodes.find(key);
+        const auto it = m_files.m_nodes.find(*key);
         if (it == m_files.m_nodes.end()) {
             return false;
         }
-        return !it->second.linkTarget.empty() || SecondNamesOf(key) > 0 || m_files.OthersMayChange(it->second);
+        return !it->second.linkTarget.empty() || SecondNamesOf(*key) > 0 || m_files.OthersMayChange(it->second);
     }
 
+private:
     // Every entry below the held folder with its depth (1: in the folder
     // itself), parents before what they hold, but for the entries left to
-    // users and all they hold.
+    // users and all they hold; one more than the walk takes at most.
     std::vector<std::pair<std::wstring, int>> Entries() const
     {
         std::vector<std::pair<std::wstring, int>> entries;
         const std::wstring prefix = m_key + L"\\";
         for (auto it = m_files.m_nodes.lower_bound(prefix);
-             it != m_files.m_nodes.end() && it->first.starts_with(prefix); ++it) {
+             it != m_files.m_nodes.end() && it->first.starts_with(prefix) && entries.size() <= kMostTakenOver; ++it) {
             const std::wstring relative = it->first.substr(prefix.size());
-            const std::wstring top = relative.substr(0, relative.find(L'\\'));
-            const bool usersOwn =
-                std::any_of(m_usersEntries.begin(), m_usersEntries.end(), [&](const std::wstring& name) {
-                    return SimFileSystem::Key(m_key + L"\\" + name) == SimFileSystem::Key(m_key + L"\\" + top);
-                });
-            if (!usersOwn) {
+            const std::wstring top = prefix + relative.substr(0, relative.find(L'\\'));
+            if (std::find(m_usersKeys.begin(), m_usersKeys.end(), top) == m_usersKeys.end()) {
                 entries.emplace_back(it->first,
                                      static_cast<int>(std::count(relative.begin(), relative.end(), L'\\')) + 1);
             }
@@ -273,8 +272,9 @@ private:
 
     // The name `key` goes, never the file: a link or a second name goes
     // itself; a file that other names reach lives on under the first of them.
-    void DropName(const std::wstring& key)
+    void DropName(const std::wstring& key, std::set<std::wstring>& namedTwice)
     {
+        namedTwice.erase(key);
         SimFileSystem::Node file = std::move(m_files.m_nodes.at(key));
         m_files.m_nodes.erase(key);
         if (!file.linkTarget.empty()) {
@@ -287,10 +287,23 @@ private:
                     heir = other;
                 } else {
                     node.linkTarget = heir;
+                    namedTwice.insert(heir);
                 }
             }
         }
         m_files.m_nodes[heir] = std::move(file);
+    }
+
+    // The files that a second name reaches.
+    std::set<std::wstring> NamedTwice() const
+    {
+        std::set<std::wstring> files;
+        for (const auto& [key, node] : m_files.m_nodes) {
+            if (IsSecondNameOf(node, node.linkTarget)) {
+                files.insert(node.linkTarget);
+            }
+        }
+        return files;
     }
 
     static bool IsSecondNameOf(const SimFileSystem::Node& node, const std::wstring& key)
@@ -327,8 +340,8 @@ private:
     SimFileSystem& m_files;
     std::wstring m_key;
     std::wstring m_path;
-    bool m_existed;                           // there before the hold: others may hold handles from before
-    std::vector<std::wstring> m_usersEntries; // left to users (TakeOverEntries)
+    bool m_existed;                        // there before the hold: others may hold handles from before
+    std::vector<std::wstring> m_usersKeys; // the entries left to users (TakeOverEntries)
 };
 
 std::unique_ptr<IInstallFolder> SimFileSystem::HoldInstallFolder(const std::wstring& path, bool mayCreate)

@@ -409,6 +409,31 @@ TEST_F(AgainstAnotherUser, ATreeDeeperThanTheTakeOverWalksIsNotRegisteredInto)
     ExpectNothingOfTheirsRunsElevated();
 }
 
+TEST_F(AgainstAnotherUser, AFolderLinkOfTheirsInsideStaysAndIsNotRegisteredInto)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    ASSERT_TRUE(files.IntruderCreateFolder(In(L"plugins")));
+    ASSERT_TRUE(files.IntruderSwapForLink(In(L"plugins"), L"C:\\Users\\other"));
+    InstallRecorderWith({}, Ending::RegistrationRefused);
+    EXPECT_TRUE(files.Exists(In(L"plugins"))) << "a link loses nothing of what it leads to, and stays";
+    EXPECT_EQ(ContentsOf(L"C:\\Users\\other\\evil.dll"), "theirs");
+    EXPECT_EQ(files.OwnerOf(L"C:\\Users\\other\\evil.dll"), SimOwner::User) << "not taken over through it";
+    EXPECT_TRUE(machine.system.runs.empty());
+    ExpectNothingOfTheirsRunsElevated();
+}
+
+TEST_F(AgainstAnotherUser, AFolderWithMoreEntriesThanTheTakeOverWalksIsNotRegisteredInto)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    for (std::size_t entry = 0; entry <= platform::kMostTakenOver; ++entry) {
+        files.AddFile(In(L"many\\") + std::to_wstring(entry), "");
+    }
+    InstallRecorderWith({}, Ending::RegistrationRefused);
+    EXPECT_TRUE(machine.system.runs.empty());
+}
+
 // Windows checks the rights of a handle when it is opened: one the user opened
 // on their folder, or on a file or folder of theirs in it, before the install
 // still lets them change its access list after the take-over.
