@@ -221,6 +221,20 @@ bool SimFileSystem::Store(const std::wstring& key, std::string bytes)
     return true;
 }
 
+bool SimFileSystem::Pour(IReadStream& from, IWriteStream& to)
+{
+    for (;;) {
+        char block[4096];
+        const long long count = from.Read(block, sizeof block);
+        if (count <= 0) {
+            return count == 0;
+        }
+        if (!to.Write(block, static_cast<std::size_t>(count))) {
+            return false;
+        }
+    }
+}
+
 void SimFileSystem::Inherit(Node& node, const std::wstring& parentKey, bool byUser) const
 {
     const auto parent = m_nodes.find(parentKey);
@@ -569,19 +583,7 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     // Like the real copy, the target is emptied first and then written piece
     // by piece as the source is read.
     SimWriteStream stream(*this, *key);
-    bool written = true;
-    for (;;) {
-        char block[4096];
-        const long long count = source->Read(block, sizeof block);
-        if (count <= 0) {
-            written = count == 0;
-            break;
-        }
-        if (!stream.Write(block, static_cast<std::size_t>(count))) {
-            written = false;
-            break;
-        }
-    }
+    const bool written = Pour(*source, stream);
     if (!stream.Close() || !written) {
         m_nodes.erase(*key); // a part of a file is no file: it goes, as in the real copy
         return false;

@@ -227,6 +227,9 @@ private:
     // `folder` is a real folder, no link; nothing otherwise.
     std::optional<std::wstring> KeyBelowWithoutLink(const std::wstring& folder, const std::wstring& relative) const;
     bool ParentIsFolder(const std::wstring& key) const;
+    // Writes what is left to read of `from` into `to`, block by block as a
+    // real copy does; false on a read error or a write that fails.
+    static bool Pour(IReadStream& from, IWriteStream& to);
     bool Store(const std::wstring& key, std::string bytes);
     // The free space left on the drive of `key`; null where it never fills.
     std::uint64_t* SpaceLeftFor(const std::wstring& key);

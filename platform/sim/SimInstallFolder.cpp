@@ -72,19 +72,7 @@ public:
         if (stream == nullptr) {
             return false;
         }
-        bool written = true;
-        for (;;) {
-            char block[4096];
-            const long long count = source->Read(block, sizeof block);
-            if (count <= 0) {
-                written = count == 0;
-                break;
-            }
-            if (!stream->Write(block, static_cast<std::size_t>(count))) {
-                written = false;
-                break;
-            }
-        }
+        const bool written = SimFileSystem::Pour(*source, *stream);
         if (!stream->Close() || !written) {
             m_files.m_nodes.erase(*key); // a part of a file is no file
             return false;

@@ -88,15 +88,6 @@ Opened OpenNt(HANDLE root, const std::wstring& name, ACCESS_MASK access, ULONG s
     return opened;
 }
 
-std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle)
-{
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) {
-        return std::nullopt;
-    }
-    return information;
-}
-
 bool IsLink(const BY_HANDLE_FILE_INFORMATION& information)
 {
     return (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;

@@ -67,7 +67,6 @@ struct Opened {
 Opened OpenNt(HANDLE root, const std::wstring& name, ACCESS_MASK access, ULONG share, ULONG disposition, ULONG options,
               PSECURITY_DESCRIPTOR descriptor = nullptr);
 
-std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle);
 bool IsLink(const BY_HANDLE_FILE_INFORMATION& information);
 bool IsFolder(const BY_HANDLE_FILE_INFORMATION& information);
 
@@ -124,11 +123,9 @@ public:
 
     bool ReplaceWithCopy(const std::wstring& from, const std::wstring& relative) override
     {
-        FileHandle source(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         FILE_BASIC_INFO sourceTimes{};
-        if (!source.Valid() ||
-            !GetFileInformationByHandleEx(source.Get(), FileBasicInfo, &sourceTimes, sizeof sourceTimes)) {
+        const FileHandle source = OpenCopySource(from, sourceTimes);
+        if (!source.Valid()) {
             return false;
         }
         std::wstring name;
