@@ -166,7 +166,8 @@ private:
     // list first, and a file link or second name loses its name. A folder
     // link, an entry the system reached through a link, one it cannot open or
     // read, and a tree deeper or larger than the walk goes are not closed.
-    // Whatever changes meanwhile is judged by what its handle opened.
+    // Whatever changes meanwhile is judged by what its handle opened. Only
+    // the take-over goes on past the first entry that is not closed.
     bool Walk(HANDLE folder, const std::wstring& relative, int depth, bool takeOver, std::size_t& count)
     {
         const auto names = NamesIn(folder);
@@ -175,6 +176,9 @@ private:
         }
         bool closed = true;
         for (const std::wstring& name : *names) {
+            if (!closed && !takeOver) {
+                return false;
+            }
             const std::wstring entry = relative.empty() ? name : relative + L'\\' + name;
             if (relative.empty() && UsersEntry(name)) {
                 continue;
@@ -197,13 +201,13 @@ private:
             }
             if (IsLink(*information) || (!IsFolder(*information) && information->nNumberOfLinks > 1)) {
                 // Taken over through it, a file elsewhere would change hands.
-                closed = closed && takeOver && RemoveOld(folder, name, entry);
+                closed = takeOver && RemoveOld(folder, name, entry) && closed;
                 continue;
             }
             if (takeOver && TakeOverEntry(opened.handle.Get(), IsFolder(*information))) {
                 Remember(opened.handle.Get(), Folded(entry));
             }
-            closed = closed && Closed(opened.handle.Get(), Folded(entry));
+            closed = Closed(opened.handle.Get(), Folded(entry)) && closed;
             if (IsFolder(*information)) {
                 Opened listing = OpenNt(folder, name, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
