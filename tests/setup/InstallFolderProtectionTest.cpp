@@ -281,6 +281,17 @@ INSTANTIATE_TEST_SUITE_P(
                     }
                     EXPECT_TRUE(f.IntruderWrite(level + L"\\version.dll", "theirs"));
                 }},
+        Planted{"a_dll_beyond_the_path_limit",
+                [](SimFileSystem& f) {
+                    // Made below the limit by relative opens, as Windows lets any program.
+                    std::wstring level = kFolder;
+                    for (int depth = 0; depth < 3; ++depth) {
+                        level += L"\\" + std::wstring(100, static_cast<wchar_t>(L'a' + depth));
+                        ASSERT_TRUE(f.IntruderCreateFolder(level));
+                    }
+                    EXPECT_TRUE(f.IntruderWrite(level + L"\\version.dll", "theirs"));
+                    EXPECT_GT(level.size(), platform::kLongestFilePath);
+                }},
         Planted{"a_dll_in_a_folder_named_like_a_data_folder_one_level_down",
                 [](SimFileSystem& f) {
                     EXPECT_TRUE(f.IntruderCreateFolder(In(L"plugins")));
