@@ -1054,6 +1054,29 @@ bool SimFileSystem::IntruderGrantUsersModify(const std::wstring& path)
     return true;
 }
 
+bool SimFileSystem::IntruderOpenForWriting(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = ResolveFile(path);
+    const auto it = m_nodes.find(key);
+    if (it == m_nodes.end() || it->second.folder || !UserMayChangeKey(key)) {
+        return false;
+    }
+    it->second.userHandleWrites = true;
+    return true;
+}
+
+bool SimFileSystem::IntruderWriteThroughHandle(const std::wstring& path, std::string_view bytes)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto it = m_nodes.find(ResolveFile(path));
+    if (it == m_nodes.end() || !it->second.userHandleWrites) {
+        return false;
+    }
+    it->second.bytes.assign(bytes);
+    return true;
+}
+
 std::optional<SimOwner> SimFileSystem::OwnerOf(const std::wstring& path) const
 {
     const std::lock_guard<std::recursive_mutex> lock(m_mutex);

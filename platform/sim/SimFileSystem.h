@@ -169,6 +169,11 @@ public:
     // below): where it may change the entry's access list now, or through a
     // handle it opened for that before.
     bool IntruderGrantUsersModify(const std::wstring& path);
+    // It opens the file for writing and keeps that handle open, sharing
+    // everything; false where it may not write the file now. Through that
+    // handle it writes the file later whatever its owner or list becomes.
+    bool IntruderOpenForWriting(const std::wstring& path);
+    bool IntruderWriteThroughHandle(const std::wstring& path, std::string_view bytes);
 
     // The owner of an entry, and whether a standard user may change it (write
     // it, delete it, create in it, change its access list), by owner or access.
@@ -191,6 +196,7 @@ private:
         bool usersModifyOwn = false;          // that right given on this entry itself, not inherited
         bool protectedList = false;           // its access list inherits nothing from above
         bool userHandleChangesAccess = false; // the user holds a handle on it that may change its list
+        bool userHandleWrites = false;        // the user holds a handle on it open for writing
         int holds = 0;                        // handles that keep it in place
         int readers = 0;                      // the program's handles reading it, which share reading only
         std::string bytes;

@@ -491,6 +491,15 @@ INSTANTIATE_TEST_SUITE_P(
                                            EXPECT_TRUE(f.IntruderGrantUsersModify(In(L"version.dll")));
                                            EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "x"));
                                        }},
+                      HandleFromBefore{"open_for_writing_on_a_dll_of_theirs",
+                                       [](SimFileSystem& f) {
+                                           EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "theirs"));
+                                           EXPECT_TRUE(f.IntruderOpenForWriting(In(L"version.dll")));
+                                       },
+                                       [](SimFileSystem& f) {
+                                           EXPECT_FALSE(f.IntruderWrite(In(L"version.dll"), "x")) << "taken over";
+                                           EXPECT_TRUE(f.IntruderWriteThroughHandle(In(L"version.dll"), "x"));
+                                       }},
                       HandleFromBefore{"on_a_folder_of_theirs_inside",
                                        [](SimFileSystem& f) {
                                            EXPECT_TRUE(f.IntruderCreateFolder(In(L"plugins")));
