@@ -274,7 +274,7 @@ void SimFileSystem::TakeOver(const std::wstring& key, bool usersMayWrite)
 
 bool SimFileSystem::OthersMayChange(const Node& node) const
 {
-    return node.owner == SimOwner::User || node.usersModify || node.usersCreateFolders;
+    return node.owner == SimOwner::User || node.usersModify || node.usersCreateFolders || node.userHandleWrites;
 }
 
 bool SimFileSystem::UserMayChangeKey(const std::wstring& key) const

@@ -253,7 +253,8 @@ private:
     // Owner Administrators, a protected access list closed to users (or open
     // to them when `usersMayWrite`), reaching what inherits below.
     void TakeOver(const std::wstring& key, bool usersMayWrite);
-    // Whether anyone but the administrators and the system may change it.
+    // Whether anyone but the administrators and the system may change it,
+    // by its owner, its list or a handle open for writing.
     bool OthersMayChange(const Node& node) const;
 
     mutable std::recursive_mutex m_mutex;

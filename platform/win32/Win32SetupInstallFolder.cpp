@@ -62,6 +62,20 @@ bool SameEntry(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMA
            a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// Whether the file `name` in `folder` (the entry `checked`) may be written
+// through a handle another program holds: one opened before the take-over
+// keeps writing whatever the list says now. An open that shares no writing
+// is refused while such a handle is open; one that reaches another entry, or
+// fails otherwise, does not tell that there is none.
+bool WritableElsewhere(HANDLE folder, const std::wstring& name, const BY_HANDLE_FILE_INFORMATION& checked)
+{
+    const Opened probe =
+        OpenNt(folder, name, FILE_READ_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_OPEN,
+               FILE_NON_DIRECTORY_FILE | FILE_OPEN_FOR_BACKUP_INTENT);
+    const auto reached = probe.status == kStatusSuccess ? InformationOf(probe.handle.Get()) : std::nullopt;
+    return !reached || !SameEntry(*reached, checked);
+}
+
 // Setup's held folder: it takes over what a folder that was there before held,
 // and reads who may change it before anything is registered or started.
 class Win32SetupInstallFolder final : public Win32InstallFolder {
@@ -116,7 +130,9 @@ public:
         }
         const auto information = InformationOf(entry.handle.Get());
         return !information || IsLink(*information) || !ReachedEntry(entry.handle.Get(), relative) ||
-               (!IsFolder(*information) && information->nNumberOfLinks > 1) || !Closed(entry.handle.Get(), folded);
+               (!IsFolder(*information) &&
+                (information->nNumberOfLinks > 1 || WritableElsewhere(parent.Get(), name, *information))) ||
+               !Closed(entry.handle.Get(), folded);
     }
 
 private:
@@ -165,7 +181,8 @@ private:
     // all are closed to other accounts. With `takeOver` each gets owner and
     // list first, and a file link or second name loses its name. A folder
     // link, an entry the system reached through a link, one it cannot open or
-    // read, and a tree deeper or larger than the walk goes are not closed.
+    // read, a file another program may write through a handle of its own, and
+    // a tree deeper or larger than the walk goes are not closed.
     // Whatever changes meanwhile is judged by what its handle opened. Only
     // the take-over goes on past the first entry that is not closed.
     bool Walk(HANDLE folder, const std::wstring& relative, int depth, bool takeOver, std::size_t& count)
@@ -207,7 +224,8 @@ private:
             if (takeOver && TakeOverEntry(opened.handle.Get(), IsFolder(*information))) {
                 Remember(opened.handle.Get(), Folded(entry));
             }
-            closed = Closed(opened.handle.Get(), Folded(entry)) && closed;
+            closed = Closed(opened.handle.Get(), Folded(entry)) &&
+                     (IsFolder(*information) || !WritableElsewhere(folder, name, *information)) && closed;
             if (IsFolder(*information)) {
                 Opened listing = OpenNt(folder, name, FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN,
