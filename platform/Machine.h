@@ -76,6 +76,11 @@ enum class ReadOutcome {
     Failed,    // there, but it could not be read
 };
 
+// How deep and how large a tree IInstallFolder::TakeOverEntries walks: what
+// lies beyond is not taken over, and the folder counts as another account's.
+inline constexpr int kDeepestTakenOver = 64;
+inline constexpr std::size_t kMostTakenOver = 100000;
+
 // An install folder held open by the program from its creation (or its take-over)
 // until this object goes: no process can rename, move or remove it meanwhile,
 // and every act below names a path relative to the held folder, never a path
@@ -123,12 +128,28 @@ public:
     // Removes the empty sub-folder `relative`; a link there stays.
     virtual bool RemoveSubFolder(const std::wstring& relative) = 0;
 
+    // Takes over what a folder that was there before the hold already held:
+    // every entry below it, reached level by level through the held handle and
+    // never through a link, gets Administrators as its owner and the access
+    // list its folder hands down. A file link or a second name there loses
+    // that name (the file keeps its other names, a link's target stays as it
+    // is): taken over through it, a file elsewhere would change hands. A folder
+    // link stays as it is, and counts as another account's. The entries of the
+    // folder itself named in `usersEntries` (the recorder's data folders and
+    // config), with all they hold, are left as they are: setup never loads
+    // anything from them. Nothing is done in a folder this hold made.
+    virtual void TakeOverEntries(const std::vector<std::wstring>& usersEntries) = 0;
+
     // Whether another account than the administrators and the system may
-    // change the entry `relative` (empty: the folder itself): its owner is
-    // none of them, or its access list lets someone else write, delete or
-    // change it; a link or a second name of another file counts as theirs
-    // too. False when there is nothing of that name. Nothing others may change
-    // is registered or run with the administrator's rights.
+    // change the entry `relative`: its owner is none of them, or its access
+    // list lets someone else write, delete or change it; a link or a second
+    // name of another file counts as theirs too. False when there is nothing
+    // of that name. Empty `relative` asks about the folder itself and, in a
+    // folder that was there before the hold, everything in it but the entries
+    // TakeOverEntries left to users: another account may still hold a handle
+    // it opened before the take-over, with the rights it had then, so the
+    // owners and lists are read as they are now. Nothing others may change is
+    // registered or run with the administrator's rights.
     virtual bool OthersMayChange(const std::wstring& relative) = 0;
 };
 

@@ -144,9 +144,11 @@ bool CFinishDialog::RegisterIn(platform::IInstallFolder& folder)
     const std::wstring fileName(kControlFile);
     const std::wstring installDir = g_szInstallDir.Str();
     // Registration runs with the administrator's rights and loads the
-    // control: a control, or a folder, that another account could have put
-    // there or may change (a file of theirs a program held open through the
-    // copy) is not registered, and run.cmd is not made.
+    // control, and what lies beside it: a control, or a folder or anything in
+    // it, that another account could have put there or may change (a file of
+    // theirs a program held open through the copy, a list changed since the
+    // take-over through a handle opened before it) is not registered, and
+    // run.cmd is not made. Asked here, right before, as things are now.
     if (folder.OthersMayChange(L"") || folder.OthersMayChange(fileName)) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include "setup/InstallFolder.h"
 
 #include "setup/InstallState.h"
+#include "setup/RecorderInstall.h"
+#include "shell/InstalledLayout.h"
 
 #include <functional>
 #include <string>
@@ -9,10 +11,27 @@ namespace {
 
 platform::IInstallFolder* g_heldFolder = nullptr;
 
+// g_szInstallDir held, and taken over with everything in it where it was there
+// before, but for what the recorder writes as the signed-in user: its data
+// folders and config, from which setup never loads anything.
+std::unique_ptr<platform::IInstallFolder> HoldAndTakeOver(bool mayCreate)
+{
+    auto folder = platform::Files().HoldInstallFolder(g_szInstallDir.Str(), mayCreate);
+    if (folder != nullptr) {
+        std::vector<std::wstring> usersEntries{std::wstring(kRecorderConfigFile)};
+        for (const RecorderFolder& sub : kRecorderFolders) {
+            if (sub.recorderData) {
+                usersEntries.emplace_back(sub.name);
+            }
+        }
+        folder->TakeOverEntries(usersEntries);
+    }
+    return folder;
+}
+
 } // namespace
 
-InstallFolderHold::InstallFolderHold()
-    : m_folder(platform::Files().HoldInstallFolder(g_szInstallDir.Str(), true)), m_previous(g_heldFolder)
+InstallFolderHold::InstallFolderHold() : m_folder(HoldAndTakeOver(true)), m_previous(g_heldFolder)
 {
     g_heldFolder = m_folder.get();
 }
@@ -26,7 +45,7 @@ bool InInstallFolder(const std::function<bool(platform::IInstallFolder&)>& act, 
     }
     // Outside a sequence's hold (a step on its own) the folder is held, and
     // taken over where others may change it, in the same way for this act.
-    const auto folder = platform::Files().HoldInstallFolder(g_szInstallDir.Str(), mayCreate);
+    const auto folder = HoldAndTakeOver(mayCreate);
     return folder != nullptr && act(*folder);
 }
 

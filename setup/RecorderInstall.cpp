@@ -47,11 +47,9 @@ const RecorderLanguage& ChosenRecorderLanguage()
     return kEnglish;
 }
 
-constexpr std::wstring_view kConfigFile = L"config";
-
 // Named by the install itself, beside what the file list brings; the
 // registration command is written there by the finish page.
-constexpr std::array<std::wstring_view, 4> kRecorderOwnFiles = {kConfigFile, kRecorder.program, kUninstaller,
+constexpr std::array<std::wstring_view, 4> kRecorderOwnFiles = {kRecorderConfigFile, kRecorder.program, kUninstaller,
                                                                 L"run.cmd"};
 
 } // namespace
@@ -108,11 +106,11 @@ std::vector<std::wstring> RecorderTargets(const std::vector<std::wstring>& files
 
 bool WriteRecorderConfig()
 {
-    const auto config = InstallPath(kConfigFile);
+    const auto config = InstallPath(kRecorderConfigFile);
     if (!config) {
         return false;
     }
-    const std::wstring name(kConfigFile);
+    const std::wstring name(kRecorderConfigFile);
     return InInstallFolder([&](platform::IInstallFolder& folder) {
         // The recorder's own settings in the file stay. A config that is a
         // link or a second name of another file is not read: what it leads to

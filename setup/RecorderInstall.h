@@ -6,6 +6,7 @@
 #include "setup/InstallPages.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Everything the recorder's install makes below its folder: its sub-folders,
@@ -27,6 +28,9 @@ std::vector<std::wstring> CopyRecorderFiles(const std::vector<std::wstring>& fil
 
 // The files CopyRecorderFiles would replace or write, in the order it does.
 std::vector<std::wstring> RecorderTargets(const std::vector<std::wstring>& files, int count);
+
+// The recorder's configuration file in its folder, which Users may change.
+inline constexpr std::wstring_view kRecorderConfigFile = L"config";
 
 // Writes the five entries of the recorder's configuration file "config" in the
 // held destination folder; other keys of an existing file stay. The new text

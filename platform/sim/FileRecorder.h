@@ -187,6 +187,10 @@ private:
             m_log.Changing(FileChange::Kind::RemoveFolder, PathBelow(m_path, relative));
             return m_folder->RemoveSubFolder(relative);
         }
+        void TakeOverEntries(const std::vector<std::wstring>& usersEntries) override
+        {
+            m_folder->TakeOverEntries(usersEntries);
+        }
         bool OthersMayChange(const std::wstring& relative) override { return m_folder->OthersMayChange(relative); }
 
     private:

@@ -251,6 +251,20 @@ bool SimFileSystem::Store(const std::wstring& key, std::string bytes)
     return true;
 }
 
+bool SimFileSystem::Pour(IReadStream& from, IWriteStream& to)
+{
+    for (;;) {
+        char block[4096];
+        const long long count = from.Read(block, sizeof block);
+        if (count <= 0) {
+            return count == 0;
+        }
+        if (!to.Write(block, static_cast<std::size_t>(count))) {
+            return false;
+        }
+    }
+}
+
 void SimFileSystem::Inherit(Node& node, const std::wstring& parentKey, bool byUser) const
 {
     const auto parent = m_nodes.find(parentKey);
@@ -290,7 +304,7 @@ void SimFileSystem::TakeOver(const std::wstring& key, bool usersMayWrite)
 
 bool SimFileSystem::OthersMayChange(const Node& node) const
 {
-    return node.owner == SimOwner::User || node.usersModify || node.usersCreateFolders;
+    return node.owner == SimOwner::User || node.usersModify || node.usersCreateFolders || node.userHandleWrites;
 }
 
 bool SimFileSystem::UserMayChangeKey(const std::wstring& key) const
@@ -589,19 +603,7 @@ bool SimFileSystem::CopyBelow(const std::wstring& from, const std::wstring& fold
     // Like the real copy, the target is emptied first and then written piece
     // by piece as the source is read.
     SimWriteStream stream(*this, *key);
-    bool written = true;
-    for (;;) {
-        char block[4096];
-        const long long count = source->Read(block, sizeof block);
-        if (count <= 0) {
-            written = count == 0;
-            break;
-        }
-        if (!stream.Write(block, static_cast<std::size_t>(count))) {
-            written = false;
-            break;
-        }
-    }
+    const bool written = Pour(*source, stream);
     if (!stream.Close() || !written) {
         m_nodes.erase(*key); // a part of a file is no file: it goes, as in the real copy
         return false;
@@ -1040,6 +1042,57 @@ bool SimFileSystem::IntruderRename(const std::wstring& from, const std::wstring&
     for (auto& [key, node] : moved) {
         m_nodes[key] = std::move(node);
     }
+    return true;
+}
+
+bool SimFileSystem::IntruderOpenToChangeAccess(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Resolve(path);
+    const auto it = m_nodes.find(key);
+    // Modify gives no right to the access list: only its owner may change it.
+    if (it == m_nodes.end() || ClosedToIntruder(key) || it->second.owner != SimOwner::User) {
+        return false;
+    }
+    it->second.userHandleChangesAccess = true;
+    return true;
+}
+
+bool SimFileSystem::IntruderGrantUsersModify(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = Resolve(path);
+    const auto it = m_nodes.find(key);
+    if (it == m_nodes.end() ||
+        !(it->second.userHandleChangesAccess || (!ClosedToIntruder(key) && it->second.owner == SimOwner::User))) {
+        return false;
+    }
+    it->second.usersModifyOwn = true;
+    it->second.usersModify = true;
+    Propagate(key);
+    return true;
+}
+
+bool SimFileSystem::IntruderOpenForWriting(const std::wstring& path)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const std::wstring key = ResolveFile(path);
+    const auto it = m_nodes.find(key);
+    if (it == m_nodes.end() || it->second.folder || !UserMayChangeKey(key)) {
+        return false;
+    }
+    it->second.userHandleWrites = true;
+    return true;
+}
+
+bool SimFileSystem::IntruderWriteThroughHandle(const std::wstring& path, std::string_view bytes)
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const auto it = m_nodes.find(ResolveFile(path));
+    if (it == m_nodes.end() || !it->second.userHandleWrites) {
+        return false;
+    }
+    it->second.bytes.assign(bytes);
     return true;
 }
 

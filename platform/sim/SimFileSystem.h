@@ -166,6 +166,21 @@ public:
     // not let it take the entry away or put it there, or a hold keeps it.
     bool IntruderRename(const std::wstring& from, const std::wstring& to);
 
+    // It opens the entry with the right to change its access list and keeps
+    // that handle open; false where its owner or access list does not let it
+    // now. Windows checks the rights when a handle is opened, never later:
+    // the handle keeps that right whatever the entry's owner or list becomes.
+    bool IntruderOpenToChangeAccess(const std::wstring& path);
+    // It gives Users the right to modify the entry (and what inherits it
+    // below): where it may change the entry's access list now, or through a
+    // handle it opened for that before.
+    bool IntruderGrantUsersModify(const std::wstring& path);
+    // It opens the file for writing and keeps that handle open, sharing
+    // everything; false where it may not write the file now. Through that
+    // handle it writes the file later whatever its owner or list becomes.
+    bool IntruderOpenForWriting(const std::wstring& path);
+    bool IntruderWriteThroughHandle(const std::wstring& path, std::string_view bytes);
+
     // The owner of an entry, and whether a standard user may change it (write
     // it, delete it, create in it, change its access list), by owner or access.
     std::optional<SimOwner> OwnerOf(const std::wstring& path) const;
@@ -182,12 +197,14 @@ private:
         unsigned attributes = 0;
         bool adminsOnly = false; // access list: administrators and the system, inherited below
         SimOwner owner = SimOwner::Administrators;
-        bool usersCreateFolders = false; // the drive root: users may make folders in it
-        bool usersModify = false;        // the access list lets users modify it (held or inherited)
-        bool usersModifyOwn = false;     // that right given on this entry itself, not inherited
-        bool protectedList = false;      // its access list inherits nothing from above
-        int holds = 0;                   // handles that keep it in place
-        int readers = 0;                 // the program's handles reading it, which share reading only
+        bool usersCreateFolders = false;      // the drive root: users may make folders in it
+        bool usersModify = false;             // the access list lets users modify it (held or inherited)
+        bool usersModifyOwn = false;          // that right given on this entry itself, not inherited
+        bool protectedList = false;           // its access list inherits nothing from above
+        bool userHandleChangesAccess = false; // the user holds a handle on it that may change its list
+        bool userHandleWrites = false;        // the user holds a handle on it open for writing
+        int holds = 0;                        // handles that keep it in place
+        int readers = 0;                      // the program's handles reading it, which share reading only
         std::string bytes;
     };
     friend class SimWriteStream;
@@ -222,6 +239,9 @@ private:
     // `folder` is a real folder, no link; nothing otherwise.
     std::optional<std::wstring> KeyBelowWithoutLink(const std::wstring& folder, const std::wstring& relative) const;
     bool ParentIsFolder(const std::wstring& key) const;
+    // Writes what is left to read of `from` into `to`, block by block as a
+    // real copy does; false on a read error or a write that fails.
+    static bool Pour(IReadStream& from, IWriteStream& to);
     bool Store(const std::wstring& key, std::string bytes);
     // The free space left on the drive of `key`; null where it never fills.
     std::uint64_t* SpaceLeftFor(const std::wstring& key);
@@ -247,7 +267,8 @@ private:
     // Owner Administrators, a protected access list closed to users (or open
     // to them when `usersMayWrite`), reaching what inherits below.
     void TakeOver(const std::wstring& key, bool usersMayWrite);
-    // Whether anyone but the administrators and the system may change it.
+    // Whether anyone but the administrators and the system may change it,
+    // by its owner, its list or a handle open for writing.
     bool OthersMayChange(const Node& node) const;
 
     mutable std::recursive_mutex m_mutex;

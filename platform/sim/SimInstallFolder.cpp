@@ -5,12 +5,15 @@
 #include "platform/PathRules.h"
 #include "platform/sim/SimFileSystem.h"
 
+#include <algorithm>
+#include <set>
+
 namespace platform::sim {
 
 class SimInstallFolder : public IInstallFolder {
 public:
-    SimInstallFolder(SimFileSystem& files, std::wstring key, std::wstring path)
-        : m_files(files), m_key(std::move(key)), m_path(std::move(path))
+    SimInstallFolder(SimFileSystem& files, std::wstring key, std::wstring path, bool existed)
+        : m_files(files), m_key(std::move(key)), m_path(std::move(path)), m_existed(existed)
     {
         ++m_files.m_nodes.at(m_key).holds;
     }
@@ -69,19 +72,7 @@ public:
         if (stream == nullptr) {
             return false;
         }
-        bool written = true;
-        for (;;) {
-            char block[4096];
-            const long long count = source->Read(block, sizeof block);
-            if (count <= 0) {
-                written = count == 0;
-                break;
-            }
-            if (!stream->Write(block, static_cast<std::size_t>(count))) {
-                written = false;
-                break;
-            }
-        }
+        const bool written = SimFileSystem::Pour(*source, *stream);
         if (!stream->Close() || !written) {
             m_files.m_nodes.erase(*key); // a part of a file is no file
             return false;
@@ -188,9 +179,53 @@ public:
         return true;
     }
 
+    void TakeOverEntries(const std::vector<std::wstring>& usersEntries) override
+    {
+        const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        for (const std::wstring& name : usersEntries) {
+            m_usersKeys.push_back(SimFileSystem::Key(m_key + L"\\" + name));
+        }
+        if (!m_existed || !m_files.elevated) {
+            return;
+        }
+        std::vector<std::pair<std::wstring, int>> entries = Entries();
+        entries.resize(std::min(entries.size(), kMostTakenOver)); // the walk goes no further
+        std::set<std::wstring> namedTwice = NamedTwice();
+        for (const auto& [key, depth] : entries) {
+            const auto it = m_files.m_nodes.find(key);
+            if (it == m_files.m_nodes.end() || depth > kDeepestTakenOver) {
+                continue; // gone with a name dropped before it, or out of the walk's reach
+            }
+            SimFileSystem::Node& node = it->second;
+            if (node.folder && !node.linkTarget.empty()) {
+                continue; // a folder link stays, and counts as theirs
+            }
+            if (!node.linkTarget.empty() || namedTwice.count(key) != 0) {
+                DropName(key, namedTwice);
+                continue;
+            }
+            const auto parent = m_files.m_nodes.find(SimFileSystem::ParentKey(key));
+            node.owner = SimOwner::Administrators;
+            node.protectedList = false;
+            node.usersModifyOwn = false;
+            node.usersModify = parent != m_files.m_nodes.end() && parent->second.usersModify;
+        }
+    }
+
     bool OthersMayChange(const std::wstring& relative) override
     {
         const std::lock_guard<std::recursive_mutex> lock(m_files.m_mutex);
+        if (relative.empty() && m_existed) {
+            const std::vector<std::pair<std::wstring, int>> entries = Entries();
+            const std::set<std::wstring> namedTwice = NamedTwice();
+            if (entries.size() > kMostTakenOver || std::any_of(entries.begin(), entries.end(), [&](const auto& entry) {
+                    const SimFileSystem::Node& node = m_files.m_nodes.at(entry.first);
+                    return entry.second > kDeepestTakenOver || !node.linkTarget.empty() ||
+                           namedTwice.count(entry.first) != 0 || m_files.OthersMayChange(node);
+                })) {
+                return true;
+            }
+        }
         const auto key =
             relative.empty() ? std::optional<std::wstring>(m_key) : m_files.KeyBelowWithoutLink(m_key, relative);
         if (!key) {
@@ -204,6 +239,66 @@ public:
     }
 
 private:
+    // Every entry below the held folder with its depth (1: in the folder
+    // itself), parents before what they hold, but for the entries left to
+    // users and all they hold; one more than the walk takes at most.
+    std::vector<std::pair<std::wstring, int>> Entries() const
+    {
+        std::vector<std::pair<std::wstring, int>> entries;
+        const std::wstring prefix = m_key + L"\\";
+        for (auto it = m_files.m_nodes.lower_bound(prefix);
+             it != m_files.m_nodes.end() && it->first.starts_with(prefix) && entries.size() <= kMostTakenOver; ++it) {
+            const std::wstring relative = it->first.substr(prefix.size());
+            const std::wstring top = prefix + relative.substr(0, relative.find(L'\\'));
+            if (std::find(m_usersKeys.begin(), m_usersKeys.end(), top) == m_usersKeys.end()) {
+                entries.emplace_back(it->first,
+                                     static_cast<int>(std::count(relative.begin(), relative.end(), L'\\')) + 1);
+            }
+        }
+        return entries;
+    }
+
+    // The name `key` goes, never the file: a link or a second name goes
+    // itself; a file that other names reach lives on under the first of them.
+    void DropName(const std::wstring& key, std::set<std::wstring>& namedTwice)
+    {
+        namedTwice.erase(key);
+        SimFileSystem::Node file = std::move(m_files.m_nodes.at(key));
+        m_files.m_nodes.erase(key);
+        if (!file.linkTarget.empty()) {
+            return;
+        }
+        std::wstring heir;
+        for (auto& [other, node] : m_files.m_nodes) {
+            if (IsSecondNameOf(node, key)) {
+                if (heir.empty()) {
+                    heir = other;
+                } else {
+                    node.linkTarget = heir;
+                    namedTwice.insert(heir);
+                }
+            }
+        }
+        m_files.m_nodes[heir] = std::move(file);
+    }
+
+    // The files that a second name reaches.
+    std::set<std::wstring> NamedTwice() const
+    {
+        std::set<std::wstring> files;
+        for (const auto& [key, node] : m_files.m_nodes) {
+            if (IsSecondNameOf(node, node.linkTarget)) {
+                files.insert(node.linkTarget);
+            }
+        }
+        return files;
+    }
+
+    static bool IsSecondNameOf(const SimFileSystem::Node& node, const std::wstring& key)
+    {
+        return !node.folder && node.linkTarget == key && (node.attributes & kAttributeReparsePoint) == 0;
+    }
+
     // What is at `key` goes before a new file is made there: a file (made
     // normal first), a link or a second name as itself. A real folder, or a
     // file a program holds open, stays and stops the act.
@@ -225,9 +320,7 @@ private:
     {
         int names = 0;
         for (const auto& [other, node] : m_files.m_nodes) {
-            if (!node.folder && node.linkTarget == key && (node.attributes & kAttributeReparsePoint) == 0) {
-                ++names;
-            }
+            names += IsSecondNameOf(node, key) ? 1 : 0;
         }
         return names;
     }
@@ -235,6 +328,8 @@ private:
     SimFileSystem& m_files;
     std::wstring m_key;
     std::wstring m_path;
+    bool m_existed;                        // there before the hold: others may hold handles from before
+    std::vector<std::wstring> m_usersKeys; // the entries left to users (TakeOverEntries)
 };
 
 std::unique_ptr<IInstallFolder> SimFileSystem::HoldInstallFolder(const std::wstring& path, bool mayCreate)
@@ -246,6 +341,8 @@ std::unique_ptr<IInstallFolder> SimFileSystem::HoldInstallFolder(const std::wstr
         return nullptr; // reached through a link above it
     }
     const auto existing = m_nodes.find(key);
+    // A drive root is never taken over, nor is what it holds.
+    const bool existed = existing != m_nodes.end() && key.size() > 3;
     if (existing == m_nodes.end()) {
         if (!mayCreate || TooLong(path, kLongestFolderPath) || !ParentIsFolder(key)) {
             return nullptr;
@@ -267,7 +364,7 @@ std::unique_ptr<IInstallFolder> SimFileSystem::HoldInstallFolder(const std::wstr
             TakeOver(key, false);
         }
     }
-    return std::make_unique<SimInstallFolder>(*this, key, path);
+    return std::make_unique<SimInstallFolder>(*this, key, path, existed);
 }
 
 } // namespace platform::sim

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace platform::win32 {
@@ -50,6 +51,13 @@ bool IsElevated();
 // The path the system reached through `handle`, every link resolved, without
 // the "\\?\" prefix; empty when it cannot tell.
 std::wstring FinalPath(HANDLE handle);
+
+// What the system tells of the entry `handle` has open; nothing when it cannot.
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle);
+
+// The file `from` opened to be copied, sharing reading only, and its times
+// in `times`; no handle when it cannot be opened or read.
+FileHandle OpenCopySource(const std::wstring& from, FILE_BASIC_INFO& times);
 
 // Sets the attributes of what `handle` has open, and its last write time when
 // given; the other times stay as they are.

@@ -247,15 +247,6 @@ bool ReachedWithoutLink(HANDLE entry, const std::wstring& folder, const std::wst
                                 static_cast<int>(reached.size()), TRUE) == CSTR_EQUAL;
 }
 
-std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle)
-{
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) {
-        return std::nullopt;
-    }
-    return information;
-}
-
 // A file of its own: no folder, no link, and no second name (a hard link
 // would carry what is written here to a file somewhere else).
 bool IsFileOfItsOwn(const BY_HANDLE_FILE_INFORMATION& information)
@@ -265,6 +256,25 @@ bool IsFileOfItsOwn(const BY_HANDLE_FILE_INFORMATION& information)
 }
 
 } // namespace
+
+std::optional<BY_HANDLE_FILE_INFORMATION> InformationOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) {
+        return std::nullopt;
+    }
+    return information;
+}
+
+FileHandle OpenCopySource(const std::wstring& from, FILE_BASIC_INFO& times)
+{
+    FileHandle source(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source.Valid() || !GetFileInformationByHandleEx(source.Get(), FileBasicInfo, &times, sizeof times)) {
+        return FileHandle();
+    }
+    return source;
+}
 
 bool IsElevated()
 {
@@ -343,11 +353,9 @@ std::unique_ptr<IFolderHold> Win32Files::CreatePrivateFolder(const std::wstring&
 bool Win32Files::CopyBelow(const std::wstring& from, const std::wstring& folder, const std::wstring& relative)
 {
     const std::wstring target = PathBelow(folder, relative);
-    FileHandle source(CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     FILE_BASIC_INFO sourceTimes{};
-    if (!source.Valid() ||
-        !GetFileInformationByHandleEx(source.Get(), FileBasicInfo, &sourceTimes, sizeof sourceTimes)) {
+    const FileHandle source = OpenCopySource(from, sourceTimes);
+    if (!source.Valid()) {
         return false;
     }
     // Windows opens no read-only file for writing: its attributes go first,

@@ -35,6 +35,15 @@ public:
     bool DeleteAtRestart(const std::wstring& path) override;
 };
 
+// Setup's files: its install folder is held by a hold that takes over what a
+// folder that was there before holds, and reads who may change it now before
+// anything is registered. The uninstaller, which only removes, is built
+// without that walk.
+class Win32SetupFiles final : public Win32Files {
+public:
+    std::unique_ptr<IInstallFolder> HoldInstallFolder(const std::wstring& path, bool mayCreate) override;
+};
+
 class Win32System : public ISystem {
 public:
     std::wstring ModulePath() override;

@@ -10,6 +10,7 @@
 #include "setup/InstallState.h"
 #include "support/InstallWorld.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -38,7 +39,8 @@ protected:
     {
         ChooseLanguage(0);
         machine.files.AddFile(L"C:\\Windows\\win.ini", "system");
-        machine.files.AddFile(L"C:\\Users\\other\\evil.dll", "theirs");
+        machine.files.AddFolder(L"C:\\Users\\other");
+        EXPECT_TRUE(machine.files.IntruderWrite(L"C:\\Users\\other\\evil.dll", "theirs"));
     }
 
     // The recorder installed with every page's default; `onFinishPage` runs
@@ -108,6 +110,34 @@ protected:
             EXPECT_EQ(ContentsOf(In(L"orvanta.ocx")), Payload(L"orvanta.ocx"));
         }
     }
+
+    // Whatever lies in the install folder after the install, but for the
+    // recorder's data folders and config, is closed to them: no file of theirs
+    // is left there that regsvr32 or the recorder could load, and none they
+    // could change back. A folder link of theirs stays (it stops the install).
+    void ExpectNothingOfTheirsLeftInTheFolder()
+    {
+        SimFileSystem& files = machine.files;
+        for (const std::wstring& path : PathsBelow(kFolder)) {
+            const std::wstring relative = path.substr(std::wstring(kFolder).size() + 1);
+            const bool usersOwn =
+                relative == L"config" ||
+                std::any_of(std::begin(kUsersFolders), std::end(kUsersFolders), [&](const wchar_t* name) {
+                    return relative == name || relative.starts_with(name + std::wstring(L"\\"));
+                });
+            const bool folderLink = (AttributesOf(path) & platform::kAttributeReparsePoint) != 0 &&
+                                    (AttributesOf(path) & platform::kAttributeDirectory) != 0;
+            if (usersOwn || folderLink) {
+                continue;
+            }
+            EXPECT_EQ(files.OwnerOf(path), SimOwner::Administrators) << Narrow(path);
+            EXPECT_FALSE(files.UserMayChange(path)) << Narrow(path);
+            EXPECT_FALSE(files.IntruderGrantUsersModify(path)) << Narrow(path);
+            EXPECT_FALSE(files.IntruderWrite(path, "x")) << Narrow(path);
+        }
+    }
+
+    static constexpr const wchar_t* kUsersFolders[] = {L"picture", L"alarm picture", L"backup"};
 };
 
 TEST_F(AgainstAnotherUser, TheMachineGivesWhatWindowsGivesBelowTheDriveRoot)
@@ -123,6 +153,24 @@ TEST_F(AgainstAnotherUser, TheMachineGivesWhatWindowsGivesBelowTheDriveRoot)
     EXPECT_TRUE(files.IntruderRename(L"C:\\made", L"C:\\made-away"));
     EXPECT_FALSE(files.IntruderWrite(L"C:\\Windows\\system32\\x.dll", "x")) << "the system's folder is its own";
     EXPECT_EQ(files.OwnerOf(L"C:\\Windows\\system32"), SimOwner::TrustedInstaller);
+}
+
+TEST_F(AgainstAnotherUser, AHandleOpenedBeforeATakeOverKeepsTheRightToChangeTheList)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(L"C:\\mine"));
+    ASSERT_TRUE(files.IntruderWrite(L"C:\\mine\\a.dll", "theirs"));
+    ASSERT_TRUE(files.IntruderCreateFolder(L"C:\\mine\\sub"));
+    EXPECT_TRUE(files.IntruderOpenToChangeAccess(L"C:\\mine\\a.dll"));
+    ASSERT_TRUE(files.CreateFolder(L"C:\\made"));
+    EXPECT_FALSE(files.IntruderOpenToChangeAccess(L"C:\\made")) << "Modify gives no right to the list";
+    files.ProtectAsSystemFolder(L"C:\\mine", SimOwner::Administrators);
+    EXPECT_EQ(files.OwnerOf(L"C:\\mine\\sub"), SimOwner::Administrators);
+    EXPECT_FALSE(files.IntruderOpenToChangeAccess(L"C:\\mine\\sub")) << "no longer theirs";
+    EXPECT_FALSE(files.IntruderGrantUsersModify(L"C:\\mine\\sub"));
+    EXPECT_FALSE(files.IntruderWrite(L"C:\\mine\\a.dll", "x"));
+    EXPECT_TRUE(files.IntruderGrantUsersModify(L"C:\\mine\\a.dll")) << "through the handle from before";
+    EXPECT_TRUE(files.IntruderWrite(L"C:\\mine\\a.dll", "x"));
 }
 
 TEST_F(AgainstAnotherUser, AFolderHeldForAnInstallIsMadeProtectedAndStaysInPlace)
@@ -159,6 +207,7 @@ struct Planted {
     const char* name;
     std::function<void(SimFileSystem&)> plant;
     Ending ending = Ending::Finished;
+    std::function<void(SimFileSystem&)> after = {}; // what else holds once the install is over
 };
 
 void PrintTo(const Planted& c, std::ostream* os) { *os << c.name; }
@@ -195,6 +244,13 @@ TEST_P(PlantedBeforeTheInstall, IsTakenOverAndNothingOfTheirsRunsElevated)
     }
     const std::size_t started = GetParam().ending == Ending::NotInstalled ? 0u : 1u;
     EXPECT_EQ(machine.shell.executedAsDesktopUser.size(), started) << "the recorder starts as the signed-in user";
+    ExpectNothingOfTheirsLeftInTheFolder();
+    EXPECT_EQ(ContentsOf(L"C:\\Users\\other\\evil.dll"), "theirs");
+    EXPECT_EQ(files.OwnerOf(L"C:\\Users\\other\\evil.dll"), SimOwner::User)
+        << "nothing outside the folder changes hands";
+    if (GetParam().after) {
+        GetParam().after(files);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,6 +272,51 @@ INSTANTIATE_TEST_SUITE_P(
                 Ending::FilesInUse},
         Planted{"a_dll_beside_the_recorder",
                 [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "theirs")); }},
+        Planted{"a_dll_deep_in_folders_of_theirs",
+                [](SimFileSystem& f) {
+                    std::wstring level = kFolder;
+                    for (int depth = 0; depth < 40; ++depth) {
+                        level += L"\\d";
+                        ASSERT_TRUE(f.IntruderCreateFolder(level));
+                    }
+                    EXPECT_TRUE(f.IntruderWrite(level + L"\\version.dll", "theirs"));
+                }},
+        Planted{"a_dll_beyond_the_path_limit",
+                [](SimFileSystem& f) {
+                    // Made below the limit by relative opens, as Windows lets any program.
+                    std::wstring level = kFolder;
+                    for (int depth = 0; depth < 3; ++depth) {
+                        level += L"\\" + std::wstring(100, static_cast<wchar_t>(L'a' + depth));
+                        ASSERT_TRUE(f.IntruderCreateFolder(level));
+                    }
+                    EXPECT_TRUE(f.IntruderWrite(level + L"\\version.dll", "theirs"));
+                    EXPECT_GT(level.size(), platform::kLongestFilePath);
+                }},
+        Planted{"a_dll_in_a_folder_named_like_a_data_folder_one_level_down",
+                [](SimFileSystem& f) {
+                    EXPECT_TRUE(f.IntruderCreateFolder(In(L"plugins")));
+                    EXPECT_TRUE(f.IntruderCreateFolder(In(L"plugins\\picture")));
+                    EXPECT_TRUE(f.IntruderWrite(In(L"plugins\\picture\\version.dll"), "theirs"));
+                }},
+        Planted{"a_file_link_beside_the_recorder",
+                [](SimFileSystem& f) { f.AddFileLink(In(L"version.dll"), L"C:\\Users\\other\\evil.dll"); },
+                Ending::Finished, [](SimFileSystem& f) { EXPECT_FALSE(f.Exists(In(L"version.dll"))); }},
+        Planted{"a_second_name_of_their_file_elsewhere",
+                [](SimFileSystem& f) {
+                    EXPECT_TRUE(f.IntruderSecondName(In(L"version.dll"), L"C:\\Users\\other\\evil.dll"));
+                },
+                Ending::Finished, [](SimFileSystem& f) { EXPECT_FALSE(f.Exists(In(L"version.dll"))); }},
+        Planted{"two_names_of_one_file_of_theirs",
+                [](SimFileSystem& f) {
+                    EXPECT_TRUE(f.IntruderWrite(In(L"a.dll"), "theirs"));
+                    EXPECT_TRUE(f.IntruderSecondName(In(L"b.dll"), In(L"a.dll")));
+                },
+                Ending::Finished,
+                [](SimFileSystem& f) {
+                    // One name goes; the file stays under the other, taken over.
+                    EXPECT_NE(f.Exists(In(L"a.dll")), f.Exists(In(L"b.dll")));
+                    EXPECT_EQ(f.Contents(In(f.Exists(In(L"a.dll")) ? L"a.dll" : L"b.dll")), "theirs");
+                }},
         Planted{"a_second_name_at_the_config_side_file",
                 [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderSecondName(In(L"confi~"), L"C:\\Windows\\win.ini")); }},
         Planted{"a_second_name_at_run_cmd",
@@ -300,6 +401,114 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
         WhileFinishWaits{"swap_a_sub_folder_for_a_link",
                          [](SimFileSystem& f) { return f.IntruderSwapForLink(In(L"bmp"), L"C:\\Windows"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- a handle opened before the take-over ----------------------------------------
+
+TEST_F(AgainstAnotherUser, ATreeDeeperThanTheTakeOverWalksIsNotRegisteredInto)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    std::wstring level = kFolder;
+    for (int depth = 0; depth <= platform::kDeepestTakenOver; ++depth) {
+        level += L"\\d";
+        ASSERT_TRUE(files.IntruderCreateFolder(level));
+    }
+    ASSERT_TRUE(files.IntruderWrite(level + L"\\version.dll", "theirs"));
+    InstallRecorderWith({}, Ending::RegistrationRefused);
+    EXPECT_TRUE(machine.system.runs.empty());
+    ExpectNothingOfTheirsRunsElevated();
+}
+
+TEST_F(AgainstAnotherUser, AFolderLinkOfTheirsInsideStaysAndIsNotRegisteredInto)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    ASSERT_TRUE(files.IntruderCreateFolder(In(L"plugins")));
+    ASSERT_TRUE(files.IntruderSwapForLink(In(L"plugins"), L"C:\\Users\\other"));
+    InstallRecorderWith({}, Ending::RegistrationRefused);
+    EXPECT_TRUE(files.Exists(In(L"plugins"))) << "a link loses nothing of what it leads to, and stays";
+    EXPECT_EQ(ContentsOf(L"C:\\Users\\other\\evil.dll"), "theirs");
+    EXPECT_EQ(files.OwnerOf(L"C:\\Users\\other\\evil.dll"), SimOwner::User) << "not taken over through it";
+    EXPECT_TRUE(machine.system.runs.empty());
+    ExpectNothingOfTheirsRunsElevated();
+}
+
+TEST_F(AgainstAnotherUser, AFolderWithMoreEntriesThanTheTakeOverWalksIsNotRegisteredInto)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    for (std::size_t entry = 0; entry <= platform::kMostTakenOver; ++entry) {
+        files.AddFile(In(L"many\\") + std::to_wstring(entry), "");
+    }
+    InstallRecorderWith({}, Ending::RegistrationRefused);
+    EXPECT_TRUE(machine.system.runs.empty());
+}
+
+// Windows checks the rights of a handle when it is opened: one the user opened
+// on their folder, or on a file or folder of theirs in it, before the install
+// still lets them change its access list after the take-over.
+struct HandleFromBefore {
+    const char* name;
+    std::function<void(SimFileSystem&)> plant; // before the install
+    std::function<void(SimFileSystem&)> use;   // while the finish page waits
+    Ending ending = Ending::RegistrationRefused;
+};
+
+void PrintTo(const HandleFromBefore& c, std::ostream* os) { *os << c.name; }
+
+class AHandleFromBeforeTheInstall : public AgainstAnotherUser,
+                                    public ::testing::WithParamInterface<HandleFromBefore> {};
+
+TEST_P(AHandleFromBeforeTheInstall, UsedAfterTheTakeOverStopsTheRegistration)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    GetParam().plant(files);
+    InstallRecorderWith([&] { GetParam().use(files); }, GetParam().ending);
+    const std::size_t runs = GetParam().ending == Ending::Finished ? 1u : 0u;
+    EXPECT_EQ(machine.system.runs.size(), runs) << "the old control's unregistration comes after the check";
+    ExpectNothingOfTheirsRunsElevated();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handles, AHandleFromBeforeTheInstall,
+    ::testing::Values(HandleFromBefore{"on_the_folder_unused",
+                                       [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderOpenToChangeAccess(kFolder)); },
+                                       [](SimFileSystem&) {}, Ending::Finished},
+                      HandleFromBefore{"on_the_folder",
+                                       [](SimFileSystem& f) { EXPECT_TRUE(f.IntruderOpenToChangeAccess(kFolder)); },
+                                       [](SimFileSystem& f) {
+                                           EXPECT_TRUE(f.IntruderGrantUsersModify(kFolder));
+                                           EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "x"));
+                                       }},
+                      HandleFromBefore{"on_a_dll_of_theirs",
+                                       [](SimFileSystem& f) {
+                                           EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "theirs"));
+                                           EXPECT_TRUE(f.IntruderOpenToChangeAccess(In(L"version.dll")));
+                                       },
+                                       [](SimFileSystem& f) {
+                                           EXPECT_TRUE(f.IntruderGrantUsersModify(In(L"version.dll")));
+                                           EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "x"));
+                                       }},
+                      HandleFromBefore{"open_for_writing_on_a_dll_of_theirs",
+                                       [](SimFileSystem& f) {
+                                           EXPECT_TRUE(f.IntruderWrite(In(L"version.dll"), "theirs"));
+                                           EXPECT_TRUE(f.IntruderOpenForWriting(In(L"version.dll")));
+                                       },
+                                       [](SimFileSystem& f) {
+                                           EXPECT_FALSE(f.IntruderWrite(In(L"version.dll"), "x")) << "taken over";
+                                           EXPECT_TRUE(f.IntruderWriteThroughHandle(In(L"version.dll"), "x"));
+                                       }},
+                      HandleFromBefore{"on_a_folder_of_theirs_inside",
+                                       [](SimFileSystem& f) {
+                                           EXPECT_TRUE(f.IntruderCreateFolder(In(L"plugins")));
+                                           EXPECT_TRUE(f.IntruderOpenToChangeAccess(In(L"plugins")));
+                                       },
+                                       [](SimFileSystem& f) {
+                                           EXPECT_TRUE(f.IntruderGrantUsersModify(In(L"plugins")));
+                                           EXPECT_TRUE(f.IntruderWrite(In(L"plugins\\version.dll"), "x"));
+                                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- the registration and the start --------------------------------------------
