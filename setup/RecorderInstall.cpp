@@ -160,7 +160,7 @@ SequenceEnd InstallRecorder(const std::vector<std::wstring>& files, int count, c
             // Without it the recorder would start without the choices of the pages:
             // it is named like a file that could not be copied.
             if (!WriteRecorderConfig()) {
-                failed.push_back(g_szInstallDir.Str() + L"\\" + std::wstring(kConfigFile));
+                failed.push_back(g_szInstallDir.Str() + L"\\" + std::wstring(kRecorderConfigFile));
             }
             CreateRecorderShortcuts();
             return failed;
