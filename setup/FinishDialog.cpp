@@ -149,7 +149,10 @@ bool CFinishDialog::RegisterIn(platform::IInstallFolder& folder)
     // theirs a program held open through the copy, a list changed since the
     // take-over through a handle opened before it) is not registered, and
     // run.cmd is not made. Asked here, right before, as things are now.
-    if (folder.OthersMayChange(L"") || folder.OthersMayChange(fileName)) {
+    const auto othersMayChange = [&folder, &fileName] {
+        return folder.OthersMayChange(L"") || folder.OthersMayChange(fileName);
+    };
+    if (othersMayChange()) {
         return false;
     }
     // The short form keeps the command within the OEM code page and short.
@@ -157,6 +160,12 @@ bool CFinishDialog::RegisterIn(platform::IInstallFolder& folder)
     const std::wstring shortDir = ShortForm(installDir);
 
     UnregisterServerDll(installDir, fileName);
+    // The old control's removal may take up to its time limit, long enough for
+    // a handle held from before the install to open the folder again: it is
+    // asked once more right before run.cmd is made.
+    if (othersMayChange()) {
+        return false;
+    }
 
     // The command interpreter reads run.cmd in the OEM code page. A command
     // that does not come back from it as exactly these characters (a folder

@@ -157,6 +157,9 @@ std::optional<unsigned long> SimSystem::RunAndWait(const std::wstring& program, 
     if (!m_files.FileExists(program)) {
         return std::nullopt; // CreateProcess finds no program to start
     }
+    if (whileRunning) {
+        whileRunning();
+    }
     if (!SamePath(program, systemDirectory + L"\\regsvr32.exe")) {
         return 0;
     }

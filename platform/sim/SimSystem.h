@@ -10,6 +10,7 @@
 #include "platform/PathRules.h"
 #include "platform/sim/SimFileSystem.h"
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -105,6 +106,9 @@ public:
         bool operator==(const Run&) const = default;
     };
     std::vector<Run> runs; // every RunAndWait, in order
+    // What other processes do while a started program runs and this one waits
+    // for it (a test's intruder acting during the old control's removal).
+    std::function<void()> whileRunning;
 
 private:
     unsigned long Regsvr32(const std::wstring& arguments) const;

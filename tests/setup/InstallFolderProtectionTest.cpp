@@ -511,6 +511,25 @@ INSTANTIATE_TEST_SUITE_P(
                                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The old control's removal may take up to its time limit: a handle held from
+// before the install can re-open the folder meanwhile, so the folder is asked
+// again right before run.cmd is made.
+TEST_F(AgainstAnotherUser, AHandleUsedWhileTheOldControlIsRemovedStopsTheRegistration)
+{
+    SimFileSystem& files = machine.files;
+    ASSERT_TRUE(files.IntruderCreateFolder(kFolder));
+    ASSERT_TRUE(files.IntruderOpenToChangeAccess(kFolder));
+    machine.system.whileRunning = [&files] {
+        EXPECT_TRUE(files.IntruderGrantUsersModify(kFolder));
+        EXPECT_TRUE(files.IntruderWrite(In(L"version.dll"), "x"));
+    };
+    InstallRecorderWith({}, Ending::RegistrationRefused);
+    EXPECT_EQ(machine.system.runs.size(), 1u) << "the old control's removal ran";
+    for (const platform::ExecuteRequest& request : machine.shell.executed) {
+        EXPECT_NE(request.file, In(L"run.cmd"));
+    }
+}
+
 // --- the registration and the start --------------------------------------------
 
 TEST_F(AgainstAnotherUser, TheOldControlIsUnregisteredByRegsvr32InAProcessOfItsOwn)
