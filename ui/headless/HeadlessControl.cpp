@@ -76,7 +76,7 @@ std::unique_ptr<IDrawContext> HeadlessControl::BeginPaint()
         IDrawContext& dc = *cycle;
         const bool erased = Dispatch({.kind = Message::Kind::Erase, .dc = &dc},
                                      [&dc](CControl& control) { return control.HandleEraseBkgnd(dc) ? 1 : 0; }) != 0;
-        DrawOp op(DrawOp::Kind::EraseBackground);
+        DrawOp op{DrawOp::Kind::EraseBackground};
         op.erased = erased;
         cycle->Record(std::move(op));
     }
@@ -96,7 +96,7 @@ long long HeadlessControl::Default()
         return 1;
     case Message::Kind::Paint: {
         const auto cycle = BeginPaint();
-        m_model.lastPaint.ops.emplace_back(DrawOp::Kind::DefaultPaint);
+        m_model.lastPaint.ops.push_back(DrawOp{DrawOp::Kind::DefaultPaint});
         return 0;
     }
     case Message::Kind::Size:
