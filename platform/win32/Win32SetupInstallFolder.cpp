@@ -7,6 +7,8 @@
 
 #include "platform/win32/Win32InstallFolder.h"
 
+#include <algorithm>
+
 namespace platform::win32 {
 
 namespace {
