@@ -60,7 +60,8 @@ bool LetsOthersChange(std::string& bytes);
 bool TakeOver(HANDLE handle, const wchar_t* sddl);
 
 // The held folder's acts. The uninstaller holds its folder so and removes
-// what is in it; the reading of who may change it is setup's (below).
+// what is in it; the take-over of what was inside and the reading of who may
+// change it are setup's (Win32SetupInstallFolder.cpp).
 class Win32InstallFolder : public IInstallFolder {
 public:
     Win32InstallFolder(FileHandle folder, std::wstring path, bool closed)
